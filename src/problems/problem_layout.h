@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+// Where things stand in the problem set: line 0 is the title, and problem p
+// (counted from 1) takes the RecordLines lines from 1 + 11 * (p - 1).
+inline constexpr std::int32_t TitleLine = 0;
+inline constexpr std::int32_t RecordLines = 11;
+
+// Offsets within one problem, in file order.
+inline constexpr std::int32_t SlotJapanese = 0;
+inline constexpr std::int32_t SlotEnglish = 1;
+inline constexpr std::int32_t SlotChoice1 = 2;  // choices 1 to 7 at 2 to 8
+inline constexpr std::int32_t ChoiceCount = 7;
+inline constexpr std::int32_t SlotSentenceEnd = 9;
+inline constexpr std::int32_t SlotSentenceStart = 10;
+
+// The edit boxes by number: Edit1 shows the title, Edit2 to Edit12 show
+// slots 0 to 10, Edit13 is the split box.
+inline constexpr int TitleBox = 1;
+inline constexpr int SplitBox = 13;
+constexpr int SlotBox(std::int32_t slot) { return static_cast<int>(slot) + 2; }
+
+// The two counter labels.
+inline constexpr int ProblemNumberLabel = 1;
+inline constexpr int ProblemCountLabel = 2;
