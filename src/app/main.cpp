@@ -1,0 +1,44 @@
+#include <QByteArray>
+#include <QString>
+#include <cstdio>
+#include <exception>
+
+#include "platform/t_application.h"
+#include "ui/pictures/button_picture.h"
+#include "ui/t_form1.h"
+#include "ui/window_fonts.h"
+
+namespace {
+
+// Without a display Qt ends with a plug-in trace; say it plainly instead.
+bool HasDisplay() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!HasDisplay()) {
+    std::fputs(
+        "quorvel: no display to open the window on (DISPLAY is not set); start it from a desktop "
+        "session, or under a virtual display with: xvfb-run -a quorvel\n",
+        stderr);
+    return 1;
+  }
+  TApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("quorvel"));
+  QApplication::setApplicationVersion(QStringLiteral("2.0"));
+  QApplication::setDesktopFileName(QStringLiteral("quorvel"));
+  try {
+    TApplication::SetTitle(QStringLiteral("Quorvel ver1.0"));
+    QApplication::setWindowIcon(ProgramIcon());
+    InstallWindowFaceSubstitutes();
+    TForm1 form;
+    form.show();
+    TApplication::exec();
+  } catch (...) {
+    TApplication::ShowException(std::current_exception());
+  }
+  return 0;
+}

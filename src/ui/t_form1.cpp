@@ -1,0 +1,152 @@
+#include "ui/t_form1.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QShowEvent>
+#include <ctime>
+
+#include "choices/choice_builder.h"
+#include "choices/random_source.h"
+#include "commands/file_commands.h"
+#include "commands/navigation.h"
+#include "commands/problem_commands.h"
+#include "platform/t_application.h"
+#include "platform/t_file_dialog.h"
+#include "problems/problem_layout.h"
+#include "problems/problem_view.h"
+#include "ui/text_height_scaling.h"
+#include "ui/window_fonts.h"
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      openDialog1_(std::make_unique<TOpenDialog>(this)),
+      saveDialog1_(std::make_unique<TSaveDialog>(this)),
+      random_(std::make_unique<ProgramRandom>()) {
+  setupUi(this);
+  // The form gives the client area; the window's frame stands at 38, 106.
+  move(38, 106);
+  edits_ = {nullptr, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,
+            Edit7,   Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
+  ApplyWindowFonts(this);
+  // Labels take the size of their text in the font really in use.
+  for (TLabel* label : ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
+  ApplyTextHeightRule();
+
+  openDialog1_->DefaultExt = "qvl";
+  openDialog1_->Filter = QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*");
+  saveDialog1_->DefaultExt = "qvl";
+  saveDialog1_->Filter =
+      QStringLiteral("問題ファイル (*.qvl)|*.qvl|問題ファイル (*.dat)|*.dat|すべて|*.*");
+
+  Bind(BitBtn2, &TForm1::BitBtn2Click);
+  Bind(BitBtn3, &TForm1::BitBtn3Click);
+  Bind(BitBtn4, &TForm1::BitBtn4Click);
+  Bind(BitBtn8, &TForm1::BitBtn8Click);
+  Bind(BitBtn7, &TForm1::BitBtn7Click);
+  Bind(BitBtn5, &TForm1::BitBtn5Click);
+  Bind(BitBtn6, &TForm1::BitBtn6Click);
+  Bind(BitBtn10, &TForm1::BitBtn10Click);
+  Bind(BitBtn9, &TForm1::BitBtn9Click);
+  Bind(SpeedButton2, &TForm1::SpeedButton2Click);
+  Bind(SpeedButton1, &TForm1::SpeedButton1Click);
+
+  TApplication::Dispatch([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Bind(QAbstractButton* button, void (TForm1::*handler)(QObject*)) {
+  connect(button, &QAbstractButton::clicked, this, [this, button, handler] {
+    if (!state_.ProblemList) return;
+    TApplication::Dispatch([this, button, handler] { (this->*handler)(button); });
+  });
+}
+
+void TForm1::ApplyTextHeightRule() {
+  const int textHeight = TextHeightOf(font());
+  if (textHeight != DesignTextHeight) {
+    ScaleChildren(ClientArea, textHeight);
+    resize(ScaleByTextHeight(width(), textHeight), ScaleByTextHeight(height(), textHeight));
+  }
+  // Scroll bars appear once the window is smaller than its controls.
+  QRect extent;
+  for (QWidget* child : ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    extent |= child->geometry();
+  ClientArea->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+}
+
+// FormView --------------------------------------------------------------
+
+AnsiString TForm1::EditText(int box) const { return edits_.at(static_cast<size_t>(box))->Text(); }
+
+void TForm1::SetEditText(int box, const AnsiString& text) {
+  edits_.at(static_cast<size_t>(box))->SetText(text);
+}
+
+void TForm1::SetEditVisible(int box, bool visible) {
+  edits_.at(static_cast<size_t>(box))->setVisible(visible);
+}
+
+void TForm1::FocusEdit(int box) {
+  edits_.at(static_cast<size_t>(box))->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::SetLabelCaption(int label, const QString& text) {
+  (label == ProblemNumberLabel ? Label1 : Label2)->SetCaption(text);
+}
+
+void TForm1::SetWindowCaption(const QString& text) { setWindowTitle(text); }
+
+// The window's events -----------------------------------------------------
+
+void TForm1::FormCreate(QObject* /*Sender*/) {
+  state_.ProblemList = std::make_unique<TStringList>();
+  random_->Seed(static_cast<std::uint32_t>(std::time(nullptr)));
+  state_.FileName.clear();
+  ApplyMinimumSize(state_);
+  ShowProblem(state_, *this);
+}
+
+void TForm1::FormShow(QObject* /*Sender*/) { Edit1->setFocus(Qt::OtherFocusReason); }
+
+void TForm1::FormClose(QObject* /*Sender*/) { state_.ProblemList.reset(); }
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Only the first showing counts; a window coming back from the task bar
+  // is no new show of the form.
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  TApplication::Dispatch([this] { FormShow(this); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  TApplication::Dispatch([this] { FormClose(this); });
+  event->accept();
+}
+
+// The commands --------------------------------------------------------------
+
+void TForm1::BitBtn2Click(QObject* /*Sender*/) {
+  OpenProblemFileCommand(state_, *this, *openDialog1_);
+}
+
+void TForm1::BitBtn3Click(QObject* /*Sender*/) { SaveProblemFileCommand(state_, *saveDialog1_); }
+
+void TForm1::BitBtn4Click(QObject* /*Sender*/) { GoForward(state_, *this); }
+
+void TForm1::BitBtn8Click(QObject* /*Sender*/) { GoBack(state_, *this); }
+
+void TForm1::BitBtn7Click(QObject* /*Sender*/) { GoLast(state_, *this); }
+
+void TForm1::BitBtn5Click(QObject* /*Sender*/) { ChangeProblem(state_, *this); }
+
+void TForm1::BitBtn6Click(QObject* /*Sender*/) { AddProblem(state_, *this); }
+
+void TForm1::BitBtn10Click(QObject* /*Sender*/) { MoveProblemToEnd(state_, *this); }
+
+void TForm1::BitBtn9Click(QObject* /*Sender*/) { ClearProblemBoxes(*this); }
+
+void TForm1::SpeedButton2Click(QObject* /*Sender*/) { EditSplitText(*this); }
+
+void TForm1::SpeedButton1Click(QObject* /*Sender*/) { SplitIntoChoices(*this, *random_); }
