@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that Quorvel needs: "run" for building and
+# starting the editor, "test" for that plus everything the tests use.
+# As root it installs what is missing; otherwise it prints the apt-get line.
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-vlgothic fonts-ipafont-gothic)
+test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagemagick openbox
+  libbenchmark-dev clang libclang-rt-14-dev util-linux)
+
+case "${1:-run}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+else
+  echo "Quorvel needs these Debian packages; install them with:" >&2
+  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

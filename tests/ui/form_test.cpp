@@ -1,0 +1,301 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+#include "platform/error_box.h"
+#include "platform/exceptions.h"
+#include "platform/t_application.h"
+#include "problems/problem_layout.h"
+#include "support/ui_test_main.h"
+#include "ui/t_form1.h"
+#include "ui/text_height_scaling.h"
+
+namespace {
+
+const QString kInstruction = QStringLiteral(" /を適当な位置に挿入して下さい。最後は | を入れます。");
+
+// The form's controls: place and size, text, hint, whether the Tab key
+// stops there, whether the control can take the focus at all, visibility.
+struct Expected {
+  const char* name;
+  int x, y, w, h;
+  QString text;
+  QString hint;
+  bool tabStop;
+  bool focusable;
+  bool visible;
+};
+
+QList<Expected> FormTable() {
+  const bool T = true, F = false;
+  return {
+      {"Label5", 9, 24, -1, 12, "和文", {}, F, F, T},
+      {"Edit2", 43, 14, 492, 23, {}, {}, T, T, T},
+      {"Label6", 9, 53, -1, 12, "英文", {}, F, F, T},
+      {"Edit3", 43, 42, 492, 23, {}, {}, T, T, T},
+      {"Label8", 9, 79, -1, 12, "編集", {}, F, F, T},
+      {"Edit13", 43, 70, 492, 23, kInstruction, {}, F, T, F},
+      {"Label10", 9, 107, -1, 12, "文頭", {}, F, F, T},
+      {"Edit12", 43, 98, 232, 23, {}, {}, T, T, T},
+      {"Label7", 9, 135, -1, 12, "1-7", {}, F, F, T},
+      {"Edit4", 43, 126, 233, 23, {}, {}, T, T, T},
+      {"Edit5", 43, 154, 233, 23, {}, {}, T, T, T},
+      {"Edit6", 43, 182, 233, 23, {}, {}, T, T, T},
+      {"Edit7", 43, 210, 233, 23, {}, {}, T, T, T},
+      {"Edit8", 42, 238, 233, 23, {}, {}, T, T, T},
+      {"Edit9", 43, 266, 233, 23, {}, {}, T, T, T},
+      {"Edit10", 43, 294, 233, 23, {}, {}, T, T, T},
+      {"Label9", 9, 332, -1, 12, "文末", {}, F, F, T},
+      {"Edit11", 43, 322, 494, 23, {}, {}, T, T, T},
+      {"Label4", 284, 269, -1, 12, "タイトル", {}, F, F, T},
+      {"Edit1", 328, 259, 211, 23, {}, {}, F, T, T},
+      {"Bevel1", 296, 222, 106, 31, {}, {}, F, F, T},
+      {"Label3", 342, 230, -1, 16, "/", {}, F, F, T},
+      {"StaticText1", 410, 232, 128, 19, " Quorvel ver 2.0", {}, F, F, T},
+      {"SpeedButton2", 296, 111, 72, 26, "編集", "英文を  / で区切ってください。", F, F, T},
+      {"SpeedButton1", 381, 111, 72, 26, "切分け", "英文を選択枝に分けます。", F, F, T},
+      {"BitBtn10", 465, 111, 72, 26, "移動 (&M)", "この問題をファイルの末尾へ", F, T, T},
+      {"BitBtn5", 296, 150, 72, 26, "変更 (&H)", {}, F, T, T},
+      {"BitBtn9", 381, 150, 72, 26, "クリア (&K)", "画面消去", T, T, T},
+      {"BitBtn6", 465, 150, 72, 26, "追加 (&T)", {}, T, T, T},
+      {"BitBtn7", 296, 188, 72, 26, "最後 (&L)", "ファイル末尾の問題を表示", F, T, T},
+      {"BitBtn8", 381, 188, 72, 26, "戻る (&B)", {}, F, T, T},
+      {"BitBtn4", 465, 188, 72, 26, "進む (&F)", {}, F, T, T},
+      {"BitBtn2", 305, 290, 72, 26, "開く (&O)", {}, F, T, T},
+      {"BitBtn3", 385, 290, 72, 26, "保存 (&S)", {}, F, T, T},
+      {"BitBtn1", 465, 290, 72, 26, "閉じる(&C)", {}, F, T, T},
+      {"Memo1", 80, 144, 185, 89, {}, {}, T, T, F},
+  };
+}
+
+QString TextOf(QWidget* w) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+  if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
+  return {};
+}
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TForm1> form;
+  QStringList shownErrors;
+
+  QWidget* Control(const char* name) { return form->findChild<QWidget*>(QLatin1String(name)); }
+
+ private slots:
+  void init() {
+    shownErrors.clear();
+    SetErrorBoxPresenter([this](const QString& caption, const QString& text) {
+      shownErrors << caption + "|" + text;
+    });
+    form = std::make_unique<TForm1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+  }
+  void cleanup() {
+    form.reset();
+    SetErrorBoxPresenter({});
+  }
+
+  void startUpState() {
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel  "));
+    QCOMPARE(TApplication::Title(), QStringLiteral("Quorvel ver1.0"));
+    QCOMPARE(form->State().ProblemList->Count(), 12);
+    QCOMPARE(form->State().CurrentIndex, 1);
+    QVERIFY(form->State().FileName.empty());
+    for (int box = 1; box <= 12; ++box) QVERIFY(form->EditText(box).empty());
+    QVERIFY(!form->Edit13->isVisible());
+    QCOMPARE(form->Edit13->text(), kInstruction);
+    QCOMPARE(form->Label1->text(), QStringLiteral("1"));
+    QCOMPARE(form->Label2->text(), QStringLiteral("1"));
+    QTRY_COMPARE(QApplication::focusWidget(), form->Edit1);
+    QVERIFY(shownErrors.isEmpty());
+  }
+
+  void layoutAsBuilt() {
+    QCOMPARE(TextHeightOf(form->font()), DesignTextHeight);
+    QCOMPARE(QFontInfo(form->font()).family(), QStringLiteral("VL PGothic"));
+    for (const Expected& e : FormTable()) {
+      QWidget* w = Control(e.name);
+      QVERIFY2(w != nullptr, e.name);
+      const QRect g = w->geometry();
+      QVERIFY2(g.x() == e.x && g.y() == e.y && g.height() == e.h, e.name);
+      if (e.w >= 0)
+        QVERIFY2(g.width() == e.w, e.name);
+      else  // labels take the width of their text
+        QVERIFY2(g.width() == w->fontMetrics().horizontalAdvance(TextOf(w)), e.name);
+      QVERIFY2(TextOf(w) == e.text, e.name);
+      QVERIFY2(w->toolTip() == e.hint, e.name);
+      QVERIFY2(((w->focusPolicy() & Qt::TabFocus) != 0) == e.tabStop, e.name);
+      QVERIFY2((w->focusPolicy() != Qt::NoFocus) == e.focusable, e.name);
+      QVERIFY2(w->isVisible() == e.visible, e.name);
+    }
+    // Counters keep their right edges at x = 340 and x = 393.
+    QCOMPARE(form->Label1->x() + form->Label1->width(), 340);
+    QCOMPARE(form->Label2->x() + form->Label2->width(), 393);
+    QCOMPARE(form->Label1->font().pixelSize(), 21);
+    QVERIFY(form->Edit2->font().bold());
+    QCOMPARE(form->Edit2->font().pixelSize(), 15);
+    QCOMPARE(form->Label5->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x80));
+    QCOMPARE(form->Edit13->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
+  }
+
+  void counterGrowsToTheLeft() {
+    form->SetLabelCaption(ProblemCountLabel, QStringLiteral("123"));
+    QCOMPARE(form->Label2->x() + form->Label2->width(), 393);
+    QVERIFY(form->Label2->x() < 356);
+  }
+
+  void tabOrderCycles() {
+    const QList<QWidget*> order = {form->Edit2, form->Edit3, form->Edit12, form->Edit4,
+                                   form->Edit5, form->Edit6, form->Edit7,  form->Edit8,
+                                   form->Edit9, form->Edit10, form->Edit11, form->BitBtn6,
+                                   form->BitBtn9, form->Edit2};
+    form->SpeedButton2->click();  // the split box is shown: Tab still passes it by
+    form->Edit1->setFocus();
+    for (QWidget* next : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->BitBtn9);
+  }
+
+  void accessKeysPressTheirButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<char>("key");
+    QTest::newRow("save") << "BitBtn3" << 'S';
+    QTest::newRow("forward") << "BitBtn4" << 'F';
+    QTest::newRow("back") << "BitBtn8" << 'B';
+    QTest::newRow("last") << "BitBtn7" << 'L';
+    QTest::newRow("change") << "BitBtn5" << 'H';
+    QTest::newRow("add") << "BitBtn6" << 'T';
+    QTest::newRow("clear") << "BitBtn9" << 'K';
+    QTest::newRow("move") << "BitBtn10" << 'M';
+  }
+  void accessKeysPressTheirButton() {
+    QFETCH(QString, button);
+    QFETCH(char, key);
+    auto* target = form->findChild<QAbstractButton*>(button);
+    QSignalSpy clicked(target, &QAbstractButton::clicked);
+    // Alt with the letter from an edit box: pressed, and the focus stays.
+    form->Edit3->setFocus();
+    QTest::keyClick(form->Edit3, key, Qt::AltModifier);
+    QTRY_COMPARE(clicked.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), form->Edit3);
+    // The plain letter in an edit box is text, not a key.
+    form->Edit3->clear();
+    QTest::keyClick(form->Edit3, static_cast<char>(key + ('a' - 'A')));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(form->Edit3->text(), QString(QChar(key + ('a' - 'A'))));
+    // While a button has the focus the plain letter is enough.
+    form->BitBtn6->setFocus();
+    QTest::keyClick(form->BitBtn6, static_cast<char>(key + ('a' - 'A')));
+    QTRY_COMPARE(clicked.count(), 2);
+    QVERIFY(shownErrors.isEmpty());
+  }
+
+  void noDefaultOrCancelButton() {
+    QSignalSpy add(form->BitBtn6, &QAbstractButton::clicked);
+    QSignalSpy clear(form->BitBtn9, &QAbstractButton::clicked);
+    form->Edit2->setFocus();
+    QTest::keyClick(form->Edit2, Qt::Key_Return);
+    QTest::keyClick(form->Edit2, Qt::Key_Escape);
+    QTest::qWait(50);
+    QCOMPARE(add.count() + clear.count(), 0);
+    form->BitBtn9->setFocus();
+    QTest::keyClick(form->BitBtn9, Qt::Key_Return);
+    QTRY_COMPARE(clear.count(), 1);
+    QCOMPARE(add.count(), 0);
+  }
+
+  void altCClosesAndFreesTheSet() {
+    form->Edit2->setFocus();
+    QTest::keyClick(form->Edit2, 'C', Qt::AltModifier);
+    QTRY_VERIFY(!form->isVisible());
+    QVERIFY(!form->State().ProblemList);
+    // A click that arrives after the set was freed runs no command.
+    form->BitBtn4->click();
+    form->BitBtn6->click();
+    QVERIFY(shownErrors.isEmpty());
+  }
+
+  void handlerExceptionReachesErrorBoxAndProgramGoesOn() {
+    // A handler that fails through the dispatch point.
+    TApplication::Dispatch([] { throw EFOpenError(QStringLiteral("/nowhere/x.qvl")); });
+    QCOMPARE(shownErrors, QStringList{"Quorvel ver1.0|ﾌｧｲﾙ /nowhere/x.qvl は開けません."});
+    TApplication::Dispatch([] { throw std::bad_alloc(); });
+    QCOMPARE(shownErrors.size(), 2);
+    QCOMPARE(shownErrors.last(), QStringLiteral("Quorvel ver1.0|メモリが足りません."));
+    // An exception out of an ordinary event handler is caught at notify.
+    struct Thrower : QObject {
+      bool event(QEvent*) override { throw EStringListError(44); }
+    } thrower;
+    QEvent event(QEvent::User);
+    QApplication::sendEvent(&thrower, &event);
+    QCOMPARE(shownErrors.last(), QStringLiteral("Quorvel ver1.0|ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (44)"));
+    // And the window still works.
+    QSignalSpy clear(form->BitBtn9, &QAbstractButton::clicked);
+    form->BitBtn9->click();
+    QCOMPARE(clear.count(), 1);
+  }
+
+  void scrollBarsWhenSmallerThanControls() {
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("ScrollBox"));
+    QVERIFY(scroll != nullptr);
+    form->resize(300, 200);
+    QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(form->Edit2->geometry(), QRect(43, 14, 492, 23));
+    form->resize(800, 600);
+    QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(form->Edit11->geometry(), QRect(43, 322, 494, 23));
+  }
+
+  // With a face whose text height is 13 the whole layout grows by 13 / 12.
+  void textHeightRuleScalesTheLayout() {
+    form.reset();
+    const QString face = QString::fromUtf16(WindowFaceName);
+    const QStringList substitutes = QFont::substitutes(face);
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitutions(face, {QStringLiteral("IPAPGothic")});
+    auto scaled = std::make_unique<TForm1>();
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitutions(face, substitutes);
+    QCOMPARE(TextHeightOf(scaled->font()), 13);
+    QCOMPARE(scaled->Edit2->geometry(), QRect(47, 15, 533, 25));
+    QCOMPARE(scaled->BitBtn1->geometry(), QRect(504, 314, 78, 28));
+    QCOMPARE(scaled->size(), QSize(599, 382));
+  }
+
+  void scaleByTextHeight_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("scaled");
+    QTest::newRow("same height") << 43 << 12 << 43;
+    QTest::newRow("13: rounds up") << 43 << 13 << 47;
+    QTest::newRow("13: exact half rounds away") << 6 << 13 << 7;
+    QTest::newRow("11: shrinks") << 492 << 11 << 451;
+    QTest::newRow("24: doubles") << 72 << 24 << 144;
+  }
+  void scaleByTextHeight() {
+    QFETCH(int, value);
+    QFETCH(int, height);
+    QFETCH(int, scaled);
+    QCOMPARE(ScaleByTextHeight(value, height), scaled);
+  }
+};
+
+QUORVEL_UI_TEST_MAIN(FormTest)
+#include "form_test.moc"
