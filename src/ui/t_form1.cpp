@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QShowEvent>
-#include <ctime>
 
 #include "choices/choice_builder.h"
 #include "choices/random_source.h"
@@ -101,7 +100,7 @@ void TForm1::SetWindowCaption(const QString& text) { setWindowTitle(text); }
 
 void TForm1::FormCreate(QObject* /*Sender*/) {
   state_.ProblemList = std::make_unique<TStringList>();
-  random_->Seed(static_cast<std::uint32_t>(std::time(nullptr)));
+  random_->SeedFromClock();
   state_.FileName.clear();
   ApplyMinimumSize(state_);
   ShowProblem(state_, *this);
