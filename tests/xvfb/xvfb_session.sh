@@ -1,0 +1,82 @@
+# Shared by the real-window tests: a private X display under Xvfb, the
+# program started on it, and the clean-up of every process they started.
+# Source it, then call start_display and start_program.
+
+set -euo pipefail
+
+session_dir=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+stop_session() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$session_dir"
+}
+trap stop_session EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+start_display() {
+  exec 3>"$session_dir/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$session_dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do
+    [[ -s "$session_dir/display" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$session_dir/display" ]] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$session_dir/display")"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+# start_program EXECUTABLE: starts it and waits for its main window.
+start_program() {
+  "$1" >"$session_dir/program.log" 2>&1 &
+  program_pid=$!
+  window=$(wait_for_window '^Quorvel  $') || fail "the main window did not appear"
+  focus_window "$window"
+}
+
+# wait_for_window NAME-REGEX: prints the id of a visible window so named.
+wait_for_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    if [[ -n "$id" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Without a window manager X gives no window the focus by itself.
+focus_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  sleep 0.3
+}
+
+# wait_for_exit: waits for the program to end; its exit code lands in
+# exit_code (not printed: only this shell can wait for its child).
+wait_for_exit() {
+  exit_code=0
+  for _ in $(seq 200); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end"
+  wait "$program_pid" || exit_code=$?
+  program_pid=""
+}
+
+# screenshot WINDOW FILE.png
+screenshot() {
+  xwd -silent -id "$1" | convert xwd:- "png:$2"
+}
