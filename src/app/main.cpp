@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/hint_timing.h"
 #include "platform/t_application.h"
 #include "ui/pictures/button_picture.h"
 #include "ui/t_form1.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     TApplication::SetTitle(QStringLiteral("Quorvel ver1.0"));
     QApplication::setWindowIcon(ProgramIcon());
     InstallWindowFaceSubstitutes();
+    QApplication::setStyle(new THintStyle);
     TForm1 form;
     form.show();
     TApplication::exec();

@@ -9,6 +9,7 @@
 #include "commands/file_commands.h"
 #include "commands/navigation.h"
 #include "commands/problem_commands.h"
+#include "platform/hint_timing.h"
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
 #include "problems/problem_layout.h"
@@ -30,6 +31,9 @@ TForm1::TForm1(QWidget* parent)
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
   ApplyTextHeightRule();
+  auto* hints = new THintFilter(this);
+  for (QWidget* control : ClientArea->findChildren<QWidget*>())
+    if (!control->toolTip().isEmpty()) control->installEventFilter(hints);
 
   openDialog1_->DefaultExt = "qvl";
   openDialog1_->Filter = QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*");
