@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QShowEvent>
+#include <utility>
 
 #include "choices/choice_builder.h"
 #include "choices/random_source.h"
@@ -31,6 +32,7 @@ TForm1::TForm1(QWidget* parent)
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
   ApplyTextHeightRule();
+  NameForScreenReaders();
   auto* hints = new THintFilter(this);
   for (QWidget* control : ClientArea->findChildren<QWidget*>())
     if (!control->toolTip().isEmpty()) control->installEventFilter(hints);
@@ -63,6 +65,19 @@ void TForm1::Bind(QAbstractButton* button, void (TForm1::*handler)(QObject*)) {
     if (!state_.ProblemList) return;
     TApplication::Dispatch([this, button, handler] { (this->*handler)(button); });
   });
+}
+
+void TForm1::NameForScreenReaders() {
+  // Each box is named by the label beside it, each button by its caption.
+  const std::pair<TEdit*, QString> boxes[] = {
+      {Edit1, Label4->text()},  {Edit2, Label5->text()},  {Edit3, Label6->text()},
+      {Edit12, Label10->text()}, {Edit11, Label9->text()}, {Edit13, Label8->text()}};
+  for (const auto& [box, name] : boxes) box->setAccessibleName(name);
+  TEdit* const choices[] = {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
+  for (int k = 0; k < 7; ++k)
+    choices[k]->setAccessibleName(QStringLiteral("選択枝 %1").arg(k + 1));
+  for (QAbstractButton* button : ClientArea->findChildren<QAbstractButton*>())
+    button->setAccessibleName(QString(button->text()).remove(QLatin1Char('&')));
 }
 
 void TForm1::ApplyTextHeightRule() {

@@ -151,6 +151,27 @@ class FormTest : public QObject {
     QCOMPARE(form->Edit13->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
   }
 
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("title") << "Edit1" << "タイトル";
+    QTest::newRow("japanese") << "Edit2" << "和文";
+    QTest::newRow("english") << "Edit3" << "英文";
+    QTest::newRow("start") << "Edit12" << "文頭";
+    QTest::newRow("choice 1") << "Edit4" << "選択枝 1";
+    QTest::newRow("choice 7") << "Edit10" << "選択枝 7";
+    QTest::newRow("end") << "Edit11" << "文末";
+    QTest::newRow("split box") << "Edit13" << "編集";
+    QTest::newRow("open") << "BitBtn2" << "開く (O)";
+    QTest::newRow("close") << "BitBtn1" << "閉じる(C)";
+    QTest::newRow("split") << "SpeedButton1" << "切分け";
+  }
+  void accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QCOMPARE(form->findChild<QWidget*>(control)->accessibleName(), name);
+  }
+
   void counterGrowsToTheLeft() {
     form->SetLabelCaption(ProblemCountLabel, QStringLiteral("123"));
     QCOMPARE(form->Label2->x() + form->Label2->width(), 393);
