@@ -1,0 +1,274 @@
+#include "platform/t_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QtTest>
+#include <limits>
+#include <memory>
+
+#include "edit/byte_cases.h"
+#include "platform/cp932.h"
+
+namespace {
+
+// Types text key by key. QTest::keyClicks cannot type a letter outside
+// ASCII (its key table asserts on "é"), so each character goes as the key
+// event its key sends: Qt's key codes are the upper-case Latin-1 codes.
+void TypeKeys(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    const auto key = c.unicode() < 0x100 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
+  }
+}
+
+// Text as an input method commits it: in one event.
+void Commit(QWidget* widget, const QString& text) {
+  QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+}  // namespace
+
+class TEditTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QWidget> window_;
+  TEdit* first_ = nullptr;
+  TEdit* box_ = nullptr;
+
+  // The box has the focus with the cursor in the text; another window is
+  // activated and then this one again.
+  void ReturnFromAnotherWindow() {
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    box_->setCursorPosition(2);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+ private slots:
+  // A shown, active window with two boxes, the focus in the first.
+  void init() {
+    window_ = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window_.get());
+    first_ = new TEdit;
+    box_ = new TEdit;
+    layout->addWidget(first_);
+    layout->addWidget(box_);
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    first_->setFocus();
+    QTRY_VERIFY(first_->hasFocus());
+  }
+  void cleanup() { window_.reset(); }
+
+  void givesBackWhatItWasGiven_data() { AddByteCases(); }
+  void givesBackWhatItWasGiven() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    box_->SetText(Bytes(bytes));
+    QCOMPARE(box_->text(), shown);
+    QCOMPARE(box_->Text(), Bytes(bytes));
+    // Moving through the text without editing it changes nothing.
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    QTest::keyClick(box_, Qt::Key_Home);
+    QTest::keyClick(box_, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(box_->Text(), Bytes(bytes));
+  }
+
+  void hasNoLengthLimit() {
+    QCOMPARE(box_->maxLength(), std::numeric_limits<int>::max());
+    const AnsiString bytes = AnsiString(40000, 'x') + "\x80";
+    box_->SetText(bytes);
+    QCOMPARE(box_->Text(), bytes);
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    QTest::keyClick(box_, Qt::Key_End);
+    QTest::keyClicks(box_, "y");
+    QCOMPARE(box_->Text(), bytes + "y");
+  }
+
+  void typingKeepsTheBytesAroundTheEdit() {
+    box_->SetText(
+        "\x80"
+        "abc\x87\x90");
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    QTest::keyClick(box_, Qt::Key_End);
+    QTest::keyClicks(box_, "xy");
+    QTest::keyClick(box_, Qt::Key_Backspace);
+    QTest::keyClick(box_, Qt::Key_Home);
+    QTest::keyClick(box_, Qt::Key_Right);
+    QTest::keyClick(box_, Qt::Key_Delete);
+    Commit(box_, u"日"_s);
+    QCOMPARE(box_->text(), u"\uFFFD日bc≒x"_s);
+    QCOMPARE(box_->Text(), AnsiString("\x80\x93\xFA"
+                                      "bc\x87\x90"
+                                      "x"));
+  }
+
+  void undoBringsBackADeletedInvalidByte() {
+    box_->SetText(
+        "a\x80"
+        "b");
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    QTest::keyClick(box_, Qt::Key_End);
+    QTest::keyClick(box_, Qt::Key_Left);
+    QTest::keyClick(box_, Qt::Key_Backspace);
+    QCOMPARE(box_->Text(), AnsiString("ab"));
+    QTest::keyClick(box_, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box_->text(), u"a\uFFFDb"_s);
+    QCOMPARE(box_->Text(), AnsiString("a\x80"
+                                      "b"));
+  }
+
+  // Refused text leaves the box as it was, the cursor where it stood.
+  void refusesTypedCharactersTheCodePageCannotHold_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("accented letter") << u"é"_s << QByteArray("a\x80") << 1;
+    QTest::newRow("emoji") << u"😀"_s << QByteArray("a\x80") << 1;
+    QTest::newRow("typing goes on after a refusal") << u"xéy"_s << QByteArray("axy\x80") << 3;
+  }
+  void refusesTypedCharactersTheCodePageCannotHold() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, cursor);
+    box_->SetText("a\x80");
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    QTest::keyClick(box_, Qt::Key_Home);
+    QTest::keyClick(box_, Qt::Key_Right);
+    TypeKeys(box_, typed);
+    QCOMPARE(box_->Text(), Bytes(expected));
+    QCOMPARE(box_->text(), cp932::Decode(Bytes(expected)));
+    QCOMPARE(box_->cursorPosition(), cursor);
+  }
+
+  void refusesTypedTextThatIsNotWhole() {
+    box_->SetText("ab");
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    Commit(box_, u"日😀"_s);
+    QCOMPARE(box_->text(), u"ab"_s);
+    QCOMPARE(box_->Text(), AnsiString("ab"));
+  }
+
+  void refusesPastedTextTheCodePageCannotHold_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("cursor");
+    const QByteArray unchanged(
+        "a\x80"
+        "b");
+    QTest::newRow("accented letter") << u"é"_s << unchanged << 1;
+    QTest::newRow("emoji") << u"😀"_s << unchanged << 1;
+    QTest::newRow("replacement mark") << u"\uFFFD"_s << unchanged << 1;
+    QTest::newRow("good text with one bad character") << u"日本é"_s << unchanged << 1;
+    QTest::newRow("text it can hold") << u"日本"_s
+                                      << QByteArray(
+                                             "a\x93\xFA\x96\x7B\x80"
+                                             "b")
+                                      << 3;
+  }
+  void refusesPastedTextTheCodePageCannotHold() {
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, cursor);
+    box_->SetText(
+        "a\x80"
+        "b");
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    box_->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(pasted);
+    box_->paste();
+    QCOMPARE(box_->Text(), Bytes(expected));
+    QCOMPARE(box_->text(), cp932::Decode(Bytes(expected)));
+    QCOMPARE(box_->cursorPosition(), cursor);
+  }
+
+  // As when a command puts into a box the title it already shows.
+  void settingTheBytesItHoldsLeavesTheBoxUntouched_data() {
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::newRow("all selected on entry") << -1 << 0;
+    QTest::newRow("part selected") << 1 << 2;
+    QTest::newRow("cursor only") << 2 << 0;
+  }
+  void settingTheBytesItHoldsLeavesTheBoxUntouched() {
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    const AnsiString bytes =
+        "\x80"
+        "abc";
+    box_->SetText(bytes);
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    if (selectionStart >= 0) {
+      box_->setCursorPosition(selectionStart);
+      if (selectionLength > 0) box_->setSelection(selectionStart, selectionLength);
+    }
+    const QString selected = box_->selectedText();
+    const int start = box_->selectionStart();
+    const int cursor = box_->cursorPosition();
+    QSignalSpy changes(box_, &QLineEdit::textChanged);
+    box_->SetText(bytes);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(box_->selectedText(), selected);
+    QCOMPARE(box_->selectionStart(), start);
+    QCOMPARE(box_->cursorPosition(), cursor);
+    QCOMPARE(box_->Text(), bytes);
+  }
+
+  void bytesThatShowAlikeStillReplace() {
+    box_->SetText("\x87\x90");
+    box_->SetText("\x81\xE0");
+    QCOMPARE(box_->text(), u"≒"_s);
+    QCOMPARE(box_->Text(), AnsiString("\x81\xE0"));
+  }
+
+  void selectsAllWhenTheFocusEntersOtherThanByAClick_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("selectsAll");
+    QTest::newRow("from code") << u"code"_s << true;
+    QTest::newRow("Tab") << u"tab"_s << true;
+    QTest::newRow("Shift+Tab") << u"backtab"_s << true;
+    QTest::newRow("mouse click") << u"click"_s << false;
+    QTest::newRow("back from another window") << u"window"_s << false;
+  }
+  void selectsAllWhenTheFocusEntersOtherThanByAClick() {
+    QFETCH(QString, how);
+    QFETCH(bool, selectsAll);
+    box_->SetText(
+        "\x80"
+        "hello");
+    if (how == u"code")
+      box_->setFocus();
+    else if (how == u"tab")
+      QTest::keyClick(first_, Qt::Key_Tab);
+    else if (how == u"backtab")
+      QTest::keyClick(first_, Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (how == u"click")
+      QTest::mouseClick(box_, Qt::LeftButton, {}, box_->rect().center());
+    else
+      ReturnFromAnotherWindow();
+    QTRY_VERIFY(box_->hasFocus());
+    QCOMPARE(box_->selectedText(), selectsAll ? box_->text() : QString());
+    QCOMPARE(box_->Text(), AnsiString("\x80"
+                                      "hello"));
+  }
+};
+
+QTEST_MAIN(TEditTest)
+#include "t_edit_test.moc"
