@@ -47,6 +47,13 @@ void TStringList::Swap(TStringList& other) noexcept {
   buffers_.swap(other.buffers_);
 }
 
+void TStringList::GrowForOneMore() {
+  // Room is made before the new line is allocated, so a failure leaves the
+  // list as it was; growing by doubling keeps appends amortised constant.
+  if (lines_.size() == lines_.capacity())
+    lines_.reserve(std::max<std::size_t>(16, lines_.capacity() * 2));
+}
+
 void TStringList::CheckRead(int index) const {
   if (index < 0 || index >= Count()) throw EStringListError(index);
 }
@@ -72,7 +79,7 @@ void TStringList::Put(int index, std::string_view text) {
 
 void TStringList::Insert(int index, std::string_view text) {
   CheckInsert(index);
-  lines_.reserve(lines_.size() + 1);
+  GrowForOneMore();
   lines_.insert(lines_.begin() + index, Line::Owned(text));
 }
 
@@ -90,7 +97,7 @@ void TStringList::InsertRange(int index, const std::vector<AnsiString>& texts) {
 }
 
 int TStringList::Add(std::string_view text) {
-  lines_.reserve(lines_.size() + 1);
+  GrowForOneMore();
   lines_.push_back(Line::Owned(text));
   return Count() - 1;
 }

@@ -72,6 +72,7 @@ class TStringList {
   };
 
  private:
+  void GrowForOneMore();
   void CheckRead(int index) const;
   void CheckInsert(int index) const;
 
