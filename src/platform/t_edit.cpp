@@ -2,9 +2,32 @@
 
 #include <QFocusEvent>
 #include <QValidator>
+#include <algorithm>
 #include <limits>
 
 namespace {
+
+bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
+
+// A box holds one line, which is one line of the problem file: text brought
+// in with a line break (pasted from a multi-line source) keeps only what
+// stands before its first break, as a single-line box on Windows does.
+void KeepFirstLineOfInsertion(const QString& old, QString& input, int& pos) {
+  if (std::none_of(input.cbegin(), input.cend(), IsLineBreak)) return;
+  qsizetype prefix = 0;
+  const qsizetype shorter = std::min(old.size(), input.size());
+  while (prefix < shorter && old[prefix] == input[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < shorter - prefix &&
+         old[old.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+    ++suffix;
+  const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
+  const auto cut = std::find_if(inserted.cbegin(), inserted.cend(), IsLineBreak);
+  if (cut == inserted.cend()) return;
+  const qsizetype kept = cut - inserted.cbegin();
+  input = input.left(prefix) + inserted.left(kept) + input.right(suffix);
+  pos = static_cast<int>(prefix + kept);
+}
 
 // Lets through only the changes the box's bytes can follow.
 class Cp932Validator : public QValidator {
@@ -13,6 +36,7 @@ class Cp932Validator : public QValidator {
       : QValidator(parent), content_(content) {}
 
   State validate(QString& input, int& pos) const override {
+    KeepFirstLineOfInsertion(content_.Text(), input, pos);
     return content_.Accepts(input, pos) ? Acceptable : Invalid;
   }
 

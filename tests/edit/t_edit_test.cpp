@@ -198,6 +198,32 @@ class TEditTest : public QObject {
     QCOMPARE(box_->cursorPosition(), cursor);
   }
 
+  // A box is one line of the file: a pasted line break would split the
+  // line on saving, so only the text before the first break comes in.
+  void pasteKeepsTheFirstLine_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("CR LF") << u"xy\r\nz"_s << QByteArray("axyb") << 3;
+    QTest::newRow("LF") << u"日\n本"_s << QByteArray("a\x93\xFA" "b") << 2;
+    QTest::newRow("CR") << u"x\ry"_s << QByteArray("axb") << 2;
+    QTest::newRow("NUL") << QString(QChar(u'\0')) + u"y"_s << QByteArray("ab") << 1;
+    QTest::newRow("break first") << u"\nabc"_s << QByteArray("ab") << 1;
+  }
+  void pasteKeepsTheFirstLine() {
+    QFETCH(QString, pasted);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, cursor);
+    box_->SetText("ab");
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    box_->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(pasted);
+    box_->paste();
+    QCOMPARE(box_->Text(), Bytes(expected));
+    QCOMPARE(box_->cursorPosition(), cursor);
+  }
+
   // As when a command puts into a box the title it already shows.
   void settingTheBytesItHoldsLeavesTheBoxUntouched_data() {
     QTest::addColumn<int>("selectionStart");
