@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
     TApplication::SetTitle(QStringLiteral("Quorvel ver1.0"));
     QApplication::setWindowIcon(ProgramIcon());
     InstallWindowFaceSubstitutes();
+    QApplication::setFont(WindowFont(12, false));
     QApplication::setStyle(new THintStyle);
     MARK("subst");
     TForm1 form;

@@ -28,6 +28,8 @@ TForm1::TForm1(QWidget* parent)
       saveDialog1_(std::make_unique<TSaveDialog>(this)),
       random_(std::make_unique<ProgramRandom>()) {
   MARK("ctor");
+  // The window font first, so the controls are built in it.
+  setFont(WindowFont(12, false));
   setupUi(this);
   MARK("setupUi");
   // The form gives the client area; the window's frame stands at 38, 106.

@@ -1,5 +1,6 @@
 #include "ui/window_fonts.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -35,13 +36,31 @@ const ControlLook kLooks[] = {
 
 }  // namespace
 
-void InstallWindowFaceSubstitutes() {
-  QFont::insertSubstitutions(QString::fromUtf16(WindowFaceName),
-                             {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")});
+QString& ChosenFamily() {
+  static QString family = QString::fromUtf16(WindowFaceName);
+  return family;
 }
 
+QStringList DefaultWindowFaceSubstitutes() {
+  return {QStringLiteral("VL PGothic"), QStringLiteral("IPAPGothic")};
+}
+
+void InstallWindowFaceSubstitutes(const QStringList& substitutes) {
+  const QString face = QString::fromUtf16(WindowFaceName);
+  ChosenFamily() = face;
+  if (QFontDatabase::hasFamily(face)) return;
+  for (const QString& family : substitutes) {
+    if (QFontDatabase::hasFamily(family)) {
+      ChosenFamily() = family;
+      return;
+    }
+  }
+}
+
+QString WindowFamily() { return ChosenFamily(); }
+
 QFont WindowFont(int pixelHeight, bool bold) {
-  QFont font(QString::fromUtf16(WindowFaceName));
+  QFont font(WindowFamily());
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   return font;

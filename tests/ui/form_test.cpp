@@ -287,13 +287,9 @@ class FormTest : public QObject {
   // With a face whose text height is 13 the whole layout grows by 13 / 12.
   void textHeightRuleScalesTheLayout() {
     form.reset();
-    const QString face = QString::fromUtf16(WindowFaceName);
-    const QStringList substitutes = QFont::substitutes(face);
-    QFont::removeSubstitutions(face);
-    QFont::insertSubstitutions(face, {QStringLiteral("IPAPGothic")});
+    InstallWindowFaceSubstitutes({QStringLiteral("IPAPGothic")});
     auto scaled = std::make_unique<TForm1>();
-    QFont::removeSubstitutions(face);
-    QFont::insertSubstitutions(face, substitutes);
+    InstallWindowFaceSubstitutes();
     QCOMPARE(TextHeightOf(scaled->font()), 13);
     QCOMPARE(scaled->Edit2->geometry(), QRect(47, 15, 533, 25));
     QCOMPARE(scaled->BitBtn1->geometry(), QRect(504, 314, 78, 28));
