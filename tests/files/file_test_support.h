@@ -46,6 +46,12 @@ inline void Fill(TStringList& list, const QByteArrayList& lines) {
   list.InsertRange(0, texts);
 }
 
+inline QByteArray Joined(const QByteArrayList& lines) {
+  QByteArray bytes;
+  for (const QByteArray& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
 // Everything in a folder, hidden files included: shows stray temporary files.
 inline QStringList Entries(const QString& dir) {
   return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

@@ -32,12 +32,6 @@ QByteArrayList CutByHand(const QByteArray& text) {
   return lines;
 }
 
-QByteArray Joined(const QByteArrayList& lines) {
-  QByteArray bytes;
-  for (const QByteArray& line : lines) bytes += line + "\r\n";
-  return bytes;
-}
-
 QByteArray Cp932(const char16_t* text) {
   return QByteArray::fromStdString(cp932::FromUnicode(text));
 }
