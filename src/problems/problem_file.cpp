@@ -64,11 +64,19 @@ std::size_t CountLineFeeds(const char* text, std::size_t size) {
   std::size_t count = 0;
   std::size_t i = 0;
 #if defined(__SSE2__)
+  // Each byte lane counts its hits (a hit is -1) for up to 255 blocks, then
+  // the lanes are summed.
   const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= size; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    count += static_cast<std::size_t>(
-        __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)))));
+  const __m128i zero = _mm_setzero_si128();
+  while (i + 16 <= size) {
+    __m128i lanes = zero;
+    for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, lf));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
 #endif
   for (; i < size; ++i) count += text[i] == '\n' ? 1U : 0U;
@@ -136,6 +144,48 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
   (void)::fchmod(fd, old.st_mode & 07777);
 }
 
+// Writes lines, each followed by CR LF, through one reused buffer: the text
+// goes out in large writes without a copy of the whole file in memory.
+class ChunkWriter {
+ public:
+  explicit ChunkWriter(QSaveFile& file) : file_(file), buffer_(new char[kSize]) {}
+
+  bool Ok() const { return ok_; }
+
+  void PutLine(std::string_view line) {
+    if (used_ + line.size() + 2 > kSize) {
+      if (!Flush()) return;
+      if (line.size() + 2 > kSize) {
+        WriteOut(line.data(), line.size());
+        line = {};
+      }
+    }
+    if (!line.empty()) std::memcpy(buffer_.get() + used_, line.data(), line.size());
+    used_ += line.size();
+    buffer_[used_++] = '\r';
+    buffer_[used_++] = '\n';
+  }
+
+  bool Flush() {
+    WriteOut(buffer_.get(), used_);
+    used_ = 0;
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kSize = std::size_t{1} << 20;
+
+  void WriteOut(const char* data, std::size_t size) {
+    if (ok_ && size > 0)
+      ok_ = file_.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+  }
+
+  QSaveFile& file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+  bool ok_ = true;
+};
+
 }  // namespace
 
 void ReadProblemFile(TStringList& list, const AnsiString& path) {
@@ -155,7 +205,8 @@ void ReadProblemFile(TStringList& list, const AnsiString& path) {
 
   // Built aside and swapped in, so a failure leaves the caller's list as it was.
   TStringList fresh;
-  fresh.Reserve(CountLineFeeds(buffer.get(), got) + 1);
+  const bool endsWithLineFeed = got > 0 && buffer[got - 1] == '\n';
+  fresh.Reserve(CountLineFeeds(buffer.get(), got) + (endsWithLineFeed ? 0 : 1));
   LineCutter(fresh, buffer.get(), got).Run();
   fresh.ShrinkToFit();
   if (fresh.Count() > 0) fresh.AdoptBuffer(std::move(buffer));
@@ -177,27 +228,16 @@ void WriteProblemFile(const TStringList& list, const AnsiString& path) {
   const bool exists = ::stat(path.c_str(), &old) == 0;
   if (exists && (S_ISDIR(old.st_mode) || (old.st_mode & 0222) == 0)) throw EFCreateError(name);
 
-  std::size_t total = 0;
-  for (int i = 0; i < list.Count(); ++i) total += list.View(i).size() + 2;
-  const auto buffer = std::make_unique_for_overwrite<char[]>(total > 0 ? total : 1);
-  char* out = buffer.get();
-  for (int i = 0; i < list.Count(); ++i) {
-    const std::string_view line = list.View(i);
-    if (!line.empty()) std::memcpy(out, line.data(), line.size());
-    out += line.size();
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-
   QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw EFCreateError(name);
   if (exists) KeepOwnerAndMode(file.handle(), old);
 
-  // On a full disk the write may stop short without reporting an error, and
+  // On a full disk a write may stop short without reporting an error, and
   // commit would then put the cut file in place; equally commit ignores a
   // failing sync. Both are checked here and cancel the save.
-  const qint64 written = file.write(buffer.get(), static_cast<qint64>(total));
-  if (written != static_cast<qint64>(total) || ::fsync(file.handle()) != 0) {
+  ChunkWriter writer(file);
+  for (int i = 0; i < list.Count() && writer.Ok(); ++i) writer.PutLine(list.View(i));
+  if (!writer.Flush() || ::fsync(file.handle()) != 0) {
     file.cancelWriting();
     throw EWriteError();
   }
