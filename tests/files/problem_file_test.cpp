@@ -185,6 +185,21 @@ class ProblemFileTest : public QObject {
     QCOMPARE(LinesOf(back), lines);
   }
 
+  // Megabytes of text, one line longer than any write buffer among them.
+  void writesLargeSetWhole() {
+    QByteArrayList lines = BigSet(3 << 20);
+    lines.insert(lines.size() / 2, QByteArray(3 << 19, 'w'));
+    lines.append(QByteArray());
+    TStringList list;
+    Fill(list, lines);
+    const QString path = Path(QStringLiteral("large.qvl"));
+    WriteProblemFile(list, PathOf(path));
+    QCOMPARE(ReadBytes(path), Joined(lines));
+    TStringList back;
+    ReadProblemFile(back, PathOf(path));
+    QCOMPARE(LinesOf(back), lines);
+  }
+
   void writeReplacesLongerFileCompletely() {
     const QString path = Path(QStringLiteral("longer.qvl"));
     WriteBytes(path, QByteArray(5000, 'z'));
@@ -275,11 +290,17 @@ class ProblemFileTest : public QObject {
     QCOMPARE(info.st_mode & 07777, readOnly ? 0444U : 0644U);
   }
 
-  void writeFailsWithoutAccess() {
+  // The file may be written, its folder not: the new file cannot be made
+  // beside it, and the old one is not emptied in place instead. As root the
+  // folder belongs to root and the save runs as an unprivileged user.
+  void writeFailsInFolderWithoutAccess() {
     QTemporaryDir shared;
     const QString path = shared.filePath(QStringLiteral("theirs.qvl"));
     WriteBytes(path, "old\r\n");
-    QVERIFY(::chmod(shared.path().toLocal8Bit().constData(), 0755) == 0);
+    const QByteArray folder = QFile::encodeName(shared.path());
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+    QVERIFY(::chmod(folder.constData(), ::geteuid() == 0 ? 0755 : 0555) == 0);
+    const auto reopen = qScopeGuard([&] { ::chmod(folder.constData(), 0700); });
     TStringList list;
     Fill(list, {"new"});
     std::optional<QString> message;
@@ -287,7 +308,6 @@ class ProblemFileTest : public QObject {
           message = MessageOf<EFCreateError>([&] { WriteProblemFile(list, PathOf(path)); });
         }))
       QSKIP("cannot take an unprivileged user id");
-    if (::geteuid() != 0 && !message) QSKIP("the test user may write here");
     QCOMPARE(message, QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(path));
     QCOMPARE(ReadBytes(path), QByteArray("old\r\n"));
     QCOMPARE(Entries(shared.path()), QStringList{QStringLiteral("theirs.qvl")});
