@@ -47,11 +47,11 @@ TForm1::TForm1(QWidget* parent)
   for (QWidget* control : ClientArea->findChildren<QWidget*>())
     if (!control->toolTip().isEmpty()) control->installEventFilter(hints);
 
-  openDialog1_->DefaultExt = "qvl";
-  openDialog1_->Filter = QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*");
-  saveDialog1_->DefaultExt = "qvl";
-  saveDialog1_->Filter =
-      QStringLiteral("問題ファイル (*.qvl)|*.qvl|問題ファイル (*.dat)|*.dat|すべて|*.*");
+  openDialog1_->SetDefaultExt(QStringLiteral("qvl"));
+  openDialog1_->SetFilter(QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*"));
+  saveDialog1_->SetDefaultExt(QStringLiteral("qvl"));
+  saveDialog1_->SetFilter(
+      QStringLiteral("問題ファイル (*.qvl)|*.qvl|問題ファイル (*.dat)|*.dat|すべて|*.*"));
 
   Bind(BitBtn2, &TForm1::BitBtn2Click);
   Bind(BitBtn3, &TForm1::BitBtn3Click);

@@ -10,6 +10,7 @@
 #include "platform/error_box.h"
 #include "platform/exceptions.h"
 #include "platform/t_application.h"
+#include "platform/t_file_dialog.h"
 #include "problems/problem_layout.h"
 #include "support/ui_test_main.h"
 #include "ui/t_form1.h"
@@ -98,6 +99,9 @@ class FormTest : public QObject {
       shownErrors << caption + "|" + text;
     });
     form = std::make_unique<TForm1>();
+    // The file dialogs answer "cancel" at once.
+    form->OpenDialog1().SetRunner([](QFileDialog&) { return 0; });
+    form->SaveDialog1().SetRunner([](QFileDialog&) { return 0; });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->activateWindow();
@@ -196,6 +200,7 @@ class FormTest : public QObject {
   void accessKeysPressTheirButton_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<char>("key");
+    QTest::newRow("open") << "BitBtn2" << 'O';
     QTest::newRow("save") << "BitBtn3" << 'S';
     QTest::newRow("forward") << "BitBtn4" << 'F';
     QTest::newRow("back") << "BitBtn8" << 'B';

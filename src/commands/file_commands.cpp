@@ -1,0 +1,39 @@
+#include "commands/file_commands.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include "problems/problem_file.h"
+#include "problems/problem_layout.h"
+#include "problems/problem_view.h"
+
+void OpenProblemFileCommand(EditorState& state, FormView& view, FileDialog& OpenDialog1) {
+  if (!OpenDialog1.Execute()) return;
+  state.FileName = OpenDialog1.FileName();
+  TStringList& list = *state.ProblemList;
+  ReadProblemFile(list, state.FileName);
+
+  const QByteArray path(state.FileName.data(), static_cast<qsizetype>(state.FileName.size()));
+  view.SetWindowCaption(QStringLiteral("Quorvel ") + QFile::decodeName(path));
+
+  if (list.Count() <= 11) {
+    ApplyMinimumSize(state);
+  } else {
+    // The title box gets the new title before it takes the focus, so the
+    // focus selects the new title, not the old one.
+    view.SetEditText(TitleBox, list.Get(TitleLine));
+    for (std::int32_t slot = 0; slot < RecordLines; ++slot)
+      view.SetEditText(SlotBox(slot), list.Get(1 + slot));
+    state.CurrentIndex = 1;
+    view.SetLabelCaption(ProblemCountLabel, QString::number(ProblemCount(list)));
+  }
+  view.FocusEdit(TitleBox);
+  ShowProblem(state, view);
+}
+
+void SaveProblemFileCommand(EditorState& state, FileDialog& SaveDialog1) {
+  SaveDialog1.SetFileName(state.FileName);
+  if (!SaveDialog1.Execute()) return;
+  state.FileName = SaveDialog1.FileName();
+  WriteProblemFile(*state.ProblemList, state.FileName);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "platform/ansi_string.h"
+#include "platform/exceptions.h"
+#include "platform/string_list.h"
+
+// Small helpers shared by the file tests.
+namespace filetest {
+
+inline AnsiString PathOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    qFatal("cannot write test file");
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
+  return file.readAll();
+}
+
+inline QByteArrayList LinesOf(const TStringList& list) {
+  QByteArrayList lines;
+  for (int i = 0; i < list.Count(); ++i) {
+    const std::string_view line = list.View(i);
+    lines.append(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+  }
+  return lines;
+}
+
+inline void Fill(TStringList& list, const QByteArrayList& lines) {
+  std::vector<AnsiString> texts;
+  texts.reserve(static_cast<std::size_t>(lines.size()));
+  for (const QByteArray& line : lines) texts.push_back(line.toStdString());
+  list.Clear();
+  list.InsertRange(0, texts);
+}
+
+inline QByteArray Joined(const QByteArrayList& lines) {
+  QByteArray bytes;
+  for (const QByteArray& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Everything in a folder, hidden files included: shows stray temporary files.
+inline QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name);
+}
+
+// The message of the exception of type E that f raises, or nothing.
+template <typename E, typename F>
+std::optional<QString> MessageOf(F&& f) {
+  try {
+    f();
+  } catch (const E& e) {
+    return e.Message();
+  }
+  return std::nullopt;
+}
+
+}  // namespace filetest
