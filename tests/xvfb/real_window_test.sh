@@ -14,6 +14,33 @@ size=$(convert "$session_dir/window.png" -format '%wx%h' info:)
 [[ "$size" == "553x353" ]] || fail "client area is $size, not 553x353"
 if [[ -n "${QUORVEL_SCREENSHOT:-}" ]]; then cp "$session_dir/window.png" "$QUORVEL_SCREENSHOT"; fi
 
+# Open a file through the real dialog by typing its path, save it under
+# another name: every line comes back byte for byte, with CR LF line ends.
+python3 - "$session_dir" <<'PY'
+import sys
+lines = [b"title \x80\xff", b"\x82", b"\x83\x7c|", b"", b"\xfd\xa0 x"] + [b"line %d" % i for i in range(18)]
+raw = b"\r\n".join(lines[:10]) + b"\n" + b"\r".join(lines[10:])
+open(sys.argv[1] + "/odd.dat", "wb").write(raw)
+open(sys.argv[1] + "/expected", "wb").write(b"".join(line + b"\r\n" for line in lines))
+PY
+xdotool key --clearmodifiers alt+o
+dialog=$(wait_for_window '^(Open|Save As|Save)') || fail "no open dialog"
+focus_window "$dialog"
+xdotool type --delay 20 "$session_dir/odd.dat"
+xdotool key Return
+sleep 0.6
+[[ "$(xdotool getwindowname "$window")" == "Quorvel $session_dir/odd.dat" ]] || fail "file not opened"
+focus_window "$window"
+xdotool key --clearmodifiers alt+s
+dialog=$(wait_for_window '^(Open|Save As|Save)') || fail "no save dialog"
+focus_window "$dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$session_dir/copy.dat"
+xdotool key Return
+sleep 0.6
+cmp "$session_dir/copy.dat" "$session_dir/expected" || fail "saved bytes differ from the lines read"
+focus_window "$window"
+
 xdotool key --clearmodifiers alt+c
 wait_for_exit
 [[ "$exit_code" == 0 ]] || { cat "$session_dir/program.log" >&2; fail "exit code $exit_code"; }
