@@ -2,9 +2,6 @@
 #include <QString>
 #include <cstdio>
 #include <exception>
-#include <chrono>
-static auto T0 = std::chrono::steady_clock::now();
-#define MARK(x) fprintf(stderr, "%s %.1f ms\n", x, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count())
 
 #include "platform/hint_timing.h"
 #include "platform/t_application.h"
@@ -30,9 +27,7 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
-  MARK("main");
   TApplication application(argc, argv);
-  MARK("app");
   QApplication::setApplicationName(QStringLiteral("quorvel"));
   QApplication::setApplicationVersion(QStringLiteral("2.0"));
   QApplication::setDesktopFileName(QStringLiteral("quorvel"));
@@ -42,11 +37,8 @@ int main(int argc, char** argv) {
     InstallWindowFaceSubstitutes();
     QApplication::setFont(WindowFont(12, false));
     QApplication::setStyle(new THintStyle);
-    MARK("subst");
     TForm1 form;
-    MARK("form");
     form.show();
-    MARK("show");
     TApplication::exec();
   } catch (...) {
     TApplication::ShowException(std::current_exception());

@@ -1,10 +1,6 @@
 #include "ui/t_form1.h"
 
 #include <QCloseEvent>
-#include <chrono>
-#include <cstdio>
-static auto T0 = std::chrono::steady_clock::now();
-#define MARK(x) fprintf(stderr, "%s %.1f ms\n", x, std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now()-T0).count())
 #include <QFile>
 #include <QShowEvent>
 #include <utility>
@@ -27,21 +23,17 @@ TForm1::TForm1(QWidget* parent)
       openDialog1_(std::make_unique<TOpenDialog>(this)),
       saveDialog1_(std::make_unique<TSaveDialog>(this)),
       random_(std::make_unique<ProgramRandom>()) {
-  MARK("ctor");
   // The window font first, so the controls are built in it.
   setFont(WindowFont(12, false));
   setupUi(this);
-  MARK("setupUi");
   // The form gives the client area; the window's frame stands at 38, 106.
   move(38, 106);
   edits_ = {nullptr, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,
             Edit7,   Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
   ApplyWindowFonts(this);
-  MARK("fonts");
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
   ApplyTextHeightRule();
-  MARK("rule");
   NameForScreenReaders();
   auto* hints = new THintFilter(this);
   for (QWidget* control : ClientArea->findChildren<QWidget*>())
@@ -65,9 +57,7 @@ TForm1::TForm1(QWidget* parent)
   Bind(SpeedButton2, &TForm1::SpeedButton2Click);
   Bind(SpeedButton1, &TForm1::SpeedButton1Click);
 
-  MARK("bind");
   TApplication::Dispatch([this] { FormCreate(this); });
-  MARK("create");
 }
 
 TForm1::~TForm1() = default;
