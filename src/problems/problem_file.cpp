@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/exceptions.h"
+#include "problems/problem_lines.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -188,6 +189,14 @@ class ChunkWriter {
 
 }  // namespace
 
+void CutProblemLines(TStringList& list, const char* text, std::size_t size) {
+  const bool endsWithLineFeed = size > 0 && text[size - 1] == '\n';
+  list.Reserve(static_cast<std::size_t>(list.Count()) + CountLineFeeds(text, size) +
+               (endsWithLineFeed ? 0 : 1));
+  LineCutter(list, text, size).Run();
+  list.ShrinkToFit();
+}
+
 void ReadProblemFile(TStringList& list, const AnsiString& path) {
   const auto fail = [&path] { return EFOpenError(ReadablePath(path)); };
   if (path.find('\0') != AnsiString::npos) throw fail();
@@ -205,10 +214,7 @@ void ReadProblemFile(TStringList& list, const AnsiString& path) {
 
   // Built aside and swapped in, so a failure leaves the caller's list as it was.
   TStringList fresh;
-  const bool endsWithLineFeed = got > 0 && buffer[got - 1] == '\n';
-  fresh.Reserve(CountLineFeeds(buffer.get(), got) + (endsWithLineFeed ? 0 : 1));
-  LineCutter(fresh, buffer.get(), got).Run();
-  fresh.ShrinkToFit();
+  CutProblemLines(fresh, buffer.get(), got);
   if (fresh.Count() > 0) fresh.AdoptBuffer(std::move(buffer));
   list.Swap(fresh);
 }
