@@ -12,25 +12,13 @@
 
 #include "files/file_test_support.h"
 #include "platform/cp932.h"
+#include "support/format_model.h"
 
 using namespace filetest;
 
-namespace {
+using formatmodel::CutByHand;
 
-// The cutting rule written out byte by byte, to check the fast scan against.
-QByteArrayList CutByHand(const QByteArray& text) {
-  QByteArrayList lines;
-  qsizetype pos = 0;
-  while (pos < text.size() && text[pos] != '\0') {
-    qsizetype end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\0') ++end;
-    lines.append(text.mid(pos, end - pos));
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
-  return lines;
-}
+namespace {
 
 QByteArray Cp932(const char16_t* text) {
   return QByteArray::fromStdString(cp932::FromUnicode(text));

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "files/file_test_support.h"
-#include "hardening/format_model.h"
+#include "support/format_model.h"
 #include "hardening/window_session.h"
 #include "platform/cp932.h"
 #include "support/ui_test_main.h"
