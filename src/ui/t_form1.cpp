@@ -31,9 +31,9 @@ TForm1::TForm1(QWidget* parent)
   edits_ = {nullptr, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,
             Edit7,   Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
   ApplyWindowFonts(this);
+  ApplyTextHeightRule();
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
-  ApplyTextHeightRule();
   NameForScreenReaders();
   auto* hints = new THintFilter(this);
   for (QWidget* control : ClientArea->findChildren<QWidget*>())
