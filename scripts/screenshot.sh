@@ -10,12 +10,7 @@ python3 tests/xvfb/acceptance_fixture.py write "$session_dir/sample.qvl"
 start_display
 start_program "$build/src/app/quorvel"
 xdotool key --clearmodifiers alt+o
-dialog=$(wait_for_window '^Open') || fail "no open dialog"
-focus_window "$dialog"
-xdotool type --delay 20 "$session_dir/sample.qvl"
-xdotool key Return
-sleep 0.8
-focus_window "$window"
+answer_file_dialog "$session_dir/sample.qvl"
 xdotool key --clearmodifiers alt+f
 sleep 0.5
 screenshot "$window" "$repo/docs/screenshot.png"

@@ -9,6 +9,7 @@
 #include "platform/exceptions.h"
 #include "problems/problem_view.h"
 #include "step_model.h"
+#include "support/numbered_set.h"
 
 namespace {
 
@@ -110,14 +111,6 @@ std::string RandomText(std::mt19937& random) {
   for (int i = 0; i < count; ++i)
     text += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
   return text;
-}
-
-EditorState NumberedSet(int n, int currentIndex) {
-  EditorState state;
-  state.ProblemList = std::make_unique<TStringList>();
-  for (int i = 0; i < n; ++i) state.ProblemList->Add("L" + std::to_string(i));
-  state.CurrentIndex = currentIndex;
-  return state;
 }
 
 }  // namespace

@@ -315,16 +315,8 @@ class ProblemFileTest : public QObject {
   // short count without an error.
   void shortWriteAtSizeLimit() {
     QTemporaryDir folder;
-    rlimit saved{};
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64 * 1024;
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const auto restore = qScopeGuard([&] {
-      ::setrlimit(RLIMIT_FSIZE, &saved);
-      ::signal(SIGXFSZ, oldHandler);
-    });
+    const ScopedFileSizeLimit limit(64 * 1024);
+    QVERIFY(limit.Ok());
     CheckShortWriteKeepsOldFile(folder.path());
   }
 

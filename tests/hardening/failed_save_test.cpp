@@ -119,15 +119,9 @@ class FailedSaveTest : public QObject {
     if (limit == Limit::FileSize) {
       // The kernel cuts writes at the file size limit: write() returns a
       // short count and no error.
-      rlimit saved{};
-      QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
-      const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-      rlimit small = saved;
-      small.rlim_cur = 64 * 1024;
-      QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+      const ScopedFileSizeLimit small(64 * 1024);
+      QVERIFY(small.Ok());
       session.SaveAs(path);
-      ::setrlimit(RLIMIT_FSIZE, &saved);
-      ::signal(SIGXFSZ, oldHandler);
     } else {
       session.SaveAs(path);
     }

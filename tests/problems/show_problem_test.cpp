@@ -2,22 +2,10 @@
 #include <string>
 
 #include "support/fake_form_view.h"
+#include "support/numbered_set.h"
 #include "platform/exceptions.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
-
-namespace {
-
-// A set of n lines where line i holds "L<i>".
-EditorState NumberedSet(int n, int currentIndex) {
-  EditorState state;
-  state.ProblemList = std::make_unique<TStringList>();
-  for (int i = 0; i < n; ++i) state.ProblemList->Add("L" + std::to_string(i));
-  state.CurrentIndex = currentIndex;
-  return state;
-}
-
-}  // namespace
 
 class ShowProblemTest : public QObject {
   Q_OBJECT

@@ -28,18 +28,6 @@ caption_is() {
   done
   fail "caption is '$(xdotool getwindowname "$main")', not '$1'"
 }
-# answer_file_dialog PATH: types PATH into the dialog that just opened.
-answer_file_dialog() {
-  local dialog
-  dialog=$(wait_for_window '^(Open|Save As|Save)') || fail "no file dialog appeared"
-  focus_window "$dialog"
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 20 "$1"
-  xdotool key Return
-  sleep 0.6
-  focus_window "$main"
-}
-
 # Open the set through the open dialog.
 keys alt+o
 answer_file_dialog "$session_dir/set.qvl"

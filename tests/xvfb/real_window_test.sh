@@ -24,22 +24,11 @@ open(sys.argv[1] + "/odd.dat", "wb").write(raw)
 open(sys.argv[1] + "/expected", "wb").write(b"".join(line + b"\r\n" for line in lines))
 PY
 xdotool key --clearmodifiers alt+o
-dialog=$(wait_for_window '^(Open|Save As|Save)') || fail "no open dialog"
-focus_window "$dialog"
-xdotool type --delay 20 "$session_dir/odd.dat"
-xdotool key Return
-sleep 0.6
+answer_file_dialog "$session_dir/odd.dat"
 [[ "$(xdotool getwindowname "$window")" == "Quorvel $session_dir/odd.dat" ]] || fail "file not opened"
-focus_window "$window"
 xdotool key --clearmodifiers alt+s
-dialog=$(wait_for_window '^(Open|Save As|Save)') || fail "no save dialog"
-focus_window "$dialog"
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$session_dir/copy.dat"
-xdotool key Return
-sleep 0.6
+answer_file_dialog "$session_dir/copy.dat"
 cmp "$session_dir/copy.dat" "$session_dir/expected" || fail "saved bytes differ from the lines read"
-focus_window "$window"
 
 xdotool key --clearmodifiers alt+c
 wait_for_exit

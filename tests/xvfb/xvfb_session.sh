@@ -76,6 +76,19 @@ wait_for_exit() {
   program_pid=""
 }
 
+# answer_file_dialog PATH: in the open or save dialog that the main window
+# ($window) just opened, replaces the proposed name with PATH and confirms.
+answer_file_dialog() {
+  local dialog
+  dialog=$(wait_for_window '^(Open|Save As|Save)') || fail "no file dialog appeared"
+  focus_window "$dialog"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+  sleep 0.6
+  focus_window "$window"
+}
+
 # screenshot WINDOW FILE.png
 screenshot() {
   xwd -silent -id "$1" | convert xwd:- "png:$2"
