@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/ansi_string.h"
+#include "platform/string_list.h"
+#include "problems/problem_layout.h"
+
+// One problem of a set as the companion reads it. The texts are views into
+// the lines of the ProblemSet that holds the problem and live as long as it.
+struct Problem {
+  std::int32_t number = 0;  // counted from 1, as the editor's counter shows it
+  std::string_view japanese;
+  std::string_view english;
+  std::array<std::string_view, ChoiceCount> choices;
+  std::string_view sentenceEnd;
+  std::string_view sentenceStart;
+};
+
+// A problem file read for publishing: the title and every whole problem, in
+// file order. Lines past the last whole problem are counted, not read as a
+// problem; `missingLines` says how many a whole last problem would still need.
+struct ProblemSet {
+  TStringList lines;
+  std::string_view title;
+  std::vector<Problem> problems;
+  std::int32_t strayLines = 0;
+  std::int32_t missingLines = 0;
+};
+
+// Reads the file with the editor's own reader (EFOpenError when it cannot be
+// read) and never writes it.
+ProblemSet LoadProblemSet(const AnsiString& path);
+
+// Builds the set over lines already read; takes them over.
+ProblemSet ProblemSetFromLines(TStringList lines);
