@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// quorvel-publish check [--json] FILE...
+int RunCheck(const QStringList& arguments);
