@@ -1,5 +1,6 @@
 #include "ui/window_fonts.h"
 
+#include <QColor>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPalette>

@@ -17,6 +17,7 @@
 #include "support/widget_test_main.h"
 #include "ui/t_form1.h"
 #include "ui/text_height_scaling.h"
+#include "ui/window_fonts.h"
 
 namespace {
 
