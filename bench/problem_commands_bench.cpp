@@ -1,16 +1,16 @@
 // The problem commands on large sets, each beside the plain vector operation
-// that it amounts to, over the list's own line representation:
+// that it amounts to, over a vector of line views:
 //   move to end  vs one std::rotate of the same tail,
 //   add          vs one insertion of eleven lines at the same place,
 // and change and forward at three set sizes, whose times should not differ.
 
 #include <benchmark/benchmark.h>
 
-#include <QString>
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/navigation.h"
@@ -19,25 +19,9 @@
 #include "problems/editor_state.h"
 #include "problems/form_view.h"
 #include "problems/problem_layout.h"
+#include "support/fake_form_view.h"
 
 namespace {
-
-// The window reduced to what the commands touch.
-struct BenchView : FormView {
-  std::array<AnsiString, 14> texts{};
-  std::array<bool, 14> visible{};
-  std::array<QString, 3> labels{};
-  AnsiString EditText(int box) const override { return texts[static_cast<size_t>(box)]; }
-  void SetEditText(int box, const AnsiString& text) override {
-    texts[static_cast<size_t>(box)] = text;
-  }
-  void SetEditVisible(int box, bool shown) override { visible[static_cast<size_t>(box)] = shown; }
-  void FocusEdit(int) override {}
-  void SetLabelCaption(int label, const QString& text) override {
-    labels[static_cast<size_t>(label)] = text;
-  }
-  void SetWindowCaption(const QString&) override {}
-};
 
 // Line texts as a file would give them: views into one buffer, of lengths
 // 1 to 40.
@@ -52,25 +36,32 @@ EditorState LargeSet(int lines) {
   state.ProblemList = std::make_unique<TStringList>();
   auto buffer = std::make_unique<char[]>(sizeof Sample);
   std::memcpy(buffer.get(), Sample, sizeof Sample);
-  const char* base = buffer.get();
-  state.ProblemList->AdoptBuffer(std::move(buffer));
-  state.ProblemList->Reserve(static_cast<std::size_t>(lines));
-  for (int i = 0; i < lines; ++i) state.ProblemList->AddView(base + i % 40, LengthAt(i));
+  state.ProblemList->AdoptText(
+      std::move(buffer), sizeof Sample,
+      [lines](std::string_view text, TStringList::TextLines& views) {
+        views.Reserve(static_cast<std::size_t>(lines));
+        for (int i = 0; i < lines; ++i)
+          views.Add(text.substr(static_cast<std::size_t>(i % 40), LengthAt(i)));
+      });
   state.CurrentIndex = 1;
   return state;
 }
 
-std::vector<TStringList::Line> LargeVector(int lines) {
-  std::vector<TStringList::Line> vector;
+std::vector<std::string_view> LargeVector(int lines) {
+  std::vector<std::string_view> vector;
   vector.reserve(static_cast<std::size_t>(lines));
-  for (int i = 0; i < lines; ++i)
-    vector.push_back(TStringList::Line::Borrowed(SampleAt(i), LengthAt(i)));
+  for (int i = 0; i < lines; ++i) vector.emplace_back(SampleAt(i), LengthAt(i));
   return vector;
 }
 
+// The window as the tests see it, without the call log.
+struct BenchView : FakeFormView {
+  BenchView() { keepLog = false; }
+};
+
 void TypeProblem(BenchView& view) {
   for (int slot = 0; slot < RecordLines; ++slot)
-    view.texts[static_cast<size_t>(SlotBox(slot))] = "typed text of slot " + std::to_string(slot);
+    view.texts[SlotBox(slot)] = "typed text of slot " + std::to_string(slot);
 }
 
 int Lines(const benchmark::State& bench) { return static_cast<int>(bench.range(0)); }
@@ -81,12 +72,12 @@ void MoveToEnd(benchmark::State& bench) {
   BenchView view;
   for (auto _ : bench) {
     MoveProblemToEnd(state, view);
-    benchmark::DoNotOptimize(view.texts.data());
+    benchmark::DoNotOptimize(view.texts.values.data());
   }
 }
 
 void RotateBaseline(benchmark::State& bench) {
-  std::vector<TStringList::Line> lines = LargeVector(Lines(bench));
+  std::vector<std::string_view> lines = LargeVector(Lines(bench));
   for (auto _ : bench) {
     std::rotate(lines.begin() + 1, lines.begin() + 1 + RecordLines, lines.end());
     benchmark::DoNotOptimize(lines.data());
@@ -101,15 +92,14 @@ void Add(benchmark::State& bench) {
     state.CurrentIndex = 1;
     TypeProblem(view);
     AddProblem(state, view);
-    benchmark::DoNotOptimize(view.texts.data());
+    benchmark::DoNotOptimize(view.texts.values.data());
   }
 }
 
 void InsertBaseline(benchmark::State& bench) {
-  std::vector<TStringList::Line> lines = LargeVector(Lines(bench));
-  std::vector<TStringList::Line> problem;
-  for (int slot = 0; slot < RecordLines; ++slot)
-    problem.push_back(TStringList::Line::Borrowed(Sample, 20));
+  std::vector<std::string_view> lines = LargeVector(Lines(bench));
+  std::vector<std::string_view> problem;
+  for (int slot = 0; slot < RecordLines; ++slot) problem.emplace_back(Sample, 20);
   for (auto _ : bench) {
     lines.insert(lines.begin() + 1 + RecordLines, problem.begin(), problem.end());
     benchmark::DoNotOptimize(lines.data());
@@ -124,7 +114,7 @@ void Change(benchmark::State& bench) {
   for (auto _ : bench) {
     TypeProblem(view);
     ChangeProblem(state, view);
-    benchmark::DoNotOptimize(view.texts.data());
+    benchmark::DoNotOptimize(view.texts.values.data());
   }
 }
 
@@ -133,7 +123,7 @@ void Forward(benchmark::State& bench) {
   BenchView view;
   for (auto _ : bench) {
     GoForward(state, view);
-    benchmark::DoNotOptimize(view.texts.data());
+    benchmark::DoNotOptimize(view.texts.values.data());
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/file_path.h"
 #include "platform/string_list.h"
 #include "problems/problem_file.h"
 
@@ -79,8 +79,8 @@ struct SampleFile {
       bytes += Phrase(random, EnglishWords(), 3, " ") + ".\r\n";
       bytes += Phrase(random, EnglishWords(), 3, " ") + "\r\n";
     }
-    path = QFile::encodeName(dir.filePath(QStringLiteral("sample.qvl"))).toStdString();
-    outPath = QFile::encodeName(dir.filePath(QStringLiteral("out.qvl"))).toStdString();
+    path = PathFromQString(dir.filePath(QStringLiteral("sample.qvl")));
+    outPath = PathFromQString(dir.filePath(QStringLiteral("out.qvl")));
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);

@@ -1,45 +1,29 @@
 // Cuts arbitrary bytes into problem file lines, checks them against the
-// cutting rule taken byte by byte, then writes the lines to a file and reads
-// them back: the same lines, and the file holds each line and CR LF.
+// tests' byte-by-byte model of the cutting rule, then writes the lines to a
+// file and reads them back: the same lines, and the file holds each line
+// and CR LF.
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "fuzz_check.h"
 #include "platform/string_list.h"
 #include "problems/problem_file.h"
 #include "problems/problem_lines.h"
+#include "support/file_test_support.h"
+#include "support/format_model.h"
 
 namespace {
-
-// The rule by hand: a line runs to the next CR, LF or NUL; a CR takes an LF
-// after it along; a NUL ends the text; a final line end adds no line.
-std::vector<std::string> CutByHand(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size() && text[pos] != '\0') {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != '\0') ++end;
-    lines.emplace_back(text.substr(pos, end - pos));
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-  }
-  return lines;
-}
-
-std::vector<std::string> LinesOf(const TStringList& list) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < list.Count(); ++i) lines.emplace_back(list.View(i));
-  return lines;
-}
 
 std::string FileBytes(const std::string& path) {
   std::string bytes;
@@ -81,19 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static ScratchFolder scratch;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
+  // A copy of exactly the input's size, which the list takes over.
+  auto copy = std::make_unique<char[]>(size);
+  if (size > 0) std::memcpy(copy.get(), data, size);
   TStringList list;
-  CutProblemLines(list, text.data(), text.size());
-  const std::vector<std::string> expected = CutByHand(text);
-  FUZZ_CHECK(LinesOf(list) == expected);
+  list.AdoptText(std::move(copy), size, CutProblemLines);
+  const QByteArrayList expected =
+      formatmodel::CutByHand(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  FUZZ_CHECK(filetest::LinesOf(list) == expected);
 
   WriteProblemFile(list, scratch.File());
-  std::string joined;
-  for (const std::string& line : expected) joined += line + "\r\n";
-  FUZZ_CHECK(FileBytes(scratch.File()) == joined);
+  QByteArray joined;
+  for (const QByteArray& line : expected) joined += line + "\r\n";
+  FUZZ_CHECK(FileBytes(scratch.File()) == joined.toStdString());
 
   TStringList back;
   back.Add("stale");
   ReadProblemFile(back, scratch.File());
-  FUZZ_CHECK(LinesOf(back) == expected);
+  FUZZ_CHECK(filetest::LinesOf(back) == expected);
   return 0;
 }

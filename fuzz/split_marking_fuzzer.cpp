@@ -1,8 +1,8 @@
 // Splits arbitrary markings with draws taken from the input and checks the
-// result against the splitting rule written out step by step on a copy of
-// the text, plus what must hold whatever the draws: seven choices, each a
-// phrase without its first byte, and sentence start and ends cut from the
-// marking.
+// result against the splitting rule written from its description (one pass
+// that finds the marks, then the cuts and the shuffle), plus what must hold
+// whatever the draws: seven choices, each a phrase without its first byte,
+// and sentence start and ends cut from the marking.
 //
 // Input: byte 0 is the number d of draws, the next 4·d bytes are the draws
 // (little endian, cut to 31 bits), the rest is the marking. Further draws
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "choices/choice_builder.h"
@@ -41,66 +42,80 @@ bool IsLead(char c) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// The delimiter test at 1-based position p of t.
-bool IsDelimiter(const std::string& t, std::int64_t p, char delimiter) {
-  if (p < 1 || p > static_cast<std::int64_t>(t.size())) return false;
-  if (t[static_cast<std::size_t>(p - 1)] != delimiter) return false;
-  std::int64_t run = 0;
-  for (std::int64_t q = p - 1; q >= 1 && IsLead(t[static_cast<std::size_t>(q - 1)]); --q) ++run;
-  return run % 2 == 0;
-}
+enum class MarkKind { Phrase, SentenceEnd };
 
-// The phrase list: reading past the end gives an empty phrase, deleting
-// there does nothing.
-std::string Read(const std::vector<std::string>& list, std::int64_t i) {
-  return i >= 0 && i < static_cast<std::int64_t>(list.size()) ? list[static_cast<std::size_t>(i)]
-                                                              : std::string();
-}
-void Delete(std::vector<std::string>& list, std::int64_t i) {
-  if (i >= 0 && i < static_cast<std::int64_t>(list.size())) list.erase(list.begin() + i);
+struct Mark {
+  std::size_t at;
+  MarkKind kind;
+};
+
+// The marks the rule recognises, found in one pass from left to right. A
+// "/" or "|" stands as a character of its own when the lead bytes directly
+// in front of it, counted since the last recognised mark, are even in
+// number. The byte right after a "/" is never a mark; the byte right after
+// a "|" can only be a "/".
+std::vector<Mark> FindMarks(std::string_view text) {
+  enum class Next { Any, PhraseOnly, Nothing };
+  std::vector<Mark> marks;
+  std::size_t leadsInFront = 0;
+  Next next = Next::Any;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const Next allowed = std::exchange(next, Next::Any);
+    const bool standsAlone = leadsInFront % 2 == 0;
+    if (standsAlone && c == '|' && allowed == Next::Any) {
+      marks.push_back({i, MarkKind::SentenceEnd});
+      next = Next::PhraseOnly;
+      leadsInFront = 0;
+    } else if (standsAlone && c == '/' && allowed != Next::Nothing) {
+      marks.push_back({i, MarkKind::Phrase});
+      next = Next::Nothing;
+      leadsInFront = 0;
+    } else {
+      leadsInFront = IsLead(c) ? leadsInFront + 1 : 0;
+    }
+  }
+  return marks;
 }
 
 struct Model {
   std::vector<std::string> sentenceEnds;
-  std::vector<std::string> pieces;  // every "/" piece, in scan order
+  std::vector<std::string> pieces;  // every "/" piece, in text order
   std::string sentenceStart;
   std::vector<std::string> choices;
 };
 
+// The rule from its description: the marks cut the text into pieces, each
+// running from just after the mark before it; text after the last mark is
+// dropped. The first "/" piece is the sentence start, the others are
+// shuffled by moving the draw-th of the pieces (counted with the start,
+// modulo that count) to the back, n - 2 times, and the first seven lose
+// their first byte.
 Model SplitByHand(std::string_view marking, RandomSource& random) {
   Model model;
-  std::string t(marking);
-  std::vector<std::string> phrases;
-  std::int64_t n = 0;
-  std::int64_t p = 0;
-  while (p <= static_cast<std::int64_t>(t.size())) {
-    if (IsDelimiter(t, p, '|')) {
-      std::string piece = t.substr(0, static_cast<std::size_t>(p - 1));
-      t.erase(0, static_cast<std::size_t>(p));
-      p -= static_cast<std::int64_t>(piece.size());
-      model.sentenceEnds.push_back(piece);
-    }
-    if (IsDelimiter(t, p, '/')) {
-      std::string piece = t.substr(0, static_cast<std::size_t>(p - 1));
-      t.erase(0, static_cast<std::size_t>(p));
-      p -= static_cast<std::int64_t>(piece.size());
-      phrases.push_back(piece);
-      ++n;
-    }
-    ++p;
+  std::size_t from = 0;
+  for (const Mark& mark : FindMarks(marking)) {
+    std::string piece(marking.substr(from, mark.at - from));
+    from = mark.at + 1;
+    (mark.kind == MarkKind::SentenceEnd ? model.sentenceEnds : model.pieces)
+        .push_back(std::move(piece));
   }
-  model.pieces = phrases;
-  model.sentenceStart = Read(phrases, 0);
-  Delete(phrases, 0);
-  for (std::int64_t j = 2; j <= n - 1; ++j) {
-    const std::int64_t r = random.Draw() % n;
-    phrases.push_back(Read(phrases, r));
-    Delete(phrases, r);
+  const std::int64_t n = static_cast<std::int64_t>(model.pieces.size());
+  std::vector<std::string> rest;
+  if (n > 0) {
+    model.sentenceStart = model.pieces.front();
+    rest.assign(model.pieces.begin() + 1, model.pieces.end());
   }
-  for (std::int64_t k = 0; k < 7; ++k) {
-    std::string choice = Read(phrases, k);
-    if (!choice.empty()) choice.erase(0, 1);
-    model.choices.push_back(choice);
+  for (std::int64_t step = 2; step < n; ++step) {
+    // A draw of n - 1 names the place just past the last piece: nothing moves.
+    const auto r = static_cast<std::size_t>(random.Draw() % n);
+    if (r < rest.size())
+      std::rotate(rest.begin() + static_cast<std::ptrdiff_t>(r),
+                  rest.begin() + static_cast<std::ptrdiff_t>(r) + 1, rest.end());
+  }
+  for (std::size_t k = 0; k < 7; ++k) {
+    const std::string piece = k < rest.size() ? rest[k] : std::string();
+    model.choices.push_back(piece.empty() ? piece : piece.substr(1));
   }
   return model;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Quorvel twice (optimised, and with AddressSanitizer and
+# Checks that every tracked source is formatted as .clang-format says,
+# builds Quorvel twice (optimised, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds, then
 # builds the libFuzzer targets with clang and fuzzes each for a bounded time
 # (QUORVEL_FUZZ_SECONDS, 60 by default), starting from a copy of its kept
@@ -9,14 +10,18 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 jobs=$(nproc)
 
+echo "== format check"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 echo "== optimised build"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test -j"$jobs" --output-on-failure
 
 echo "== sanitizer build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
-  -DQUORVEL_BENCHMARKS=OFF >/dev/null
+  -DQUORVEL_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir build/asan -j"$jobs" --output-on-failure

@@ -1,13 +1,9 @@
-#include <QByteArray>
-#include <QString>
 #include <cstdio>
 #include <exception>
 
-#include "platform/hint_timing.h"
 #include "platform/t_application.h"
-#include "ui/pictures/button_picture.h"
+#include "ui/application_setup.h"
 #include "ui/t_form1.h"
-#include "ui/window_fonts.h"
 
 namespace {
 
@@ -28,15 +24,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   TApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("quorvel"));
-  QApplication::setApplicationVersion(QStringLiteral("2.0"));
-  QApplication::setDesktopFileName(QStringLiteral("quorvel"));
   try {
-    TApplication::SetTitle(QStringLiteral("Quorvel ver1.0"));
-    QApplication::setWindowIcon(ProgramIcon());
-    InstallWindowFaceSubstitutes();
-    QApplication::setFont(WindowFont(12, false));
-    QApplication::setStyle(new THintStyle);
+    SetUpApplication();
     TForm1 form;
     form.show();
     TApplication::exec();

@@ -64,13 +64,13 @@ SplitResult SplitMarking(std::string_view marking, RandomSource& random) {
 }
 
 void EditSplitText(FormView& view) {
-  view.SetEditVisible(SplitBox, true);
-  view.SetEditText(SplitBox, view.EditText(SlotBox(SlotEnglish)));
-  view.FocusEdit(SplitBox);
+  view.SetEditVisible(Box::Split, true);
+  view.SetEditText(Box::Split, view.EditText(SlotBox(SlotEnglish)));
+  view.FocusEdit(Box::Split);
 }
 
 void SplitIntoChoices(FormView& view, RandomSource& random) {
-  const SplitResult result = SplitMarking(view.EditText(SplitBox), random);
+  const SplitResult result = SplitMarking(view.EditText(Box::Split), random);
   for (const AnsiString& sentenceEnd : result.sentenceEnds)
     view.SetEditText(SlotBox(SlotSentenceEnd), sentenceEnd);
   view.SetEditText(SlotBox(SlotSentenceStart), result.sentenceStart);

@@ -11,5 +11,3 @@ void PhraseList::Append(AnsiString phrase) { phrases_.push_back(std::move(phrase
 void PhraseList::Delete(std::int32_t index) {
   if (Holds(index)) phrases_.erase(phrases_.begin() + index);
 }
-
-void PhraseList::Clear() { phrases_.clear(); }

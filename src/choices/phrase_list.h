@@ -17,7 +17,6 @@ class PhraseList {
   void Append(AnsiString phrase);
   // The phrases behind index move up by one.
   void Delete(std::int32_t index);
-  void Clear();
 
  private:
   bool Holds(std::int32_t index) const { return index >= 0 && index < Count(); }

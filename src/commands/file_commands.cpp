@@ -1,8 +1,6 @@
 #include "commands/file_commands.h"
 
-#include <QByteArray>
-#include <QFile>
-
+#include "platform/file_path.h"
 #include "problems/problem_file.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
@@ -13,21 +11,20 @@ void OpenProblemFileCommand(EditorState& state, FormView& view, FileDialog& Open
   TStringList& list = *state.ProblemList;
   ReadProblemFile(list, state.FileName);
 
-  const QByteArray path(state.FileName.data(), static_cast<qsizetype>(state.FileName.size()));
-  view.SetWindowCaption(QStringLiteral("Quorvel ") + QFile::decodeName(path));
+  view.SetWindowCaption(QStringLiteral("Quorvel ") + PathToQString(state.FileName));
 
-  if (list.Count() <= 11) {
+  if (list.Count() < MinimumLines) {
     ApplyMinimumSize(state);
   } else {
     // The title box gets the new title before it takes the focus, so the
     // focus selects the new title, not the old one.
-    view.SetEditText(TitleBox, list.Get(TitleLine));
+    view.SetEditText(Box::Title, list.Get(TitleLine));
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
       view.SetEditText(SlotBox(slot), list.Get(1 + slot));
     state.CurrentIndex = 1;
-    view.SetLabelCaption(ProblemCountLabel, QString::number(ProblemCount(list)));
+    view.SetCounterCaption(Counter::ProblemCount, QString::number(ProblemCount(list)));
   }
-  view.FocusEdit(TitleBox);
+  view.FocusEdit(Box::Title);
   ShowProblem(state, view);
 }
 

@@ -5,7 +5,7 @@
 
 std::int32_t LastProblemIndex(const TStringList& list) {
   const std::int32_t n = list.Count();
-  return n - n % RecordLines - 10;
+  return n - n % RecordLines - LastSlot;
 }
 
 void GoForward(EditorState& state, FormView& view) {

@@ -11,15 +11,15 @@ namespace {
 
 void EmptyProblemAndSplitBoxes(FormView& view) {
   for (std::int32_t slot = 0; slot < RecordLines; ++slot) view.SetEditText(SlotBox(slot), {});
-  view.SetEditText(SplitBox, {});
+  view.SetEditText(Box::Split, {});
 }
 
 }  // namespace
 
 void ChangeProblem(EditorState& state, FormView& view) {
   TStringList& list = *state.ProblemList;
-  if (list.Count() + 10 > state.CurrentIndex) {
-    list.Put(TitleLine, view.EditText(TitleBox));
+  if (list.Count() + LastSlot > state.CurrentIndex) {
+    list.Put(TitleLine, view.EditText(Box::Title));
     // Line by line, so a problem that lacks its last line gets slots 0 to 9
     // written before the write of slot 10 fails.
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
@@ -50,7 +50,7 @@ void AddProblem(EditorState& state, FormView& view) {
 void MoveProblemToEnd(EditorState& state, FormView& view) {
   TStringList& list = *state.ProblemList;
   const std::int32_t n = list.Count();
-  if (n < 11) return;
+  if (n < RecordLines) return;
   const std::int32_t first = state.CurrentIndex;
   if (first >= 1) {
     // Eleven passes of "append a copy of line first, then delete it" with n

@@ -3,8 +3,8 @@
 #include <iconv.h>
 
 #include <array>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <memory>
 #include <stdexcept>
 #include <vector>

@@ -6,7 +6,8 @@ Exception::Exception(QString message)
     : message_(std::move(message)), utf8_(message_.toStdString()) {}
 
 EStringListError::EStringListError(int index)
-    : Exception(QStringLiteral("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (%1)").arg(index)), index_(index) {}
+    : Exception(QStringLiteral("ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (%1)").arg(index)),
+      index_(index) {}
 
 EOutOfMemory::EOutOfMemory() : Exception(QStringLiteral("メモリが足りません")) {}
 

@@ -121,10 +121,13 @@ void TStringList::Rotate(int first, int middle, int last) {
   std::rotate(lines_.begin() + first, lines_.begin() + middle, lines_.begin() + last);
 }
 
-void TStringList::AdoptBuffer(std::unique_ptr<char[]> buffer) {
-  buffers_.push_back(std::move(buffer));
-}
-
-void TStringList::AddView(const char* data, std::size_t size) {
-  lines_.push_back(Line::Borrowed(data, size));
+void TStringList::AdoptText(std::unique_ptr<char[]> text, std::size_t size, const LineCut& cut) {
+  Clear();
+  const std::string_view view(text.get(), size);
+  buffers_.push_back(std::move(text));
+  TextLines lines(*this, view);
+  cut(view, lines);
+  lines_.shrink_to_fit();
+  // A text without lines need not be kept.
+  if (lines_.empty()) buffers_.clear();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -45,18 +47,38 @@ class TStringList {
   // lines keep their order otherwise. Needs 0 <= first <= middle <= last <= Count().
   void Rotate(int first, int middle, int last);
 
-  // Loading from one buffer without copying its lines: AdoptBuffer hands the
-  // buffer to the list, then AddView appends a line that refers into it.
-  void AdoptBuffer(std::unique_ptr<char[]> buffer);
-  void AddView(const char* data, std::size_t size);
-  void Reserve(std::size_t count) { lines_.reserve(count); }
-  void ShrinkToFit() { lines_.shrink_to_fit(); }
-
   void Swap(TStringList& other) noexcept;
 
+  class TextLines;
+  using LineCut = std::function<void(std::string_view text, TextLines& lines)>;
+  // Loads a text without copying its lines: the list takes over `text`
+  // (`size` bytes) and holds, in place of all it held, the lines that `cut`
+  // finds in it, as views into it.
+  void AdoptText(std::unique_ptr<char[]> text, std::size_t size, const LineCut& cut);
+
+  // Where a LineCut puts the lines it finds: each one a view into the text
+  // being adopted, in order.
+  class TextLines {
+   public:
+    void Reserve(std::size_t count) { list_.lines_.reserve(count); }
+    void Add(std::string_view line) {
+      assert(line.data() >= text_.data() &&
+             line.data() + line.size() <= text_.data() + text_.size());
+      list_.lines_.push_back(Line::Borrowed(line.data(), line.size()));
+    }
+
+   private:
+    friend class TStringList;
+    TextLines(TStringList& list, std::string_view text) : list_(list), text_(text) {}
+
+    TStringList& list_;
+    std::string_view text_;
+  };
+
+ private:
   // One line of the list: a pointer and a size whose lowest bit says whether
   // the list owns the bytes (then allocated with new[]) or they lie in an
-  // adopted buffer.
+  // adopted text.
   class Line {
    public:
     Line() = default;
@@ -71,7 +93,6 @@ class TStringList {
     std::uint64_t bits_ = 0;
   };
 
- private:
   void GrowForOneMore();
   void CheckRead(int index) const;
   void CheckInsert(int index) const;

@@ -1,18 +1,13 @@
 #include "platform/t_bit_btn.h"
 
 #include <QKeyEvent>
-#include <QKeySequence>
-
-#include "ui/pictures/button_picture.h"
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   setDefault(false);
 }
 
-void TBitBtn::SetGlyph(const QString& name) {
-  glyph_ = name;
-  const QPixmap picture = ButtonPicture(name);
+void TBitBtn::SetGlyph(const QPixmap& picture) {
   setIcon(QIcon(picture));
   setIconSize(picture.size());
 }
@@ -21,7 +16,6 @@ void TBitBtn::SetKind(const QString& kind) {
   kind_ = kind;
   if (kind == QLatin1String("bkClose")) {
     setText(QStringLiteral("閉じる(&C)"));
-    SetGlyph(QStringLiteral("close"));
     connect(this, &QAbstractButton::clicked, this, [this] { window()->close(); });
   }
 }

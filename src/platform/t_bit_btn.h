@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPushButton>
 #include <QString>
 
@@ -9,16 +10,14 @@
 // too, and Enter presses the focused button. It is never a default button.
 class TBitBtn : public QPushButton {
   Q_OBJECT
-  // The name of its picture in the program's resources ("open", "save", ...).
-  Q_PROPERTY(QString glyph READ Glyph WRITE SetGlyph)
-  // "bkClose" makes it the stock close button: caption, picture, and a
-  // click that closes the window.
+  // "bkClose" makes it the stock close button: its caption, and a click
+  // that closes the window.
   Q_PROPERTY(QString kind READ Kind WRITE SetKind)
  public:
   explicit TBitBtn(QWidget* parent = nullptr);
 
-  QString Glyph() const { return glyph_; }
-  void SetGlyph(const QString& name);
+  // The picture left of the caption, shown at its own size.
+  void SetGlyph(const QPixmap& picture);
   QString Kind() const { return kind_; }
   void SetKind(const QString& kind);
 
@@ -30,6 +29,5 @@ class TBitBtn : public QPushButton {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  QString glyph_;
   QString kind_;
 };

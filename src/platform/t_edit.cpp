@@ -11,7 +11,7 @@ bool IsLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
 
 // A box holds one line, which is one line of the problem file: text brought
 // in with a line break (pasted from a multi-line source) keeps only what
-// stands before its first break, as a single-line box on Windows does.
+// stands before its first break, so no box ever holds a line break.
 void KeepFirstLineOfInsertion(const QString& old, QString& input, int& pos) {
   if (std::none_of(input.cbegin(), input.cend(), IsLineBreak)) return;
   qsizetype prefix = 0;

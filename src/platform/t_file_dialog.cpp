@@ -1,8 +1,8 @@
 #include "platform/t_file_dialog.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QRegularExpression>
+
+#include "platform/file_path.h"
 
 QStringList TFileDialog::NameFilters(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
@@ -49,16 +49,14 @@ bool TFileDialog::Execute() {
     const int index = filterIndex_ >= 1 && filterIndex_ <= filters.size() ? filterIndex_ : 1;
     dialog.selectNameFilter(filters[index - 1]);
   }
-  if (!FileName().empty())
-    dialog.selectFile(QFile::decodeName(
-        QByteArray(FileName().data(), static_cast<qsizetype>(FileName().size()))));
+  if (!FileName().empty()) dialog.selectFile(PathToQString(FileName()));
 
   const int result = runner_ ? runner_(dialog) : dialog.exec();
   if (result != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty() || files.first().isEmpty()) return false;
 
-  SetFileName(QFile::encodeName(files.first()).toStdString());
+  SetFileName(PathFromQString(files.first()));
   const int chosen = IndexOfNameFilter(filters, dialog.selectedNameFilter());
   if (chosen >= 0) filterIndex_ = chosen + 1;
   return true;

@@ -24,9 +24,7 @@ class TFileDialog : public FileDialog {
 
   bool Execute() override;
 
-  const QString& Filter() const { return filter_; }
   void SetFilter(const QString& filter) { filter_ = filter; }
-  const QString& DefaultExt() const { return defaultExt_; }
   void SetDefaultExt(const QString& extension) { defaultExt_ = extension; }
   int FilterIndex() const { return filterIndex_; }
   void SetFilterIndex(int index) { filterIndex_ = index; }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
@@ -13,19 +12,12 @@
 #include <new>
 
 #include "platform/exceptions.h"
+#include "platform/file_path.h"
 #include "problems/problem_lines.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
-QByteArray PathBytes(const AnsiString& path) {
-  return QByteArray(path.data(), static_cast<qsizetype>(path.size()));
-}
-
-QString ReadablePath(const AnsiString& path) { return QFile::decodeName(PathBytes(path)); }
+QString ReadablePath(const AnsiString& path) { return PathToQString(path); }
 
 class FileDescriptor {
  public:
@@ -56,86 +48,6 @@ bool ReadAll(int fd, char* data, std::size_t size, std::size_t& got) {
   }
   return true;
 }
-
-constexpr bool IsLineBreak(char c) { return c == '\r' || c == '\n' || c == '\0'; }
-
-// Upper bound for the line count of most files (LF and CR LF ends), so the
-// line table is sized once.
-std::size_t CountLineFeeds(const char* text, std::size_t size) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  // Each byte lane counts its hits (a hit is -1) for up to 255 blocks, then
-  // the lanes are summed.
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i zero = _mm_setzero_si128();
-  while (i + 16 <= size) {
-    __m128i lanes = zero;
-    for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, lf));
-    }
-    const __m128i sums = _mm_sad_epu8(lanes, zero);
-    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  }
-#endif
-  for (; i < size; ++i) count += text[i] == '\n' ? 1U : 0U;
-  return count;
-}
-
-// Cuts text into lines and appends each as a view into the text. A line
-// runs up to the next CR, LF or NUL; a CR takes an LF right after it along;
-// a NUL ends the text, keeping the bytes before it on its line.
-class LineCutter {
- public:
-  LineCutter(TStringList& list, const char* text, std::size_t size)
-      : list_(list), text_(text), size_(size) {}
-
-  void Run() {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size_; i += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i));
-      const __m128i hits =
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-                       _mm_cmpeq_epi8(block, zero));
-      auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      while (mask != 0) {
-        const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
-        mask &= mask - 1;
-        if (!Break(i + bit)) return;
-      }
-    }
-#endif
-    for (; i < size_; ++i)
-      if (IsLineBreak(text_[i]) && !Break(i)) return;
-    if (start_ < size_) list_.AddView(text_ + start_, size_ - start_);
-  }
-
- private:
-  // Handles the break byte at pos; false once the text has ended.
-  bool Break(std::size_t pos) {
-    if (pos < start_) return true;  // the LF of a CR LF, already stepped over
-    const char c = text_[pos];
-    if (c == '\0') {
-      if (pos > start_) list_.AddView(text_ + start_, pos - start_);
-      return false;
-    }
-    list_.AddView(text_ + start_, pos - start_);
-    start_ = pos + 1;
-    if (c == '\r' && start_ < size_ && text_[start_] == '\n') ++start_;
-    return true;
-  }
-
-  TStringList& list_;
-  const char* text_;
-  std::size_t size_;
-  std::size_t start_ = 0;
-};
 
 // The replacement keeps the old file's owner where the process may set it,
 // and its mode.
@@ -189,14 +101,6 @@ class ChunkWriter {
 
 }  // namespace
 
-void CutProblemLines(TStringList& list, const char* text, std::size_t size) {
-  const bool endsWithLineFeed = size > 0 && text[size - 1] == '\n';
-  list.Reserve(static_cast<std::size_t>(list.Count()) + CountLineFeeds(text, size) +
-               (endsWithLineFeed ? 0 : 1));
-  LineCutter(list, text, size).Run();
-  list.ShrinkToFit();
-}
-
 void ReadProblemFile(TStringList& list, const AnsiString& path) {
   const auto fail = [&path] { return EFOpenError(ReadablePath(path)); };
   if (path.find('\0') != AnsiString::npos) throw fail();
@@ -214,8 +118,7 @@ void ReadProblemFile(TStringList& list, const AnsiString& path) {
 
   // Built aside and swapped in, so a failure leaves the caller's list as it was.
   TStringList fresh;
-  CutProblemLines(fresh, buffer.get(), got);
-  if (fresh.Count() > 0) fresh.AdoptBuffer(std::move(buffer));
+  fresh.AdoptText(std::move(buffer), got, CutProblemLines);
   list.Swap(fresh);
 }
 
@@ -223,8 +126,7 @@ void WriteProblemFile(const TStringList& list, const AnsiString& path) {
   const QString name = ReadablePath(path);
   // A name that does not survive the trip through QString would be saved
   // under another name.
-  if (path.empty() || path.find('\0') != AnsiString::npos ||
-      QFile::encodeName(name) != PathBytes(path))
+  if (path.empty() || path.find('\0') != AnsiString::npos || PathFromQString(name) != path)
     throw EFCreateError(name);
 
   // The atomic replace would happily put a new file in place of one that

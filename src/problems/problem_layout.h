@@ -14,13 +14,8 @@ inline constexpr std::int32_t SlotChoice1 = 2;  // choices 1 to 7 at 2 to 8
 inline constexpr std::int32_t ChoiceCount = 7;
 inline constexpr std::int32_t SlotSentenceEnd = 9;
 inline constexpr std::int32_t SlotSentenceStart = 10;
+// The offset of a problem's last line from its first.
+inline constexpr std::int32_t LastSlot = RecordLines - 1;
 
-// The edit boxes by number: Edit1 shows the title, Edit2 to Edit12 show
-// slots 0 to 10, Edit13 is the split box.
-inline constexpr int TitleBox = 1;
-inline constexpr int SplitBox = 13;
-constexpr int SlotBox(std::int32_t slot) { return static_cast<int>(slot) + 2; }
-
-// The two counter labels.
-inline constexpr int ProblemNumberLabel = 1;
-inline constexpr int ProblemCountLabel = 2;
+// The fewest lines a set holds: the title and one problem.
+inline constexpr std::int32_t MinimumLines = 1 + RecordLines;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <cstddef>
+#include <string_view>
 
 #include "platform/string_list.h"
 
-// The line cutting of ReadProblemFile on a buffer already in memory.
-// Appends each line of text[0, size) to `list` as a view into the text, so
-// the text must outlive the lines (ReadProblemFile hands its buffer to the
-// list). A line runs up to the next CR, LF or NUL; a CR takes an LF right
-// after it along; a NUL ends the text, keeping the bytes before it on its
-// line; a final line end adds no empty line.
-void CutProblemLines(TStringList& list, const char* text, std::size_t size);
+// The line cutting of a problem file, for TStringList::AdoptText: appends
+// each line of `text` to `lines` as a view into the text. A line runs up to
+// the next CR, LF or NUL; a CR takes an LF right after it along; a NUL ends
+// the text, keeping the bytes before it on its line; a final line end adds
+// no empty line.
+void CutProblemLines(std::string_view text, TStringList::TextLines& lines);

@@ -10,18 +10,19 @@ std::int32_t ProblemCount(const TStringList& list) {
 }
 
 void ShowProblem(const EditorState& state, FormView& view) {
-  view.SetEditVisible(SplitBox, false);
+  view.SetEditVisible(Box::Split, false);
   const TStringList& list = *state.ProblemList;
-  if (list.Count() > 11) {
-    view.SetEditText(TitleBox, list.Get(TitleLine));
+  if (list.Count() >= MinimumLines) {
+    view.SetEditText(Box::Title, list.Get(TitleLine));
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
       view.SetEditText(SlotBox(slot), list.Get(state.CurrentIndex + slot));
   }
-  view.SetLabelCaption(ProblemNumberLabel, QString::number(ProblemNumber(state.CurrentIndex)));
-  view.SetLabelCaption(ProblemCountLabel, QString::number(ProblemCount(list)));
+  view.SetCounterCaption(Counter::ProblemNumber,
+                         QString::number(ProblemNumber(state.CurrentIndex)));
+  view.SetCounterCaption(Counter::ProblemCount, QString::number(ProblemCount(list)));
 }
 
 void ApplyMinimumSize(EditorState& state) {
-  while (state.ProblemList->Count() <= 11) state.ProblemList->Add({});
+  while (state.ProblemList->Count() < MinimumLines) state.ProblemList->Add({});
   state.CurrentIndex = 1;
 }

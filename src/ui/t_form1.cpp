@@ -1,7 +1,6 @@
 #include "ui/t_form1.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QShowEvent>
 #include <utility>
 
@@ -15,47 +14,51 @@
 #include "platform/t_file_dialog.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
+#include "ui/file_filters.h"
+#include "ui/pictures/button_picture.h"
 #include "ui/text_height_scaling.h"
 #include "ui/window_fonts.h"
+#include "ui_t_form1.h"
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
       openDialog1_(std::make_unique<TOpenDialog>(this)),
       saveDialog1_(std::make_unique<TSaveDialog>(this)),
       random_(std::make_unique<ProgramRandom>()) {
   // The window font first, so the controls are built in it.
   setFont(WindowFont(12, false));
-  setupUi(this);
+  ui_->setupUi(this);
   // The form gives the client area; the window's frame stands at 38, 106.
   move(38, 106);
-  edits_ = {nullptr, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,
-            Edit7,   Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
-  ApplyWindowFonts(this);
+  edits_ = {ui_->Edit1, ui_->Edit2, ui_->Edit3,  ui_->Edit4,  ui_->Edit5,  ui_->Edit6, ui_->Edit7,
+            ui_->Edit8, ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit12, ui_->Edit13};
+  ShowButtonPictures();
+  ApplyControlLooks();
   ApplyTextHeightRule();
   // Labels take the size of their text in the font really in use.
-  for (TLabel* label : ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
+  for (TLabel* label : ui_->ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
   NameForScreenReaders();
   auto* hints = new THintFilter(this);
-  for (QWidget* control : ClientArea->findChildren<QWidget*>())
+  for (QWidget* control : ui_->ClientArea->findChildren<QWidget*>())
     if (!control->toolTip().isEmpty()) control->installEventFilter(hints);
 
-  openDialog1_->SetDefaultExt(QStringLiteral("qvl"));
-  openDialog1_->SetFilter(QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*"));
-  saveDialog1_->SetDefaultExt(QStringLiteral("qvl"));
-  saveDialog1_->SetFilter(
-      QStringLiteral("問題ファイル (*.qvl)|*.qvl|問題ファイル (*.dat)|*.dat|すべて|*.*"));
+  openDialog1_->SetDefaultExt(QString::fromUtf16(ProblemFileExt));
+  openDialog1_->SetFilter(QString::fromUtf16(OpenDialogFilter));
+  saveDialog1_->SetDefaultExt(QString::fromUtf16(ProblemFileExt));
+  saveDialog1_->SetFilter(QString::fromUtf16(SaveDialogFilter));
 
-  Bind(BitBtn2, &TForm1::BitBtn2Click);
-  Bind(BitBtn3, &TForm1::BitBtn3Click);
-  Bind(BitBtn4, &TForm1::BitBtn4Click);
-  Bind(BitBtn8, &TForm1::BitBtn8Click);
-  Bind(BitBtn7, &TForm1::BitBtn7Click);
-  Bind(BitBtn5, &TForm1::BitBtn5Click);
-  Bind(BitBtn6, &TForm1::BitBtn6Click);
-  Bind(BitBtn10, &TForm1::BitBtn10Click);
-  Bind(BitBtn9, &TForm1::BitBtn9Click);
-  Bind(SpeedButton2, &TForm1::SpeedButton2Click);
-  Bind(SpeedButton1, &TForm1::SpeedButton1Click);
+  Bind(ui_->BitBtn2, &TForm1::BitBtn2Click);
+  Bind(ui_->BitBtn3, &TForm1::BitBtn3Click);
+  Bind(ui_->BitBtn4, &TForm1::BitBtn4Click);
+  Bind(ui_->BitBtn8, &TForm1::BitBtn8Click);
+  Bind(ui_->BitBtn7, &TForm1::BitBtn7Click);
+  Bind(ui_->BitBtn5, &TForm1::BitBtn5Click);
+  Bind(ui_->BitBtn6, &TForm1::BitBtn6Click);
+  Bind(ui_->BitBtn10, &TForm1::BitBtn10Click);
+  Bind(ui_->BitBtn9, &TForm1::BitBtn9Click);
+  Bind(ui_->SpeedButton2, &TForm1::SpeedButton2Click);
+  Bind(ui_->SpeedButton1, &TForm1::SpeedButton1Click);
 
   TApplication::Dispatch([this] { FormCreate(this); });
 }
@@ -69,50 +72,76 @@ void TForm1::Bind(QAbstractButton* button, void (TForm1::*handler)(QObject*)) {
   });
 }
 
+void TForm1::ShowButtonPictures() {
+  const std::pair<TBitBtn*, const char*> pictures[] = {{ui_->BitBtn2, "open"},
+                                                       {ui_->BitBtn3, "save"},
+                                                       {ui_->BitBtn4, "forward"},
+                                                       {ui_->BitBtn8, "back"},
+                                                       {ui_->BitBtn1, "close"}};
+  for (const auto& [button, name] : pictures) button->SetGlyph(ButtonPicture(QLatin1String(name)));
+}
+
+void TForm1::ApplyControlLooks() {
+  for (TLabel* caption :
+       {ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7, ui_->Label8, ui_->Label9, ui_->Label10})
+    ApplyControlLook(caption, ControlLook::Caption);
+  for (TEdit* box : edits_)
+    ApplyControlLook(box, box == ui_->Edit13 ? ControlLook::SplitBox : ControlLook::Box);
+  ApplyControlLook(ui_->Label1, ControlLook::Counter);
+  ApplyControlLook(ui_->Label2, ControlLook::Counter);
+  ApplyControlLook(ui_->Label3, ControlLook::Slash);
+  ApplyControlLook(ui_->StaticText1, ControlLook::Version);
+}
+
 void TForm1::NameForScreenReaders() {
   // Each box is named by the label beside it, each button by its caption.
   const std::pair<TEdit*, QString> boxes[] = {
-      {Edit1, Label4->text()},  {Edit2, Label5->text()},  {Edit3, Label6->text()},
-      {Edit12, Label10->text()}, {Edit11, Label9->text()}, {Edit13, Label8->text()}};
+      {ui_->Edit1, ui_->Label4->text()},  {ui_->Edit2, ui_->Label5->text()},
+      {ui_->Edit3, ui_->Label6->text()},  {ui_->Edit12, ui_->Label10->text()},
+      {ui_->Edit11, ui_->Label9->text()}, {ui_->Edit13, ui_->Label8->text()}};
   for (const auto& [box, name] : boxes) box->setAccessibleName(name);
-  TEdit* const choices[] = {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
-  for (int k = 0; k < 7; ++k)
+  TEdit* const choices[] = {ui_->Edit4, ui_->Edit5, ui_->Edit6, ui_->Edit7,
+                            ui_->Edit8, ui_->Edit9, ui_->Edit10};
+  for (int k = 0; k < ChoiceCount; ++k)
     choices[k]->setAccessibleName(QStringLiteral("選択枝 %1").arg(k + 1));
-  for (QAbstractButton* button : ClientArea->findChildren<QAbstractButton*>())
+  for (QAbstractButton* button : ui_->ClientArea->findChildren<QAbstractButton*>())
     button->setAccessibleName(QString(button->text()).remove(QLatin1Char('&')));
 }
 
 void TForm1::ApplyTextHeightRule() {
   const int textHeight = TextHeightOf(font());
   if (textHeight != DesignTextHeight) {
-    ScaleChildren(ClientArea, textHeight);
+    ScaleChildren(ui_->ClientArea, textHeight);
     resize(ScaleByTextHeight(width(), textHeight), ScaleByTextHeight(height(), textHeight));
   }
   // Scroll bars appear once the window is smaller than its controls.
   QRect extent;
-  for (QWidget* child : ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+  for (QWidget* child : ui_->ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     extent |= child->geometry();
-  ClientArea->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
+  ui_->ClientArea->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
 // FormView --------------------------------------------------------------
 
-AnsiString TForm1::EditText(int box) const { return edits_.at(static_cast<size_t>(box))->Text(); }
+TEdit* TForm1::EditBox(Box box) const { return edits_.at(static_cast<size_t>(BoxNumber(box) - 1)); }
 
-void TForm1::SetEditText(int box, const AnsiString& text) {
-  edits_.at(static_cast<size_t>(box))->SetText(text);
-}
+AnsiString TForm1::EditText(Box box) const { return EditBox(box)->Text(); }
 
-void TForm1::SetEditVisible(int box, bool visible) {
-  edits_.at(static_cast<size_t>(box))->setVisible(visible);
-}
+void TForm1::SetEditText(Box box, const AnsiString& text) { EditBox(box)->SetText(text); }
 
-void TForm1::FocusEdit(int box) {
-  edits_.at(static_cast<size_t>(box))->setFocus(Qt::OtherFocusReason);
-}
+void TForm1::SetEditVisible(Box box, bool visible) { EditBox(box)->setVisible(visible); }
 
-void TForm1::SetLabelCaption(int label, const QString& text) {
-  (label == ProblemNumberLabel ? Label1 : Label2)->SetCaption(text);
+void TForm1::FocusEdit(Box box) { EditBox(box)->setFocus(Qt::OtherFocusReason); }
+
+void TForm1::SetCounterCaption(Counter counter, const QString& text) {
+  switch (counter) {
+    case Counter::ProblemNumber:
+      ui_->Label1->SetCaption(text);
+      return;
+    case Counter::ProblemCount:
+      ui_->Label2->SetCaption(text);
+      return;
+  }
 }
 
 void TForm1::SetWindowCaption(const QString& text) { setWindowTitle(text); }
@@ -127,7 +156,7 @@ void TForm1::FormCreate(QObject* /*Sender*/) {
   ShowProblem(state_, *this);
 }
 
-void TForm1::FormShow(QObject* /*Sender*/) { Edit1->setFocus(Qt::OtherFocusReason); }
+void TForm1::FormShow(QObject* /*Sender*/) { ui_->Edit1->setFocus(Qt::OtherFocusReason); }
 
 void TForm1::FormClose(QObject* /*Sender*/) { state_.ProblemList.reset(); }
 

@@ -6,18 +6,24 @@
 
 #include "problems/editor_state.h"
 #include "problems/form_view.h"
-#include "ui_t_form1.h"
 
+class QAbstractButton;
+class TEdit;
 class TOpenDialog;
 class TSaveDialog;
 class ProgramRandom;
 
+namespace Ui {
+class TForm1;
+}
+
 // The main window. Its controls come from the form t_form1.ui under the
 // names Edit1 ... Edit13, Label1 ... Label10, BitBtn1 ... BitBtn10,
-// SpeedButton1, SpeedButton2, Bevel1, StaticText1 and Memo1. Every click
-// handler runs through the application's dispatch point, so an exception
-// ends the handler and shows in the error box.
-class TForm1 : public QWidget, public Ui::TForm1, public FormView {
+// SpeedButton1, SpeedButton2, Bevel1, StaticText1 and Memo1, found by those
+// names with findChild. Every click handler runs through the application's
+// dispatch point, so an exception ends the handler and shows in the error
+// box.
+class TForm1 : public QWidget, public FormView {
   Q_OBJECT
  public:
   explicit TForm1(QWidget* parent = nullptr);
@@ -29,11 +35,11 @@ class TForm1 : public QWidget, public Ui::TForm1, public FormView {
   TSaveDialog& SaveDialog1() { return *saveDialog1_; }
 
   // FormView over the widgets.
-  AnsiString EditText(int box) const override;
-  void SetEditText(int box, const AnsiString& text) override;
-  void SetEditVisible(int box, bool visible) override;
-  void FocusEdit(int box) override;
-  void SetLabelCaption(int label, const QString& text) override;
+  AnsiString EditText(Box box) const override;
+  void SetEditText(Box box, const AnsiString& text) override;
+  void SetEditVisible(Box box, bool visible) override;
+  void FocusEdit(Box box) override;
+  void SetCounterCaption(Counter counter, const QString& text) override;
   void SetWindowCaption(const QString& text) override;
 
   // The window's own events.
@@ -62,11 +68,18 @@ class TForm1 : public QWidget, public Ui::TForm1, public FormView {
   // Binds a button's click to a handler run through the dispatch point;
   // once the problem set is freed no handler runs any more.
   void Bind(QAbstractButton* button, void (TForm1::*handler)(QObject*));
+  void ShowButtonPictures();
+  void ApplyControlLooks();
   void ApplyTextHeightRule();
   void NameForScreenReaders();
+  TEdit* EditBox(Box box) const;
 
+  // Memo1 is part of the form but stays hidden and unused: the split keeps
+  // its phrases in a list of its own.
+  std::unique_ptr<Ui::TForm1> ui_;
   EditorState state_;
-  std::array<TEdit*, 14> edits_{};
+  // Edit1 to Edit13, by box.
+  std::array<TEdit*, 13> edits_{};
   std::unique_ptr<TOpenDialog> openDialog1_;
   std::unique_ptr<TSaveDialog> saveDialog1_;
   std::unique_ptr<ProgramRandom> random_;

@@ -4,14 +4,15 @@
 #include <QWidget>
 
 int TextHeightOf(const QFont& font) {
-  // The platform measures the text extent of "0", which is the font's cell
-  // height (ascent + descent), not the height of the glyph.
+  // The text height is the font's cell height (ascent + descent), not the
+  // height of any glyph.
   return QFontMetrics(font).height();
 }
 
 int ScaleByTextHeight(int value, int textHeight) {
   const long long scaled = static_cast<long long>(value) * textHeight;
-  // Rounded half away from zero, like the platform's MulDiv.
+  // Rounded half away from zero, so a layout scales the same way whichever
+  // side of the origin a place lies.
   const long long half = DesignTextHeight / 2;
   return static_cast<int>(scaled >= 0 ? (scaled + half) / DesignTextHeight
                                       : (scaled - half) / DesignTextHeight);

@@ -5,13 +5,13 @@ class QWidget;
 
 // The layout is drawn for a window font whose text height is 12 pixels.
 // With a font of another height every place and size is scaled by that
-// height / 12, as the original platform does for its forms.
+// height / 12, rounding half away from zero.
 inline constexpr int DesignTextHeight = 12;
 
-// Height of "0" in the font, in pixels.
+// The text height of the font in pixels: its cell height (ascent + descent).
 int TextHeightOf(const QFont& font);
 
-// value * textHeight / 12, rounded to the nearest pixel.
+// value * textHeight / 12, rounded to the nearest pixel, half away from zero.
 int ScaleByTextHeight(int value, int textHeight);
 
 // Scales the geometry of every direct child of parent.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -24,5 +23,15 @@ QString WindowFamily();
 // The window's face at a character height in pixels.
 QFont WindowFont(int pixelHeight, bool bold);
 
-// Gives every control of the main window its font and colours.
-void ApplyWindowFonts(QWidget* form);
+// The looks of the main window's controls: font size, weight and colours.
+enum class ControlLook {
+  Caption,  // the captions beside the boxes
+  Box,      // the title box and the problem boxes
+  SplitBox,
+  Counter,
+  Slash,  // the "/" between the counters
+  Version,
+};
+
+// Gives a control the window's face in its look, and the look's colours.
+void ApplyControlLook(QWidget* control, ControlLook look);

@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "choices/fixed_draws.h"
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
 #include "support/fake_form_view.h"
+#include "support/fixed_draws.h"
 
 namespace {
 
-constexpr int SentenceEndBox = SlotBox(SlotSentenceEnd);             // Edit11
-constexpr int SentenceStartBox = SlotBox(SlotSentenceStart);         // Edit12
-constexpr int ChoiceBox(int k) { return SlotBox(SlotChoice1 + k); }  // Edit4 + k
+constexpr Box SentenceEndBox = SlotBox(SlotSentenceEnd);             // Edit11
+constexpr Box SentenceStartBox = SlotBox(SlotSentenceStart);         // Edit12
+constexpr Box ChoiceBox(int k) { return SlotBox(SlotChoice1 + k); }  // Edit4 + k
 
 QByteArray Bytes(const AnsiString& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
@@ -38,7 +38,7 @@ QByteArrayList Choices(QByteArrayList given = {}) {
 FakeFormView WindowWithMarking(const AnsiString& marking) {
   FakeFormView view;
   for (int box = 1; box <= 12; ++box) view.texts[box] = "old " + std::to_string(box);
-  view.texts[SplitBox] = marking;
+  view.texts[Box::Split] = marking;
   return view;
 }
 
@@ -58,7 +58,7 @@ class ChoiceBuilderTest : public QObject {
     const AnsiString marking = "I / am / a / boy / .|";
     QCOMPARE(marking.size(), std::size_t{21});
     FakeFormView view = WindowWithMarking(marking);
-    view.visible[SplitBox] = true;
+    view.visible[Box::Split] = true;
     FixedDraws draws({0, 3});
 
     SplitIntoChoices(view, draws);
@@ -76,8 +76,8 @@ class ChoiceBuilderTest : public QObject {
                                                "set 7",  "set 8",  "set 9", "set 10"};
     QCOMPARE(view.log, expectedLog);
     for (int box = 1; box <= 3; ++box) QCOMPARE(view.texts[box], "old " + std::to_string(box));
-    QCOMPARE(view.texts[SplitBox], marking);
-    QVERIFY(view.visible[SplitBox]);
+    QCOMPARE(view.texts[Box::Split], marking);
+    QVERIFY(view.visible[Box::Split]);
 
     // The marking is still there, so a second split deals the same phrases anew.
     FixedDraws again({3, 3});
@@ -176,8 +176,8 @@ class ChoiceBuilderTest : public QObject {
     else
       QCOMPARE(Bytes(view.texts[SentenceEndBox]), sentenceEnd);
     QCOMPARE(ChoiceTexts(view), choices);
-    QCOMPARE(Bytes(view.texts[SplitBox]), marking);
-    QVERIFY(!view.visible[SplitBox]);
+    QCOMPARE(Bytes(view.texts[Box::Split]), marking);
+    QVERIFY(!view.visible[Box::Split]);
   }
 
   // Each recognised "|" is written over the sentence end as the scan meets it.
@@ -238,25 +238,25 @@ class ChoiceBuilderTest : public QObject {
   void editCommandLoadsEnglishSentence() {
     FakeFormView view;
     view.texts[SlotBox(SlotEnglish)] = cp932::FromUnicode(u"I am a boy. ポ");
-    view.texts[SplitBox] = "an / earlier / marking|";
-    QVERIFY(!view.visible[SplitBox]);
+    view.texts[Box::Split] = "an / earlier / marking|";
+    QVERIFY(!view.visible[Box::Split]);
 
     EditSplitText(view);
 
-    QVERIFY(view.visible[SplitBox]);
-    QCOMPARE(view.texts[SplitBox], view.texts[SlotBox(SlotEnglish)]);
-    QCOMPARE(view.focused, SplitBox);
+    QVERIFY(view.visible[Box::Split]);
+    QCOMPARE(view.texts[Box::Split], view.texts[SlotBox(SlotEnglish)]);
+    QCOMPARE(view.focused, Box::Split);
     QCOMPARE(view.textAtFocus, view.texts[SlotBox(SlotEnglish)]);
     QCOMPARE(view.log, (std::vector<std::string>{"show 13", "set 13", "focus 13"}));
 
     // ShowProblem hides the split box and leaves its text.
-    const AnsiString loaded = view.texts[SplitBox];
+    const AnsiString loaded = view.texts[Box::Split];
     EditorState state;
     state.ProblemList = std::make_unique<TStringList>();
     ApplyMinimumSize(state);
     ShowProblem(state, view);
-    QVERIFY(!view.visible[SplitBox]);
-    QCOMPARE(view.texts[SplitBox], loaded);
+    QVERIFY(!view.visible[Box::Split]);
+    QCOMPARE(view.texts[Box::Split], loaded);
   }
 };
 

@@ -40,9 +40,6 @@ class PhraseListTest : public QObject {
     QCOMPARE(list.Count(), 2);
     QCOMPARE(list.Read(0), AnsiString("b"));
     QCOMPARE(list.Read(1), AnsiString("c"));
-    list.Clear();
-    QCOMPARE(list.Count(), 0);
-    QCOMPARE(list.Read(0), AnsiString());
   }
 };
 

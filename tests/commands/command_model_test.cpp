@@ -8,8 +8,8 @@
 #include "platform/cp932.h"
 #include "platform/exceptions.h"
 #include "problems/problem_view.h"
-#include "step_model.h"
 #include "support/numbered_set.h"
+#include "support/step_model.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ class CommandModelTest : public QObject {
           if (!chance(0.3)) continue;
           const std::string text = RandomText(random);
           view.texts[box] = text;
-          model.texts[static_cast<size_t>(box)] = text;
+          model.texts[box] = text;
         }
         if (chance(0.2)) view.visible[13] = model.visible[13] = true;
 

@@ -71,7 +71,7 @@ class NavigationTest : public QObject {
       const int expected = QString(step).remove('!').toInt();
       // The user has typed into every box and shown the split box.
       for (int box = 1; box <= 12; ++box) view.texts[box] = Typed(box);
-      view.visible[SplitBox] = true;
+      view.visible[Box::Split] = true;
       const auto labelsBefore = view.labels;
 
       bool failed = false;
@@ -85,17 +85,18 @@ class NavigationTest : public QObject {
       QCOMPARE(failed, fails);
       QCOMPARE(state.CurrentIndex, expected);
       QCOMPARE(state.ProblemList->Count(), n);
-      QVERIFY(!view.visible[SplitBox]);
-      QCOMPARE(view.texts[TitleBox], Line(0));
+      QVERIFY(!view.visible[Box::Split]);
+      QCOMPARE(view.texts[Box::Title], Line(0));
       for (int slot = 0; slot < SlotSentenceStart; ++slot)
         QCOMPARE(view.texts[SlotBox(slot)], Line(expected + slot));
       if (fails) {
-        QCOMPARE(view.texts[SlotBox(SlotSentenceStart)], Typed(SlotBox(SlotSentenceStart)));
+        QCOMPARE(view.texts[SlotBox(SlotSentenceStart)],
+                 Typed(BoxNumber(SlotBox(SlotSentenceStart))));
         QCOMPARE(view.labels, labelsBefore);
       } else {
         QCOMPARE(view.texts[SlotBox(SlotSentenceStart)], Line(expected + SlotSentenceStart));
-        QCOMPARE(view.labels[ProblemNumberLabel], QString::number(expected / 11 + 1));
-        QCOMPARE(view.labels[ProblemCountLabel], QString::number(n / 11));
+        QCOMPARE(view.labels[Counter::ProblemNumber], QString::number(expected / 11 + 1));
+        QCOMPARE(view.labels[Counter::ProblemCount], QString::number(n / 11));
       }
     }
     // Navigation never changes the set.
@@ -127,7 +128,7 @@ class NavigationTest : public QObject {
       GoBack(state, view);
     QCOMPARE(state.CurrentIndex, expected);
     QCOMPARE(view.texts[SlotBox(SlotSentenceStart)], Line(expected + SlotSentenceStart));
-    QCOMPARE(view.labels[ProblemNumberLabel], QString::number(expected / 11 + 1));
+    QCOMPARE(view.labels[Counter::ProblemNumber], QString::number(expected / 11 + 1));
   }
 };
 

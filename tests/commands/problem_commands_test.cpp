@@ -56,10 +56,10 @@ std::vector<std::string> Set(const std::string& title, const QString& problems) 
 // What the user has in the boxes before pressing a button: a new title,
 // a problem in Edit2 to Edit12, and a marked sentence in the shown split box.
 void TypeIntoBoxes(FakeFormView& view) {
-  view.texts[TitleBox] = "typed title";
+  view.texts[Box::Title] = "typed title";
   for (int slot = 0; slot < RecordLines; ++slot) view.texts[SlotBox(slot)] = Problem("N")[slot];
-  view.texts[SplitBox] = "I / am / a / boy / .|";
-  view.visible[SplitBox] = true;
+  view.texts[Box::Split] = "I / am / a / boy / .|";
+  view.visible[Box::Split] = true;
 }
 
 std::vector<std::string> ShowLog() {
@@ -169,19 +169,20 @@ class ProblemCommandsTest : public QObject {
     FakeFormView view;
     ShowProblem(state, view);
     TypeIntoBoxes(view);
-    const AnsiString marked = view.texts[SplitBox];
+    const AnsiString marked = view.texts[Box::Split];
 
     CommandNamed(command)(state, view);
 
     QCOMPARE(Lines(*state.ProblemList), Set(titleLine.toStdString(), problems));
     QCOMPARE(state.CurrentIndex, currentAfter);
-    QCOMPARE(view.labels[ProblemNumberLabel] + "/" + view.labels[ProblemCountLabel], counters);
-    QCOMPARE(view.texts[TitleBox], titleBox.toStdString());
+    QCOMPARE(view.labels[Counter::ProblemNumber] + "/" + view.labels[Counter::ProblemCount],
+             counters);
+    QCOMPARE(view.texts[Box::Title], titleBox.toStdString());
     for (int slot = 0; slot < RecordLines; ++slot)
       QCOMPARE(view.texts[SlotBox(slot)],
                boxesShow.isEmpty() ? std::string() : Problem(boxesShow)[slot]);
-    QCOMPARE(view.visible[SplitBox], splitShown);
-    QCOMPARE(view.texts[SplitBox], splitEmptied ? std::string() : marked);
+    QCOMPARE(view.visible[Box::Split], splitShown);
+    QCOMPARE(view.texts[Box::Split], splitEmptied ? std::string() : marked);
   }
 
   // Every command works through the boxes in slot order and empties the
@@ -217,7 +218,7 @@ class ProblemCommandsTest : public QObject {
     std::vector<std::string> expected = Set("typed title", "P1 P2 P3");
     for (int i = 12; i <= 22; ++i) expected[static_cast<size_t>(i)].clear();
     QCOMPARE(Lines(*state.ProblemList), expected);
-    QCOMPARE(view.texts[TitleBox], std::string("typed title"));
+    QCOMPARE(view.texts[Box::Title], std::string("typed title"));
     QCOMPARE(state.CurrentIndex, 12);
   }
 
@@ -248,7 +249,8 @@ class ProblemCommandsTest : public QObject {
       const size_t old = static_cast<size_t>(i < state.CurrentIndex ? i : i - 11);
       QCOMPARE(lines[static_cast<size_t>(i)], isNew ? std::string() : before[old]);
     }
-    QCOMPARE(view.labels[ProblemNumberLabel] + "/" + view.labels[ProblemCountLabel], counters);
+    QCOMPARE(view.labels[Counter::ProblemNumber] + "/" + view.labels[Counter::ProblemCount],
+             counters);
   }
 
   // Sets that are not 1 + 11 * m lines long, as files can give them. Lines

@@ -2,8 +2,8 @@
 
 #include <QtTest>
 
-#include "edit/byte_cases.h"
 #include "platform/cp932.h"
+#include "support/byte_cases.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <limits>
 #include <memory>
 
-#include "edit/byte_cases.h"
 #include "platform/cp932.h"
+#include "support/byte_cases.h"
 
 namespace {
 
@@ -201,6 +201,7 @@ class TEditTest : public QObject {
   // A box is one line of the file: a pasted line break would split the
   // line on saving, so only the text before the first break comes in.
   void pasteKeepsTheFirstLine_data() {
+    // clang-format off
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("cursor");
@@ -209,6 +210,7 @@ class TEditTest : public QObject {
     QTest::newRow("CR") << u"x\ry"_s << QByteArray("axb") << 2;
     QTest::newRow("NUL") << QString(QChar(u'\0')) + u"y"_s << QByteArray("ab") << 1;
     QTest::newRow("break first") << u"\nabc"_s << QByteArray("ab") << 1;
+    // clang-format on
   }
   void pasteKeepsTheFirstLine() {
     QFETCH(QString, pasted);

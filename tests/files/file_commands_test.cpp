@@ -4,11 +4,11 @@
 #include <QtTest>
 #include <string>
 
-#include "files/file_test_support.h"
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
 #include "support/fake_file_dialog.h"
 #include "support/fake_form_view.h"
+#include "support/file_test_support.h"
 
 using namespace filetest;
 
@@ -29,12 +29,12 @@ EditorState ShownState() {
 
 FakeFormView ShownView() {
   FakeFormView view;
-  view.texts[TitleBox] = "old title";
+  view.texts[Box::Title] = "old title";
   for (int box = 2; box <= 12; ++box) view.texts[box] = "old " + std::to_string(box);
-  view.labels[ProblemNumberLabel] = "2";
-  view.labels[ProblemCountLabel] = "2";
+  view.labels[Counter::ProblemNumber] = "2";
+  view.labels[Counter::ProblemCount] = "2";
   view.caption = QStringLiteral("Quorvel /earlier/opened.qvl");
-  view.focused = 5;
+  view.focused = Box::Choice2;  // Edit5
   return view;
 }
 
@@ -105,7 +105,7 @@ class FileCommandsTest : public QObject {
     WriteBytes(path, Joined(FileLines(lines)));
     EditorState state = ShownState();
     FakeFormView view = ShownView();
-    view.visible[SplitBox] = true;
+    view.visible[Box::Split] = true;
     FakeFileDialog dialog;
     dialog.answer = PathOf(path);
     OpenProblemFileCommand(state, view, dialog);
@@ -119,11 +119,11 @@ class FileCommandsTest : public QObject {
 
     for (int box = 1; box <= 12; ++box)
       QCOMPARE(QByteArray::fromStdString(view.texts[box]), expected[box - 1]);
-    QVERIFY(!view.visible[SplitBox]);
-    QCOMPARE(view.labels[ProblemNumberLabel], QStringLiteral("1"));
-    QCOMPARE(view.labels[ProblemCountLabel], count);
+    QVERIFY(!view.visible[Box::Split]);
+    QCOMPARE(view.labels[Counter::ProblemNumber], QStringLiteral("1"));
+    QCOMPARE(view.labels[Counter::ProblemCount], count);
     QCOMPARE(view.caption, QStringLiteral("Quorvel ") + path);
-    QCOMPARE(view.focused, TitleBox);
+    QCOMPARE(view.focused, Box::Title);
     // A short file: the title box takes the focus still holding the old
     // title; otherwise it already holds the new one.
     QCOMPARE(view.textAtFocus, lines >= 12 ? AnsiString("F0") : AnsiString("old title"));

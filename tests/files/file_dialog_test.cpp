@@ -1,18 +1,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/file_test_support.h"
 #include "platform/t_file_dialog.h"
 #include "support/file_dialog_driver.h"
+#include "support/file_test_support.h"
+#include "ui/file_filters.h"
 
 using namespace filetest;
 
 namespace {
 
-const QString kOpenFilter =
-    QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*");
-const QString kSaveFilter =
-    QStringLiteral("問題ファイル (*.qvl)|*.qvl|問題ファイル (*.dat)|*.dat|すべて|*.*");
+const QString kOpenFilter = QString::fromUtf16(OpenDialogFilter);
+const QString kSaveFilter = QString::fromUtf16(SaveDialogFilter);
 
 std::unique_ptr<TFileDialog> MakeDialog(bool save) {
   std::unique_ptr<TFileDialog> dialog;
@@ -21,7 +20,7 @@ std::unique_ptr<TFileDialog> MakeDialog(bool save) {
   else
     dialog = std::make_unique<TOpenDialog>();
   dialog->SetFilter(save ? kSaveFilter : kOpenFilter);
-  dialog->SetDefaultExt(QStringLiteral("qvl"));
+  dialog->SetDefaultExt(QString::fromUtf16(ProblemFileExt));
   return dialog;
 }
 

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/file_test_support.h"
 #include "platform/cp932.h"
+#include "support/file_test_support.h"
 #include "support/format_model.h"
 
 using namespace filetest;

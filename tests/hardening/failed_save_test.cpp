@@ -12,10 +12,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "files/file_test_support.h"
-#include "hardening/window_session.h"
 #include "platform/cp932.h"
-#include "support/ui_test_main.h"
+#include "support/file_test_support.h"
+#include "support/form_controls.h"
+#include "support/widget_test_main.h"
+#include "support/window_session.h"
 
 using namespace filetest;
 
@@ -135,10 +136,10 @@ class FailedSaveTest : public QObject {
     QCOMPARE(LinesOf(*form.State().ProblemList), lines);
 
     // The window goes on: forward to problem 2, change it, save elsewhere.
-    form.BitBtn4->click();
-    QCOMPARE(form.Label1->text(), QStringLiteral("2"));
-    form.SetEditText(2, "changed");
-    form.BitBtn5->click();
+    Button(form, "BitBtn4")->click();
+    QCOMPARE(Label(form, "Label1")->text(), QStringLiteral("2"));
+    form.SetEditText(Box::Japanese, "changed");
+    Button(form, "BitBtn5")->click();
     const QString good = dir.filePath(QStringLiteral("good.qvl"));
     session.SaveAs(good);
     QCOMPARE(session.Errors().size(), 1);

@@ -7,10 +7,11 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "files/file_test_support.h"
-#include "hardening/window_session.h"
 #include "platform/cp932.h"
-#include "support/ui_test_main.h"
+#include "support/file_test_support.h"
+#include "support/form_controls.h"
+#include "support/widget_test_main.h"
+#include "support/window_session.h"
 
 using namespace filetest;
 
@@ -80,23 +81,24 @@ class LargeFileTest : public QObject {
     session.Open(path);
     QCOMPARE(session.Errors(), QStringList());
     QCOMPARE(form.State().ProblemList->Count(), 1 + 11 * kProblems);
-    QCOMPARE(form.Label2->text(), QString::number(kProblems));
-    QCOMPARE(QByteArray::fromStdString(form.EditText(3)), ProblemLines(1)[1]);
+    QCOMPARE(Label(form, "Label2")->text(), QString::number(kProblems));
+    QCOMPARE(QByteArray::fromStdString(form.EditText(Box::English)), ProblemLines(1)[1]);
 
     // Last, then forward wraps to the first, back wraps to the last again.
-    form.BitBtn7->click();
-    QCOMPARE(form.Label1->text(), QString::number(kProblems));
-    QCOMPARE(QByteArray::fromStdString(form.EditText(2)), ProblemLines(kBlockProblems)[0]);
-    form.BitBtn4->click();
-    QCOMPARE(form.Label1->text(), QStringLiteral("1"));
-    form.BitBtn8->click();
-    QCOMPARE(form.Label1->text(), QString::number(kProblems));
+    Button(form, "BitBtn7")->click();
+    QCOMPARE(Label(form, "Label1")->text(), QString::number(kProblems));
+    QCOMPARE(QByteArray::fromStdString(form.EditText(Box::Japanese)),
+             ProblemLines(kBlockProblems)[0]);
+    Button(form, "BitBtn4")->click();
+    QCOMPARE(Label(form, "Label1")->text(), QStringLiteral("1"));
+    Button(form, "BitBtn8")->click();
+    QCOMPARE(Label(form, "Label1")->text(), QString::number(kProblems));
 
     // The last problem gets a new Japanese sentence; the save writes it in
     // place and every other byte as read.
     const QByteArray changed = Cp932(QStringLiteral("変更した和文"));
-    form.SetEditText(2, changed.toStdString());
-    form.BitBtn5->click();
+    form.SetEditText(Box::Japanese, changed.toStdString());
+    Button(form, "BitBtn5")->click();
     const QString saved = dir.filePath(QStringLiteral("saved.qvl"));
     session.SaveAs(saved);
     QCOMPARE(session.Errors(), QStringList());
@@ -130,27 +132,27 @@ class LargeFileTest : public QObject {
     session.Open(path);
     QCOMPARE(session.Errors(), QStringList());
     QCOMPARE(LinesOf(*form.State().ProblemList), lines);
-    QCOMPARE(QByteArray::fromStdString(form.EditText(3)), english);
+    QCOMPARE(QByteArray::fromStdString(form.EditText(Box::English)), english);
 
-    form.SpeedButton2->click();  // 編集
-    QVERIFY(form.Edit13->isVisible());
-    QCOMPARE(QByteArray::fromStdString(form.EditText(13)), english);
-    form.SpeedButton1->click();  // 切分け
-    QCOMPARE(form.EditText(12), AnsiString("I "));
-    QCOMPARE(form.EditText(11), AnsiString(" ."));
+    Button(form, "SpeedButton2")->click();  // 編集
+    QVERIFY(Edit(form, "Edit13")->isVisible());
+    QCOMPARE(QByteArray::fromStdString(form.EditText(Box::Split)), english);
+    Button(form, "SpeedButton1")->click();  // 切分け
+    QCOMPARE(form.EditText(Box::SentenceStart), AnsiString("I "));
+    QCOMPARE(form.EditText(Box::SentenceEnd), AnsiString(" ."));
     QByteArrayList choices;
     for (int box = 4; box <= 10; ++box)
-      choices.append(QByteArray::fromStdString(form.EditText(box)));
+      choices.append(QByteArray::fromStdString(form.EditText(static_cast<Box>(box))));
     std::sort(choices.begin(), choices.end());
     QCOMPARE(choices, (QByteArrayList{"", "", "", "", "a boy ", "am ", filler}));
 
     // What the boxes hold is what "変更" writes and the save stores.
     QByteArrayList expected;
     for (int box = 1; box <= 12; ++box)
-      expected.append(QByteArray::fromStdString(form.EditText(box)));
-    form.BitBtn5->click();
-    form.BitBtn4->click();
-    QCOMPARE(form.Label1->text(), QStringLiteral("1"));
+      expected.append(QByteArray::fromStdString(form.EditText(static_cast<Box>(box))));
+    Button(form, "BitBtn5")->click();
+    Button(form, "BitBtn4")->click();
+    QCOMPARE(Label(form, "Label1")->text(), QStringLiteral("1"));
     const QString saved = dir.filePath(QStringLiteral("saved.qvl"));
     session.SaveAs(saved);
     QCOMPARE(session.Errors(), QStringList());

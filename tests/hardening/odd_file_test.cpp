@@ -7,11 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "files/file_test_support.h"
-#include "support/format_model.h"
-#include "hardening/window_session.h"
 #include "platform/cp932.h"
-#include "support/ui_test_main.h"
+#include "support/file_test_support.h"
+#include "support/form_controls.h"
+#include "support/format_model.h"
+#include "support/widget_test_main.h"
+#include "support/window_session.h"
 
 using namespace filetest;
 
@@ -94,8 +95,8 @@ class OddFileTest : public QObject {
     QCOMPARE(session.Errors(), QStringList());
     QCOMPARE(LinesOf(*form.State().ProblemList), expected);
     for (int box = 1; box <= 12; ++box)
-      QCOMPARE(QByteArray::fromStdString(form.EditText(box)), expected[box - 1]);
-    QCOMPARE(form.Label2->text(), QString::number(expected.size() / 11));
+      QCOMPARE(QByteArray::fromStdString(form.EditText(static_cast<Box>(box))), expected[box - 1]);
+    QCOMPARE(Label(form, "Label2")->text(), QString::number(expected.size() / 11));
 
     const QString saved = dir_.filePath(QStringLiteral("saved.qvl"));
     session.SaveAs(saved);
@@ -104,7 +105,7 @@ class OddFileTest : public QObject {
 
     // "変更" writes the boxes back into the set: bytes no character of code
     // page 932 stands for come back from the boxes unchanged.
-    form.BitBtn5->click();
+    Button(form, "BitBtn5")->click();
     session.SaveAs(saved);
     QCOMPARE(session.Errors(), QStringList());
     QCOMPARE(ReadBytes(saved), expectedFile);

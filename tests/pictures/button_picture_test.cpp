@@ -25,10 +25,8 @@ QSet<QRgb> Colours(const QImage& image, QRect area) {
   return colours;
 }
 
-// The strip as stored, both cells. ButtonPicture is called first, as it is
-// what makes the pictures available.
+// The strip as stored, both cells.
 QImage Strip(const QString& name) {
-  ButtonPicture(name);
   return QImage(QStringLiteral(":/pictures/%1.xpm").arg(name))
       .convertToFormat(QImage::Format_ARGB32);
 }

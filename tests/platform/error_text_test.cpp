@@ -1,12 +1,14 @@
+#include "platform/error_text.h"
+
 #include <QtTest>
 
-#include "platform/error_text.h"
 #include "platform/exceptions.h"
 
 class ErrorTextTest : public QObject {
   Q_OBJECT
  private slots:
   void fullStopRule_data() {
+    // clang-format off
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
     QTest::newRow("list index ends in )") << EStringListError(44).Message()
@@ -21,6 +23,7 @@ class ErrorTextTest : public QObject {
     QTest::newRow("half-width katakana") << QStringLiteral("ｴﾗｰ") << QStringLiteral("ｴﾗｰ.");
     QTest::newRow("char outside cp932") << QStringLiteral("x\U0001F600") << QStringLiteral("x\U0001F600.");
     QTest::newRow("empty") << "" << "";
+    // clang-format on
   }
   void fullStopRule() {
     QFETCH(QString, message);

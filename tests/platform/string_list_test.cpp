@@ -1,9 +1,10 @@
+#include "platform/string_list.h"
+
 #include <QtTest>
 #include <memory>
 #include <string>
 
 #include "platform/exceptions.h"
-#include "platform/string_list.h"
 
 namespace {
 
@@ -68,12 +69,13 @@ class StringListTest : public QObject {
   void adoptedBufferLinesBehaveAsOwnedOnes() {
     auto buffer = std::make_unique<char[]>(6);
     std::memcpy(buffer.get(), "ab\0cd\xff", 6);
-    const char* data = buffer.get();
     TStringList list;
-    list.AdoptBuffer(std::move(buffer));
-    list.AddView(data, 2);
-    list.AddView(data + 2, 4);
-    list.AddView(data, 0);
+    list.Add("replaced by the text");
+    list.AdoptText(std::move(buffer), 6, [](std::string_view text, TStringList::TextLines& lines) {
+      lines.Add(text.substr(0, 2));
+      lines.Add(text.substr(2, 4));
+      lines.Add(text.substr(0, 0));
+    });
     QCOMPARE(list.Get(1), std::string("\0cd\xff", 4));
     list.Put(0, "new");
     list.Rotate(0, 1, 3);

@@ -1,16 +1,17 @@
 #include <QtTest>
 #include <string>
 
-#include "support/fake_form_view.h"
-#include "support/numbered_set.h"
 #include "platform/exceptions.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
+#include "support/fake_form_view.h"
+#include "support/numbered_set.h"
 
 class ShowProblemTest : public QObject {
   Q_OBJECT
  private slots:
   void showsTitleAndProblem_data() {
+    // clang-format off
     QTest::addColumn<int>("n");
     QTest::addColumn<int>("currentIndex");
     QTest::addColumn<QString>("number");
@@ -19,6 +20,7 @@ class ShowProblemTest : public QObject {
     QTest::newRow("23 lines, second") << 23 << 12 << "2" << "2";
     QTest::newRow("34 lines, third") << 34 << 23 << "3" << "3";
     QTest::newRow("40 lines, stray lines unseen") << 40 << 23 << "3" << "3";
+    // clang-format on
   }
   void showsTitleAndProblem() {
     QFETCH(int, n);
@@ -27,14 +29,14 @@ class ShowProblemTest : public QObject {
     QFETCH(QString, count);
     EditorState state = NumberedSet(n, currentIndex);
     FakeFormView view;
-    view.visible[SplitBox] = true;
+    view.visible[Box::Split] = true;
     ShowProblem(state, view);
-    QVERIFY(!view.visible[SplitBox]);
-    QCOMPARE(view.texts[TitleBox], std::string("L0"));
+    QVERIFY(!view.visible[Box::Split]);
+    QCOMPARE(view.texts[Box::Title], std::string("L0"));
     for (int slot = 0; slot < RecordLines; ++slot)
       QCOMPARE(view.texts[SlotBox(slot)], "L" + std::to_string(currentIndex + slot));
-    QCOMPARE(view.labels[ProblemNumberLabel], number);
-    QCOMPARE(view.labels[ProblemCountLabel], count);
+    QCOMPARE(view.labels[Counter::ProblemNumber], number);
+    QCOMPARE(view.labels[Counter::ProblemCount], count);
     QCOMPARE(state.CurrentIndex, currentIndex);
   }
 
@@ -45,22 +47,22 @@ class ShowProblemTest : public QObject {
     EditorState state = NumberedSet(44, 34);
     FakeFormView view;
     for (int box = 1; box <= 12; ++box) view.texts[box] = "old";
-    view.labels[ProblemNumberLabel] = "1";
-    view.labels[ProblemCountLabel] = "4";
-    view.visible[SplitBox] = true;
+    view.labels[Counter::ProblemNumber] = "1";
+    view.labels[Counter::ProblemCount] = "4";
+    view.visible[Box::Split] = true;
     try {
       ShowProblem(state, view);
       QFAIL("no list-index error");
     } catch (const EStringListError& e) {
       QCOMPARE(e.Index(), 44);
     }
-    QVERIFY(!view.visible[SplitBox]);
-    QCOMPARE(view.texts[TitleBox], std::string("L0"));
+    QVERIFY(!view.visible[Box::Split]);
+    QCOMPARE(view.texts[Box::Title], std::string("L0"));
     for (int slot = 0; slot < SlotSentenceStart; ++slot)
       QCOMPARE(view.texts[SlotBox(slot)], "L" + std::to_string(34 + slot));
     QCOMPARE(view.texts[SlotBox(SlotSentenceStart)], std::string("old"));
-    QCOMPARE(view.labels[ProblemNumberLabel], QString("1"));
-    QCOMPARE(view.labels[ProblemCountLabel], QString("4"));
+    QCOMPARE(view.labels[Counter::ProblemNumber], QString("1"));
+    QCOMPARE(view.labels[Counter::ProblemCount], QString("4"));
     QCOMPARE(state.CurrentIndex, 34);
   }
 

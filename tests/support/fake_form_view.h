@@ -2,52 +2,79 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/cp932.h"
 #include "problems/form_view.h"
 
+// A value for each of the window's numbered controls, by its typed name or
+// by the n of its control name (Edit<n>, Label<n>), as the tests count.
+template <typename Key, typename T, std::size_t N>
+struct ByNumber {
+  std::array<T, N> values{};
+
+  T& operator[](Key key) { return (*this)[static_cast<int>(key)]; }
+  const T& operator[](Key key) const { return (*this)[static_cast<int>(key)]; }
+  T& operator[](int n) { return values.at(static_cast<std::size_t>(n - 1)); }
+  const T& operator[](int n) const { return values.at(static_cast<std::size_t>(n - 1)); }
+  bool operator==(const ByNumber&) const = default;
+};
+
+template <typename T>
+using ByBox = ByNumber<Box, T, 13>;
+template <typename T>
+using ByCounter = ByNumber<Counter, T, 2>;
+
 // The main window as plain values, for driving commands without widgets.
-// Box and label numbers follow the window: texts[1] is Edit1, and so on.
 struct FakeFormView : FormView {
-  std::array<AnsiString, 14> texts{};
-  std::array<bool, 14> visible{};
-  std::array<QString, 3> labels{QString(), QStringLiteral("***"), QStringLiteral("***")};
+  ByBox<AnsiString> texts{};
+  ByBox<bool> visible{};
+  ByCounter<QString> labels{{QStringLiteral("***"), QStringLiteral("***")}};
   QString caption = QStringLiteral("Quorvel  ");
-  int focused = 0;
-  // What Edit<focused> held when it received the focus.
+  Box focused = Box::Title;
+  // What the focused box held when it received the focus.
   AnsiString textAtFocus;
   // Every call in order, as "set 3", "show 13", "hide 13", "focus 1",
-  // "label 2", "caption": for checking the order in which a command works.
+  // "label 2", "caption" (boxes and counters by the n of Edit<n> and
+  // Label<n>): for checking the order in which a command works. Off for
+  // the benchmarks, whose millions of calls it would only slow down.
   std::vector<std::string> log;
+  bool keepLog = true;
 
   FakeFormView() {
-    visible.fill(true);
-    visible[13] = false;
-    texts[13] = cp932::FromUnicode(u" /を適当な位置に挿入して下さい。最後は | を入れます。");
+    visible.values.fill(true);
+    visible[Box::Split] = false;
+    texts[Box::Split] =
+        cp932::FromUnicode(u" /を適当な位置に挿入して下さい。最後は | を入れます。");
   }
 
-  AnsiString EditText(int box) const override { return texts.at(static_cast<size_t>(box)); }
-  void SetEditText(int box, const AnsiString& text) override {
-    texts.at(static_cast<size_t>(box)) = text;
-    log.push_back("set " + std::to_string(box));
+  AnsiString EditText(Box box) const override { return texts[box]; }
+  void SetEditText(Box box, const AnsiString& text) override {
+    texts[box] = text;
+    Note("set ", BoxNumber(box));
   }
-  void SetEditVisible(int box, bool shown) override {
-    visible.at(static_cast<size_t>(box)) = shown;
-    log.push_back((shown ? "show " : "hide ") + std::to_string(box));
+  void SetEditVisible(Box box, bool shown) override {
+    visible[box] = shown;
+    Note(shown ? "show " : "hide ", BoxNumber(box));
   }
-  void FocusEdit(int box) override {
+  void FocusEdit(Box box) override {
     focused = box;
-    textAtFocus = texts.at(static_cast<size_t>(box));
-    log.push_back("focus " + std::to_string(box));
+    textAtFocus = texts[box];
+    Note("focus ", BoxNumber(box));
   }
-  void SetLabelCaption(int label, const QString& text) override {
-    labels.at(static_cast<size_t>(label)) = text;
-    log.push_back("label " + std::to_string(label));
+  void SetCounterCaption(Counter counter, const QString& text) override {
+    labels[counter] = text;
+    Note("label ", static_cast<int>(counter));
   }
   void SetWindowCaption(const QString& text) override {
     caption = text;
-    log.push_back("caption");
+    if (keepLog) log.push_back("caption");
+  }
+
+ private:
+  void Note(const char* what, int number) {
+    if (keepLog) log.push_back(what + std::to_string(number));
   }
 };

@@ -12,13 +12,17 @@
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
 #include "problems/problem_layout.h"
-#include "support/ui_test_main.h"
+#include "support/form_controls.h"
+#include "support/numbered_set.h"
+#include "support/widget_test_main.h"
 #include "ui/t_form1.h"
 #include "ui/text_height_scaling.h"
+#include "ui/window_fonts.h"
 
 namespace {
 
-const QString kInstruction = QStringLiteral(" /を適当な位置に挿入して下さい。最後は | を入れます。");
+const QString kInstruction =
+    QStringLiteral(" /を適当な位置に挿入して下さい。最後は | を入れます。");
 
 // The form's controls: place and size, text, hint, whether the Tab key
 // stops there, whether the control can take the focus at all, visibility.
@@ -118,12 +122,12 @@ class FormTest : public QObject {
     QCOMPARE(form->State().ProblemList->Count(), 12);
     QCOMPARE(form->State().CurrentIndex, 1);
     QVERIFY(form->State().FileName.empty());
-    for (int box = 1; box <= 12; ++box) QVERIFY(form->EditText(box).empty());
-    QVERIFY(!form->Edit13->isVisible());
-    QCOMPARE(form->Edit13->text(), kInstruction);
-    QCOMPARE(form->Label1->text(), QStringLiteral("1"));
-    QCOMPARE(form->Label2->text(), QStringLiteral("1"));
-    QTRY_COMPARE(QApplication::focusWidget(), form->Edit1);
+    for (int box = 1; box <= 12; ++box) QVERIFY(form->EditText(static_cast<Box>(box)).empty());
+    QVERIFY(!Edit(*form, "Edit13")->isVisible());
+    QCOMPARE(Edit(*form, "Edit13")->text(), kInstruction);
+    QCOMPARE(Label(*form, "Label1")->text(), QStringLiteral("1"));
+    QCOMPARE(Label(*form, "Label2")->text(), QStringLiteral("1"));
+    QTRY_COMPARE(QApplication::focusWidget(), Edit(*form, "Edit1"));
     QVERIFY(shownErrors.isEmpty());
   }
 
@@ -146,16 +150,18 @@ class FormTest : public QObject {
       QVERIFY2(w->isVisible() == e.visible, e.name);
     }
     // Counters keep their right edges at x = 340 and x = 393.
-    QCOMPARE(form->Label1->x() + form->Label1->width(), 340);
-    QCOMPARE(form->Label2->x() + form->Label2->width(), 393);
-    QCOMPARE(form->Label1->font().pixelSize(), 21);
-    QVERIFY(form->Edit2->font().bold());
-    QCOMPARE(form->Edit2->font().pixelSize(), 15);
-    QCOMPARE(form->Label5->palette().color(QPalette::WindowText), QColor(0x00, 0x80, 0x80));
-    QCOMPARE(form->Edit13->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
+    QCOMPARE(Label(*form, "Label1")->x() + Label(*form, "Label1")->width(), 340);
+    QCOMPARE(Label(*form, "Label2")->x() + Label(*form, "Label2")->width(), 393);
+    QCOMPARE(Label(*form, "Label1")->font().pixelSize(), 21);
+    QVERIFY(Edit(*form, "Edit2")->font().bold());
+    QCOMPARE(Edit(*form, "Edit2")->font().pixelSize(), 15);
+    QCOMPARE(Label(*form, "Label5")->palette().color(QPalette::WindowText),
+             QColor(0x00, 0x80, 0x80));
+    QCOMPARE(Edit(*form, "Edit13")->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
   }
 
   void accessibleNames_data() {
+    // clang-format off
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::newRow("title") << "Edit1" << "タイトル";
@@ -169,6 +175,7 @@ class FormTest : public QObject {
     QTest::newRow("open") << "BitBtn2" << "開く (O)";
     QTest::newRow("close") << "BitBtn1" << "閉じる(C)";
     QTest::newRow("split") << "SpeedButton1" << "切分け";
+    // clang-format on
   }
   void accessibleNames() {
     QFETCH(QString, control);
@@ -177,24 +184,26 @@ class FormTest : public QObject {
   }
 
   void counterGrowsToTheLeft() {
-    form->SetLabelCaption(ProblemCountLabel, QStringLiteral("123"));
-    QCOMPARE(form->Label2->x() + form->Label2->width(), 393);
-    QVERIFY(form->Label2->x() < 356);
+    form->SetCounterCaption(Counter::ProblemCount, QStringLiteral("123"));
+    QCOMPARE(Label(*form, "Label2")->x() + Label(*form, "Label2")->width(), 393);
+    QVERIFY(Label(*form, "Label2")->x() < 356);
   }
 
   void tabOrderCycles() {
-    const QList<QWidget*> order = {form->Edit2, form->Edit3, form->Edit12, form->Edit4,
-                                   form->Edit5, form->Edit6, form->Edit7,  form->Edit8,
-                                   form->Edit9, form->Edit10, form->Edit11, form->BitBtn6,
-                                   form->BitBtn9, form->Edit2};
-    form->SpeedButton2->click();  // the split box is shown: Tab still passes it by
-    form->Edit1->setFocus();
+    const QList<QWidget*> order = {
+        Edit(*form, "Edit2"),     Edit(*form, "Edit3"),  Edit(*form, "Edit12"),
+        Edit(*form, "Edit4"),     Edit(*form, "Edit5"),  Edit(*form, "Edit6"),
+        Edit(*form, "Edit7"),     Edit(*form, "Edit8"),  Edit(*form, "Edit9"),
+        Edit(*form, "Edit10"),    Edit(*form, "Edit11"), Button(*form, "BitBtn6"),
+        Button(*form, "BitBtn9"), Edit(*form, "Edit2")};
+    Button(*form, "SpeedButton2")->click();  // the split box is shown: Tab still passes it by
+    Edit(*form, "Edit1")->setFocus();
     for (QWidget* next : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), next);
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->BitBtn9);
+    QCOMPARE(QApplication::focusWidget(), Button(*form, "BitBtn9"));
   }
 
   void accessKeysPressTheirButton_data() {
@@ -216,44 +225,43 @@ class FormTest : public QObject {
     auto* target = form->findChild<QAbstractButton*>(button);
     QSignalSpy clicked(target, &QAbstractButton::clicked);
     // Alt with the letter from an edit box: pressed, and the focus stays.
-    form->Edit3->setFocus();
-    QTest::keyClick(form->Edit3, key, Qt::AltModifier);
+    Edit(*form, "Edit3")->setFocus();
+    QTest::keyClick(Edit(*form, "Edit3"), key, Qt::AltModifier);
     QTRY_COMPARE(clicked.count(), 1);
-    QCOMPARE(QApplication::focusWidget(), form->Edit3);
+    QCOMPARE(QApplication::focusWidget(), Edit(*form, "Edit3"));
     // The plain letter in an edit box is text, not a key.
-    form->Edit3->clear();
-    QTest::keyClick(form->Edit3, static_cast<char>(key + ('a' - 'A')));
+    Edit(*form, "Edit3")->clear();
+    QTest::keyClick(Edit(*form, "Edit3"), static_cast<char>(key + ('a' - 'A')));
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(form->Edit3->text(), QString(QChar(key + ('a' - 'A'))));
+    QCOMPARE(Edit(*form, "Edit3")->text(), QString(QChar(key + ('a' - 'A'))));
     // While a button has the focus the plain letter is enough.
-    form->BitBtn6->setFocus();
-    QTest::keyClick(form->BitBtn6, static_cast<char>(key + ('a' - 'A')));
+    Button(*form, "BitBtn6")->setFocus();
+    QTest::keyClick(Button(*form, "BitBtn6"), static_cast<char>(key + ('a' - 'A')));
     QTRY_COMPARE(clicked.count(), 2);
     QVERIFY(shownErrors.isEmpty());
   }
 
   void noDefaultOrCancelButton() {
-    QSignalSpy add(form->BitBtn6, &QAbstractButton::clicked);
-    QSignalSpy clear(form->BitBtn9, &QAbstractButton::clicked);
-    form->Edit2->setFocus();
-    QTest::keyClick(form->Edit2, Qt::Key_Return);
-    QTest::keyClick(form->Edit2, Qt::Key_Escape);
-    QTest::qWait(50);
+    QSignalSpy add(Button(*form, "BitBtn6"), &QAbstractButton::clicked);
+    QSignalSpy clear(Button(*form, "BitBtn9"), &QAbstractButton::clicked);
+    Edit(*form, "Edit2")->setFocus();
+    QTest::keyClick(Edit(*form, "Edit2"), Qt::Key_Return);
+    QTest::keyClick(Edit(*form, "Edit2"), Qt::Key_Escape);
     QCOMPARE(add.count() + clear.count(), 0);
-    form->BitBtn9->setFocus();
-    QTest::keyClick(form->BitBtn9, Qt::Key_Return);
+    Button(*form, "BitBtn9")->setFocus();
+    QTest::keyClick(Button(*form, "BitBtn9"), Qt::Key_Return);
     QTRY_COMPARE(clear.count(), 1);
     QCOMPARE(add.count(), 0);
   }
 
   void altCClosesAndFreesTheSet() {
-    form->Edit2->setFocus();
-    QTest::keyClick(form->Edit2, 'C', Qt::AltModifier);
+    Edit(*form, "Edit2")->setFocus();
+    QTest::keyClick(Edit(*form, "Edit2"), 'C', Qt::AltModifier);
     QTRY_VERIFY(!form->isVisible());
     QVERIFY(!form->State().ProblemList);
     // A click that arrives after the set was freed runs no command.
-    form->BitBtn4->click();
-    form->BitBtn6->click();
+    Button(*form, "BitBtn4")->click();
+    Button(*form, "BitBtn6")->click();
     QVERIFY(shownErrors.isEmpty());
   }
 
@@ -270,11 +278,16 @@ class FormTest : public QObject {
     } thrower;
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
-    QCOMPARE(shownErrors.last(), QStringLiteral("Quorvel ver1.0|ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (44)"));
-    // And the window still works.
-    QSignalSpy clear(form->BitBtn9, &QAbstractButton::clicked);
-    form->BitBtn9->click();
-    QCOMPARE(clear.count(), 1);
+    QCOMPARE(shownErrors.last(),
+             QStringLiteral("Quorvel ver1.0|ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (44)"));
+    // And the window still works: on a set of two problems, "進む" shows
+    // the second.
+    form->State() = NumberedSet(1 + 2 * RecordLines, 1);
+    Button(*form, "BitBtn4")->click();
+    QCOMPARE(form->State().CurrentIndex, 1 + RecordLines);
+    QCOMPARE(Label(*form, "Label1")->text(), QStringLiteral("2"));
+    QCOMPARE(form->EditText(SlotBox(SlotJapanese)), AnsiString("L12"));
+    QCOMPARE(shownErrors.size(), 3);
   }
 
   void scrollBarsWhenSmallerThanControls() {
@@ -283,10 +296,10 @@ class FormTest : public QObject {
     form->resize(300, 200);
     QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
-    QCOMPARE(form->Edit2->geometry(), QRect(43, 14, 492, 23));
+    QCOMPARE(Edit(*form, "Edit2")->geometry(), QRect(43, 14, 492, 23));
     form->resize(800, 600);
     QTRY_COMPARE(scroll->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(form->Edit11->geometry(), QRect(43, 322, 494, 23));
+    QCOMPARE(Edit(*form, "Edit11")->geometry(), QRect(43, 322, 494, 23));
   }
 
   // With a face whose text height is 13 the whole layout grows by 13 / 12.
@@ -296,8 +309,8 @@ class FormTest : public QObject {
     auto scaled = std::make_unique<TForm1>();
     InstallWindowFaceSubstitutes();
     QCOMPARE(TextHeightOf(scaled->font()), 13);
-    QCOMPARE(scaled->Edit2->geometry(), QRect(47, 15, 533, 25));
-    QCOMPARE(scaled->BitBtn1->geometry(), QRect(504, 314, 78, 28));
+    QCOMPARE(Edit(*scaled, "Edit2")->geometry(), QRect(47, 15, 533, 25));
+    QCOMPARE(Button(*scaled, "BitBtn1")->geometry(), QRect(504, 314, 78, 28));
     QCOMPARE(scaled->size(), QSize(599, 382));
   }
 

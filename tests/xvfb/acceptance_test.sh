@@ -16,17 +16,12 @@ start_program "$program"
 main=$window
 read -r wx wy < <(xdotool getwindowgeometry "$main" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
 
+# What a key or a click does inside the window shows nowhere outside it, so
+# each is given a pause to land before the next.
 keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.4; }
 click_at() {  # x y in the window's client area
   xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
   sleep 0.3
-}
-caption_is() {
-  for _ in $(seq 50); do
-    [[ "$(xdotool getwindowname "$main")" == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "caption is '$(xdotool getwindowname "$main")', not '$1'"
 }
 # Open the set through the open dialog.
 keys alt+o
@@ -58,6 +53,7 @@ keys alt+f alt+m
 # Save under a new name.
 keys alt+s
 answer_file_dialog "$session_dir/saved"
+wait_for_file "$session_dir/saved.qvl"
 python3 "$here/acceptance_fixture.py" check "$session_dir/saved.qvl" ||
   fail "the saved file is not what the session must give"
 
@@ -67,8 +63,7 @@ answer_file_dialog "$session_dir/missing.qvl"
 box=$(wait_for_window '^Quorvel ver1\.0$') || fail "no error box"
 focus_window "$box"
 xdotool key Return
-sleep 0.5
-xdotool search --onlyvisible --name '^Quorvel ver1\.0$' >/dev/null && fail "the error box stayed open"
+wait_for_window_gone "$box" || fail "the error box stayed open"
 caption_is "Quorvel $session_dir/set.qvl"
 
 focus_window "$main"

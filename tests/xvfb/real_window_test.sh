@@ -25,9 +25,10 @@ open(sys.argv[1] + "/expected", "wb").write(b"".join(line + b"\r\n" for line in 
 PY
 xdotool key --clearmodifiers alt+o
 answer_file_dialog "$session_dir/odd.dat"
-[[ "$(xdotool getwindowname "$window")" == "Quorvel $session_dir/odd.dat" ]] || fail "file not opened"
+caption_is "Quorvel $session_dir/odd.dat"
 xdotool key --clearmodifiers alt+s
 answer_file_dialog "$session_dir/copy.dat"
+wait_for_file "$session_dir/copy.dat"
 cmp "$session_dir/copy.dat" "$session_dir/expected" || fail "saved bytes differ from the lines read"
 
 xdotool key --clearmodifiers alt+c

@@ -57,7 +57,36 @@ wait_for_window() {
   return 1
 }
 
-# Without a window manager X gives no window the focus by itself.
+# wait_for_window_gone ID: waits until the window is no longer shown.
+wait_for_window_gone() {
+  for _ in $(seq 200); do
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# caption_is TEXT: waits until the main window ($window) is captioned TEXT.
+caption_is() {
+  for _ in $(seq 200); do
+    [[ "$(xdotool getwindowname "$window")" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "caption is '$(xdotool getwindowname "$window")', not '$1'"
+}
+
+# wait_for_file PATH: waits until PATH exists. A save replaces the file in
+# one rename, so once it is there it is complete.
+wait_for_file() {
+  for _ in $(seq 200); do
+    [[ -e "$1" ]] && return 0
+    sleep 0.1
+  done
+  fail "$1 was not written"
+}
+
+# Without a window manager X gives no window the focus by itself. The pause
+# lets Qt take in the activation, which shows nowhere outside the program.
 focus_window() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
   sleep 0.3
@@ -85,7 +114,7 @@ answer_file_dialog() {
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "$1"
   xdotool key Return
-  sleep 0.6
+  wait_for_window_gone "$dialog" || fail "the file dialog stayed open"
   focus_window "$window"
 }
 

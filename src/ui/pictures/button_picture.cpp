@@ -2,21 +2,9 @@
 
 #include <QImage>
 
-// The pictures are compiled into the static quorvel_ui library, where nothing
-// else refers to their resource object; register it before the first lookup.
-// (Q_INIT_RESOURCE must not stand inside a namespace.)
-static void RegisterPictures() {
-  static const bool registered = [] {
-    Q_INIT_RESOURCE(pictures);
-    return true;
-  }();
-  (void)registered;
-}
-
 namespace {
 
 QImage LoadPicture(const QString& name) {
-  RegisterPictures();
   return QImage(QStringLiteral(":/pictures/%1.xpm").arg(name));
 }
 

@@ -13,12 +13,13 @@
 
 #include "platform/ansi_string.h"
 #include "platform/exceptions.h"
+#include "platform/file_path.h"
 #include "platform/string_list.h"
 
 // Small helpers shared by the file tests.
 namespace filetest {
 
-inline AnsiString PathOf(const QString& path) { return QFile::encodeName(path).toStdString(); }
+inline AnsiString PathOf(const QString& path) { return PathFromQString(path); }
 
 inline void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);

@@ -22,9 +22,10 @@ struct StepModel {
 
   std::vector<std::string> lines;
   std::int32_t currentIndex = 1;
-  std::array<std::string, 14> texts{};
-  std::array<bool, 14> visible{};
-  std::array<QString, 3> labels{};
+  // Boxes and counters by the n of Edit<n> and Label<n>.
+  ByBox<std::string> texts{};
+  ByBox<bool> visible{};
+  ByCounter<QString> labels{};
 
   enum class Command { Forward, Back, Last, Change, Add, MoveToEnd, Clear };
 
@@ -54,15 +55,14 @@ struct StepModel {
     visible[13] = false;
     if (Count() > 11) {
       texts[1] = Read(0);
-      for (std::int32_t s = 0; s <= 10; ++s)
-        texts[static_cast<std::size_t>(s + 2)] = Read(currentIndex + s);
+      for (std::int32_t s = 0; s <= 10; ++s) texts[s + 2] = Read(currentIndex + s);
     }
     labels[1] = QString::number(currentIndex / 11 + 1);
     labels[2] = QString::number((Count() - Count() % 11) / 11);
   }
 
   void EmptyBoxes() {
-    for (std::size_t box = 2; box <= 13; ++box) texts[box].clear();
+    for (int box = 2; box <= 13; ++box) texts[box].clear();
   }
 
   void Run(Command command) {
@@ -88,8 +88,7 @@ struct StepModel {
       case Command::Change:
         if (Count() + 10 > currentIndex) {
           Replace(0, texts[1]);
-          for (std::int32_t k = 0; k <= 10; ++k)
-            Replace(currentIndex + k, texts[static_cast<std::size_t>(k + 2)]);
+          for (std::int32_t k = 0; k <= 10; ++k) Replace(currentIndex + k, texts[k + 2]);
         }
         Show();
         EmptyBoxes();
@@ -99,9 +98,9 @@ struct StepModel {
         const std::int32_t n = Count();
         for (std::int32_t k = 0; k <= 10; ++k) {
           if (currentIndex < n)
-            InsertAt(currentIndex + k, texts[static_cast<std::size_t>(k + 2)]);
+            InsertAt(currentIndex + k, texts[k + 2]);
           else
-            Append(texts[static_cast<std::size_t>(k + 2)]);
+            Append(texts[k + 2]);
         }
         Show();
         EmptyBoxes();

@@ -10,6 +10,7 @@
 
 #include "platform/error_box.h"
 #include "platform/t_file_dialog.h"
+#include "support/form_controls.h"
 #include "ui/t_form1.h"
 
 // The real main window, offscreen, with its file dialogs answered by the
@@ -36,9 +37,11 @@ class WindowSession {
   const QStringList& Errors() const { return errors_; }
 
   // Presses "開く" and picks `path` in the open dialog.
-  void Open(const QString& path) { Answer(form_->OpenDialog1(), path, form_->BitBtn2); }
+  void Open(const QString& path) { Answer(form_->OpenDialog1(), path, Button(*form_, "BitBtn2")); }
   // Presses "保存" and confirms `path` in the save dialog.
-  void SaveAs(const QString& path) { Answer(form_->SaveDialog1(), path, form_->BitBtn3); }
+  void SaveAs(const QString& path) {
+    Answer(form_->SaveDialog1(), path, Button(*form_, "BitBtn3"));
+  }
 
  private:
   // The whole path goes into the name box, as typed, and the dialog is
