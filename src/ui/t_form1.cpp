@@ -13,6 +13,7 @@
 #include "platform/hint_timing.h"
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
+#include "platform/window_keys_filter.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
 #include "ui/text_height_scaling.h"
@@ -28,19 +29,21 @@ TForm1::TForm1(QWidget* parent)
   setupUi(this);
   // The form gives the client area; the window's frame stands at 38, 106.
   move(38, 106);
-  edits_ = {nullptr, Edit1, Edit2, Edit3, Edit4,  Edit5,  Edit6,
+  edits_ = {nullptr, Edit1, Edit2, Edit3,  Edit4,  Edit5,  Edit6,
             Edit7,   Edit8, Edit9, Edit10, Edit11, Edit12, Edit13};
   ApplyWindowFonts(this);
   ApplyTextHeightRule();
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
+  KeepLabelsOffTheirNeighbours();
   NameForScreenReaders();
   auto* hints = new THintFilter(this);
   for (QWidget* control : ClientArea->findChildren<QWidget*>())
     if (!control->toolTip().isEmpty()) control->installEventFilter(hints);
 
   openDialog1_->SetDefaultExt(QStringLiteral("qvl"));
-  openDialog1_->SetFilter(QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*"));
+  openDialog1_->SetFilter(
+      QStringLiteral("問題ファイル(*.qvl)|*.qvl|問題ファイル(*.dat)|*.dat|すべて|*.*"));
   saveDialog1_->SetDefaultExt(QStringLiteral("qvl"));
   saveDialog1_->SetFilter(
       QStringLiteral("問題ファイル (*.qvl)|*.qvl|問題ファイル (*.dat)|*.dat|すべて|*.*"));
@@ -56,6 +59,7 @@ TForm1::TForm1(QWidget* parent)
   Bind(BitBtn9, &TForm1::BitBtn9Click);
   Bind(SpeedButton2, &TForm1::SpeedButton2Click);
   Bind(SpeedButton1, &TForm1::SpeedButton1Click);
+  GiveSpeedButtonsKeys();
 
   TApplication::Dispatch([this] { FormCreate(this); });
 }
@@ -69,15 +73,41 @@ void TForm1::Bind(QAbstractButton* button, void (TForm1::*handler)(QObject*)) {
   });
 }
 
+void TForm1::GiveSpeedButtonsKeys() {
+  // The two speed buttons take no focus and have no access key; these keys,
+  // used by nothing else in the window, let the keyboard reach them.
+  const std::pair<TSpeedButton*, QKeySequence> keys[] = {
+      {SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {SpeedButton1, QKeySequence(Qt::CTRL | Qt::Key_D)}};
+  for (const auto& [button, key] : keys) {
+    button->setShortcut(key);
+    button->setAccessibleDescription(button->toolTip() + QLatin1Char(' ') +
+                                     key.toString(QKeySequence::NativeText));
+  }
+  // A box leaves these keys to the window rather than editing with them.
+  auto* filter = new WindowKeysFilter({keys[0].second, keys[1].second}, this);
+  for (TEdit* box : ClientArea->findChildren<TEdit*>()) box->installEventFilter(filter);
+}
+
+void TForm1::KeepLabelsOffTheirNeighbours() {
+  // Each label stops short of the control beside it: a box's label of its
+  // box, a counter of the slash or of the bevel's edge.
+  const std::pair<TLabel*, QWidget*> boxLabels[] = {
+      {Label4, Edit1},  {Label5, Edit2},  {Label6, Edit3},  {Label7, Edit4},
+      {Label8, Edit13}, {Label9, Edit11}, {Label10, Edit12}};
+  for (const auto& [label, box] : boxLabels) label->SetNeighbourEdge(box->x());
+  Label1->SetNeighbourEdge(Bevel1->x() + 2);
+  Label2->SetNeighbourEdge(Label3->geometry().right() + 1);
+}
+
 void TForm1::NameForScreenReaders() {
   // Each box is named by the label beside it, each button by its caption.
-  const std::pair<TEdit*, QString> boxes[] = {
-      {Edit1, Label4->text()},  {Edit2, Label5->text()},  {Edit3, Label6->text()},
-      {Edit12, Label10->text()}, {Edit11, Label9->text()}, {Edit13, Label8->text()}};
+  const std::pair<TEdit*, QString> boxes[] = {{Edit1, Label4->text()},  {Edit2, Label5->text()},
+                                              {Edit3, Label6->text()},  {Edit12, Label10->text()},
+                                              {Edit11, Label9->text()}, {Edit13, Label8->text()}};
   for (const auto& [box, name] : boxes) box->setAccessibleName(name);
   TEdit* const choices[] = {Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
-  for (int k = 0; k < 7; ++k)
-    choices[k]->setAccessibleName(QStringLiteral("選択枝 %1").arg(k + 1));
+  for (int k = 0; k < 7; ++k) choices[k]->setAccessibleName(QStringLiteral("選択枝 %1").arg(k + 1));
   for (QAbstractButton* button : ClientArea->findChildren<QAbstractButton*>())
     button->setAccessibleName(QString(button->text()).remove(QLatin1Char('&')));
 }

@@ -63,6 +63,8 @@ class TForm1 : public QWidget, public Ui::TForm1, public FormView {
   // once the problem set is freed no handler runs any more.
   void Bind(QAbstractButton* button, void (TForm1::*handler)(QObject*));
   void ApplyTextHeightRule();
+  void KeepLabelsOffTheirNeighbours();
+  void GiveSpeedButtonsKeys();
   void NameForScreenReaders();
 
   EditorState state_;

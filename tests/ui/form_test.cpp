@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
+#include "platform/t_label.h"
 #include "problems/problem_layout.h"
 #include "support/ui_test_main.h"
 #include "ui/t_form1.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-const QString kInstruction = QStringLiteral(" /を適当な位置に挿入して下さい。最後は | を入れます。");
+const QString kInstruction =
+    QStringLiteral(" /を適当な位置に挿入して下さい。最後は | を入れます。");
 
 // The form's controls: place and size, text, hint, whether the Tab key
 // stops there, whether the control can take the focus at all, visibility.
@@ -158,22 +160,75 @@ class FormTest : public QObject {
   void accessibleNames_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    QTest::newRow("title") << "Edit1" << "タイトル";
-    QTest::newRow("japanese") << "Edit2" << "和文";
-    QTest::newRow("english") << "Edit3" << "英文";
-    QTest::newRow("start") << "Edit12" << "文頭";
-    QTest::newRow("choice 1") << "Edit4" << "選択枝 1";
-    QTest::newRow("choice 7") << "Edit10" << "選択枝 7";
-    QTest::newRow("end") << "Edit11" << "文末";
-    QTest::newRow("split box") << "Edit13" << "編集";
-    QTest::newRow("open") << "BitBtn2" << "開く (O)";
-    QTest::newRow("close") << "BitBtn1" << "閉じる(C)";
-    QTest::newRow("split") << "SpeedButton1" << "切分け";
+    QTest::newRow("title") << "Edit1"
+                           << "タイトル";
+    QTest::newRow("japanese") << "Edit2"
+                              << "和文";
+    QTest::newRow("english") << "Edit3"
+                             << "英文";
+    QTest::newRow("start") << "Edit12"
+                           << "文頭";
+    QTest::newRow("choice 1") << "Edit4"
+                              << "選択枝 1";
+    QTest::newRow("choice 7") << "Edit10"
+                              << "選択枝 7";
+    QTest::newRow("end") << "Edit11"
+                         << "文末";
+    QTest::newRow("split box") << "Edit13"
+                               << "編集";
+    QTest::newRow("open") << "BitBtn2"
+                          << "開く (O)";
+    QTest::newRow("close") << "BitBtn1"
+                           << "閉じる(C)";
+    QTest::newRow("split") << "SpeedButton1"
+                           << "切分け";
   }
   void accessibleNames() {
     QFETCH(QString, control);
     QFETCH(QString, name);
     QCOMPARE(form->findChild<QWidget*>(control)->accessibleName(), name);
+  }
+
+  // No face draws a label over the control beside it: each keeps its place
+  // and shows its whole caption in the room up to its neighbour, the title's
+  // "タイトル" and counters of many digits included.
+  void labelsStayOffTheirNeighbours_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("neighbours");
+    QTest::newRow("title") << "Label4" << QString() << QStringList{"Edit1"};
+    QTest::newRow("japanese") << "Label5" << QString() << QStringList{"Edit2"};
+    QTest::newRow("english") << "Label6" << QString() << QStringList{"Edit3"};
+    QTest::newRow("choices") << "Label7" << QString() << QStringList{"Edit4"};
+    QTest::newRow("split") << "Label8" << QString() << QStringList{"Edit13"};
+    QTest::newRow("end") << "Label9" << QString() << QStringList{"Edit11"};
+    QTest::newRow("start") << "Label10" << QString() << QStringList{"Edit12"};
+    QTest::newRow("number") << "Label1"
+                            << "16227272" << QStringList{"Label3", "Edit7", "Edit8"};
+    QTest::newRow("count") << "Label2"
+                           << "16227272" << QStringList{"Label3", "Label1"};
+  }
+  void labelsStayOffTheirNeighbours() {
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, neighbours);
+    auto* shown = form->findChild<TLabel*>(label);
+    const QRect designed = shown->geometry();
+    if (!caption.isEmpty()) {
+      form->SetLabelCaption(ProblemNumberLabel, caption);
+      form->SetLabelCaption(ProblemCountLabel, caption);
+    }
+    const QRect g = shown->geometry();
+    for (const QString& neighbour : neighbours)
+      QVERIFY2(!g.intersects(Control(neighbour.toLatin1())->geometry()), qPrintable(neighbour));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= g.width());
+    QCOMPARE(g.y(), designed.y());
+    if (shown->alignment() & Qt::AlignRight) {
+      QCOMPARE(g.right(), designed.right());
+      QVERIFY(form->Bevel1->geometry().adjusted(2, 2, -2, -2).contains(g));
+    } else {
+      QCOMPARE(g.x(), designed.x());
+    }
   }
 
   void counterGrowsToTheLeft() {
@@ -183,9 +238,9 @@ class FormTest : public QObject {
   }
 
   void tabOrderCycles() {
-    const QList<QWidget*> order = {form->Edit2, form->Edit3, form->Edit12, form->Edit4,
-                                   form->Edit5, form->Edit6, form->Edit7,  form->Edit8,
-                                   form->Edit9, form->Edit10, form->Edit11, form->BitBtn6,
+    const QList<QWidget*> order = {form->Edit2,   form->Edit3,  form->Edit12, form->Edit4,
+                                   form->Edit5,   form->Edit6,  form->Edit7,  form->Edit8,
+                                   form->Edit9,   form->Edit10, form->Edit11, form->BitBtn6,
                                    form->BitBtn9, form->Edit2};
     form->SpeedButton2->click();  // the split box is shown: Tab still passes it by
     form->Edit1->setFocus();
@@ -232,6 +287,51 @@ class FormTest : public QObject {
     QVERIFY(shownErrors.isEmpty());
   }
 
+  // Ctrl+E presses "編集" and Ctrl+D "切分け" wherever the focus is; the
+  // buttons themselves still never take the focus.
+  void speedButtonKeys_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("title") << "Edit1";
+    QTest::newRow("english") << "Edit3";
+    QTest::newRow("choice 7") << "Edit10";
+    QTest::newRow("end") << "Edit11";
+    QTest::newRow("add button") << "BitBtn6";
+  }
+  void speedButtonKeys() {
+    QFETCH(QString, from);
+    QWidget* start = Control(from.toLatin1());
+    form->SetEditText(SlotBox(SlotEnglish), "I / am / boy |");
+    form->SetEditText(TitleBox, "title");
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(form->Edit13->isVisible());
+    QCOMPARE(form->Edit13->text(), QStringLiteral("I / am / boy |"));
+    QCOMPARE(QApplication::focusWidget(), form->Edit13);
+
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form->EditText(SlotBox(SlotSentenceStart)), AnsiString("I "));
+    QCOMPARE(form->EditText(SlotBox(SlotSentenceEnd)), AnsiString(" boy "));
+    QCOMPARE(form->EditText(SlotBox(SlotChoice1)), AnsiString("am "));
+    QCOMPARE(form->EditText(TitleBox), AnsiString("title"));
+    QCOMPARE(QApplication::focusWidget(), start);
+    QVERIFY(shownErrors.isEmpty());
+  }
+
+  void speedButtonsDescribeTheirKeys_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("edit") << "SpeedButton2"
+                          << "英文を  / で区切ってください。 Ctrl+E";
+    QTest::newRow("split") << "SpeedButton1"
+                           << "英文を選択枝に分けます。 Ctrl+D";
+  }
+  void speedButtonsDescribeTheirKeys() {
+    QFETCH(QString, button);
+    QFETCH(QString, description);
+    QCOMPARE(Control(button.toLatin1())->accessibleDescription(), description);
+  }
+
   void noDefaultOrCancelButton() {
     QSignalSpy add(form->BitBtn6, &QAbstractButton::clicked);
     QSignalSpy clear(form->BitBtn9, &QAbstractButton::clicked);
@@ -270,7 +370,8 @@ class FormTest : public QObject {
     } thrower;
     QEvent event(QEvent::User);
     QApplication::sendEvent(&thrower, &event);
-    QCOMPARE(shownErrors.last(), QStringLiteral("Quorvel ver1.0|ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (44)"));
+    QCOMPARE(shownErrors.last(),
+             QStringLiteral("Quorvel ver1.0|ﾘｽﾄのｲﾝﾃﾞｯｸｽが範囲を超えています (44)"));
     // And the window still works.
     QSignalSpy clear(form->BitBtn9, &QAbstractButton::clicked);
     form->BitBtn9->click();
