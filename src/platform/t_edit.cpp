@@ -65,10 +65,27 @@ void TEdit::FollowText(const QString& text) {
   setText(content_.Text());
 }
 
+bool TEdit::event(QEvent* event) {
+  if (event->type() == QEvent::WindowDeactivate)
+    heldFocusWhenWindowLeft_ = window()->focusWidget() == this;
+  return QLineEdit::event(event);
+}
+
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  // QLineEdit selects for Tab, Backtab and shortcuts only; a box here also
-  // selects when code gives it the focus. A click places the cursor, and
-  // coming back from another window or a popup keeps the selection.
-  if (event->reason() == Qt::OtherFocusReason) selectAll();
+  // QLineEdit selects for Tab, Backtab and shortcuts only. A click places
+  // the cursor, and coming back from the box's own popup keeps the
+  // selection. When the window becomes active the focus enters this box
+  // unless the box held it when the window was left: a focus given by code
+  // while a dialog or the error box was up only arrives now.
+  switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason:
+      break;
+    case Qt::ActiveWindowFocusReason:
+      if (!heldFocusWhenWindowLeft_) selectAll();
+      break;
+    default:
+      selectAll();
+  }
 }

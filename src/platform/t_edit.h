@@ -13,7 +13,10 @@ class QFocusEvent;
 // character code page 932 cannot hold is refused as it is typed, pasted or
 // dropped, so the box never holds text that no problem file could store.
 // The box selects all its text when the focus enters it other than by the
-// mouse (AutoSelect), and has no length limit.
+// mouse (AutoSelect), and has no length limit. The focus entering includes
+// the window coming back active with the focus moved to this box while it
+// was away (by a command behind a dialog); a box that held the focus when
+// the window was left keeps its selection on the way back.
 class TEdit : public QLineEdit {
   Q_OBJECT
 
@@ -26,10 +29,12 @@ class TEdit : public QLineEdit {
   void SetText(const AnsiString& bytes);
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
  private:
   void FollowText(const QString& text);
 
   Cp932EditText content_;
+  bool heldFocusWhenWindowLeft_ = false;
 };

@@ -52,6 +52,30 @@ class TEditTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
+  // The focus is in the first box; while another window is active, code
+  // gives the focus to the box, which takes it once this window is back.
+  void GiveFocusFromAnotherWindow() {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    box_->setFocus(Qt::OtherFocusReason);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  // The box has the focus with the cursor in the text and leaves it to a
+  // popup (its context menu), which hands it back.
+  void ReturnFromPopup() {
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    box_->setCursorPosition(2);
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(box_, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(box_, &in);
+  }
+
  private slots:
   // A shown, active window with two boxes, the focus in the first.
   void init() {
@@ -205,7 +229,11 @@ class TEditTest : public QObject {
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("cursor");
     QTest::newRow("CR LF") << u"xy\r\nz"_s << QByteArray("axyb") << 3;
-    QTest::newRow("LF") << u"日\n本"_s << QByteArray("a\x93\xFA" "b") << 2;
+    QTest::newRow("LF") << u"日\n本"_s
+                        << QByteArray(
+                               "a\x93\xFA"
+                               "b")
+                        << 2;
     QTest::newRow("CR") << u"x\ry"_s << QByteArray("axb") << 2;
     QTest::newRow("NUL") << QString(QChar(u'\0')) + u"y"_s << QByteArray("ab") << 1;
     QTest::newRow("break first") << u"\nabc"_s << QByteArray("ab") << 1;
@@ -272,6 +300,8 @@ class TEditTest : public QObject {
     QTest::newRow("Shift+Tab") << u"backtab"_s << true;
     QTest::newRow("mouse click") << u"click"_s << false;
     QTest::newRow("back from another window") << u"window"_s << false;
+    QTest::newRow("from code while another window is active") << u"code away"_s << true;
+    QTest::newRow("back from a popup") << u"popup"_s << false;
   }
   void selectsAllWhenTheFocusEntersOtherThanByAClick() {
     QFETCH(QString, how);
@@ -285,6 +315,10 @@ class TEditTest : public QObject {
       QTest::keyClick(first_, Qt::Key_Tab);
     else if (how == u"backtab")
       QTest::keyClick(first_, Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (how == u"code away")
+      GiveFocusFromAnotherWindow();
+    else if (how == u"popup")
+      ReturnFromPopup();
     else if (how == u"click")
       QTest::mouseClick(box_, Qt::LeftButton, {}, box_->rect().center());
     else
