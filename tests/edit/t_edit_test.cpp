@@ -292,6 +292,43 @@ class TEditTest : public QObject {
     QCOMPARE(box_->Text(), AnsiString("\x81\xE0"));
   }
 
+  // A line too long to edit is kept whole, shown up to the limit and
+  // read-only; a line within the limit makes the box editable again.
+  void longLineIsKeptWholeAndShownInPart() {
+    AnsiString bytes;
+    while (bytes.size() < 3 * TEdit::EditableChars) bytes += "ab\x80\x82\xA0 \x87\x90";
+    box_->SetText(bytes);
+    QVERIFY(box_->ShowsPart());
+    QVERIFY(box_->isReadOnly());
+    QCOMPARE(box_->text(), cp932::Decode(bytes).first(TEdit::EditableChars));
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    TypeKeys(box_, u"Z"_s);
+    QTest::keyClick(box_, Qt::Key_Backspace);
+    QCOMPARE(box_->Text(), bytes);
+    box_->SetText("short");
+    QVERIFY(!box_->ShowsPart());
+    QVERIFY(!box_->isReadOnly());
+    TypeKeys(box_, u"Z"_s);
+    QCOMPARE(box_->Text(), AnsiString("shortZ"));
+  }
+
+  // Typing or pasting does not make a box longer than it edits.
+  void refusesTextPastTheEditableLength() {
+    box_->SetText(AnsiString(TEdit::EditableChars - 1, 'a'));
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    box_->end(false);
+    TypeKeys(box_, u"bc"_s);
+    QCOMPARE(box_->Text(), AnsiString(TEdit::EditableChars - 1, 'a') + "b");
+    box_->SetText("x");
+    box_->end(false);
+    QApplication::clipboard()->setText(QString(TEdit::EditableChars, u'p'));
+    box_->paste();
+    QCOMPARE(box_->Text(), AnsiString("x"));
+    QVERIFY(!box_->ShowsPart());
+  }
+
   void selectsAllWhenTheFocusEntersOtherThanByAClick_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("selectsAll");
