@@ -29,18 +29,23 @@ void KeepFirstLineOfInsertion(const QString& old, QString& input, int& pos) {
   pos = static_cast<int>(prefix + kept);
 }
 
-// Lets through only the changes the box's bytes can follow.
+// Lets through only the changes the box's bytes can follow, up to the
+// length a box edits.
 class Cp932Validator : public QValidator {
  public:
-  Cp932Validator(const Cp932EditText& content, QObject* parent)
-      : QValidator(parent), content_(content) {}
+  Cp932Validator(const TEdit& box, const Cp932EditText& content, QObject* parent)
+      : QValidator(parent), box_(box), content_(content) {}
 
   State validate(QString& input, int& pos) const override {
+    // A read-only part of a long line takes no edits; the box shows it.
+    if (box_.ShowsPart()) return Acceptable;
     KeepFirstLineOfInsertion(content_.Text(), input, pos);
+    if (input.size() > TEdit::EditableChars) return Invalid;
     return content_.Accepts(input, pos) ? Acceptable : Invalid;
   }
 
  private:
+  const TEdit& box_;
   const Cp932EditText& content_;
 };
 
@@ -48,27 +53,52 @@ class Cp932Validator : public QValidator {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(std::numeric_limits<int>::max());
-  setValidator(new Cp932Validator(content_, this));
+  setValidator(new Cp932Validator(*this, content_, this));
   connect(this, &QLineEdit::textChanged, this, &TEdit::FollowText);
 }
 
 void TEdit::SetText(const AnsiString& bytes) {
   if (bytes == content_.Bytes()) return;
   content_.SetBytes(bytes);
-  setText(content_.Text());
+  ShowContent();
+}
+
+void TEdit::ShowContent() {
+  showsPart_ = content_.Text().size() > EditableChars;
+  setReadOnly(showsPart_);
+  setText(showsPart_ ? content_.Text().first(EditableChars) : content_.Text());
 }
 
 void TEdit::FollowText(const QString& text) {
+  // The part shown of a long line changes only with SetText.
+  if (showsPart_) return;
   if (content_.Change(text, cursorPosition())) return;
   // A change that went round the validator (a QLineEdit call from code) and
   // that the bytes cannot follow is put back.
   setText(content_.Text());
 }
 
+bool TEdit::event(QEvent* event) {
+  if (event->type() == QEvent::WindowDeactivate)
+    heldFocusWhenWindowLeft_ = window()->focusWidget() == this;
+  return QLineEdit::event(event);
+}
+
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  // QLineEdit selects for Tab, Backtab and shortcuts only; a box here also
-  // selects when code gives it the focus. A click places the cursor, and
-  // coming back from another window or a popup keeps the selection.
-  if (event->reason() == Qt::OtherFocusReason) selectAll();
+  // QLineEdit selects for Tab, Backtab and shortcuts only. A click places
+  // the cursor, and coming back from the box's own popup keeps the
+  // selection. When the window becomes active the focus enters this box
+  // unless the box held it when the window was left: a focus given by code
+  // while a dialog or the error box was up only arrives now.
+  switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::PopupFocusReason:
+      break;
+    case Qt::ActiveWindowFocusReason:
+      if (!heldFocusWhenWindowLeft_) selectAll();
+      break;
+    default:
+      selectAll();
+  }
 }

@@ -13,23 +13,40 @@ class QFocusEvent;
 // character code page 932 cannot hold is refused as it is typed, pasted or
 // dropped, so the box never holds text that no problem file could store.
 // The box selects all its text when the focus enters it other than by the
-// mouse (AutoSelect), and has no length limit.
+// mouse (AutoSelect), and has no length limit. The focus entering includes
+// the window coming back active with the focus moved to this box while it
+// was away (by a command behind a dialog); a box that held the focus when
+// the window was left keeps its selection on the way back.
+//
+// Qt lays out and shapes a box's whole line on every change, which for a
+// line of megabytes takes seconds per key and gigabytes. A line longer than
+// EditableChars characters (only a file can bring one: typing or pasting
+// past it is refused) is therefore kept whole but shown only up to there,
+// read-only; its bytes come back exactly as they were given.
 class TEdit : public QLineEdit {
   Q_OBJECT
 
  public:
   explicit TEdit(QWidget* parent = nullptr);
 
+  static constexpr qsizetype EditableChars = 65536;
+
   AnsiString Text() const { return content_.Bytes(); }
+  // Whether the box shows only the start of a line too long to edit.
+  bool ShowsPart() const { return showsPart_; }
   // Setting the bytes the box already holds leaves it untouched, selection
   // and cursor included.
   void SetText(const AnsiString& bytes);
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
 
  private:
   void FollowText(const QString& text);
+  void ShowContent();
 
   Cp932EditText content_;
+  bool heldFocusWhenWindowLeft_ = false;
+  bool showsPart_ = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/hint_timing.h"
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
+#include "platform/window_keys_filter.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
 #include "ui/file_filters.h"
@@ -38,6 +39,7 @@ TForm1::TForm1(QWidget* parent)
   ApplyTextHeightRule();
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ui_->ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
+  KeepLabelsOffTheirNeighbours();
   NameForScreenReaders();
   auto* hints = new THintFilter(this);
   for (QWidget* control : ui_->ClientArea->findChildren<QWidget*>())
@@ -59,6 +61,7 @@ TForm1::TForm1(QWidget* parent)
   Bind(ui_->BitBtn9, &TForm1::BitBtn9Click);
   Bind(ui_->SpeedButton2, &TForm1::SpeedButton2Click);
   Bind(ui_->SpeedButton1, &TForm1::SpeedButton1Click);
+  GiveSpeedButtonsKeys();
 
   TApplication::Dispatch([this] { FormCreate(this); });
 }
@@ -91,6 +94,33 @@ void TForm1::ApplyControlLooks() {
   ApplyControlLook(ui_->Label2, ControlLook::Counter);
   ApplyControlLook(ui_->Label3, ControlLook::Slash);
   ApplyControlLook(ui_->StaticText1, ControlLook::Version);
+}
+
+void TForm1::GiveSpeedButtonsKeys() {
+  // The two speed buttons take no focus and have no access key; these keys,
+  // used by nothing else in the window, let the keyboard reach them.
+  const std::pair<TSpeedButton*, QKeySequence> keys[] = {
+      {ui_->SpeedButton2, QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {ui_->SpeedButton1, QKeySequence(Qt::CTRL | Qt::Key_D)}};
+  for (const auto& [button, key] : keys) {
+    button->setShortcut(key);
+    button->setAccessibleDescription(button->toolTip() + QLatin1Char(' ') +
+                                     key.toString(QKeySequence::NativeText));
+  }
+  // A box leaves these keys to the window rather than editing with them.
+  auto* filter = new WindowKeysFilter({keys[0].second, keys[1].second}, this);
+  for (TEdit* box : ui_->ClientArea->findChildren<TEdit*>()) box->installEventFilter(filter);
+}
+
+void TForm1::KeepLabelsOffTheirNeighbours() {
+  // Each label stops short of the control beside it: a box's label of its
+  // box, a counter of the slash or of the bevel's edge.
+  const std::pair<TLabel*, QWidget*> boxLabels[] = {
+      {ui_->Label4, ui_->Edit1},  {ui_->Label5, ui_->Edit2},  {ui_->Label6, ui_->Edit3},  {ui_->Label7, ui_->Edit4},
+      {ui_->Label8, ui_->Edit13}, {ui_->Label9, ui_->Edit11}, {ui_->Label10, ui_->Edit12}};
+  for (const auto& [label, box] : boxLabels) label->SetNeighbourEdge(box->x());
+  ui_->Label1->SetNeighbourEdge(ui_->Bevel1->x() + 2);
+  ui_->Label2->SetNeighbourEdge(ui_->Label3->geometry().right() + 1);
 }
 
 void TForm1::NameForScreenReaders() {

@@ -71,6 +71,8 @@ class TForm1 : public QWidget, public FormView {
   void ShowButtonPictures();
   void ApplyControlLooks();
   void ApplyTextHeightRule();
+  void KeepLabelsOffTheirNeighbours();
+  void GiveSpeedButtonsKeys();
   void NameForScreenReaders();
   TEdit* EditBox(Box box) const;
 

@@ -1,6 +1,9 @@
 #include "choices/phrase_list.h"
 
 #include <QtTest>
+#include <random>
+#include <string>
+#include <vector>
 
 class PhraseListTest : public QObject {
   Q_OBJECT
@@ -40,6 +43,39 @@ class PhraseListTest : public QObject {
     QCOMPARE(list.Count(), 2);
     QCOMPARE(list.Read(0), AnsiString("b"));
     QCOMPARE(list.Read(1), AnsiString("c"));
+  }
+
+  // Long runs of the shuffle's own steps (read r, append it, delete r),
+  // with reads and deletes outside the list, against a plain vector of the
+  // same phrases; the second round starts on the list the first one left.
+  void shuffleStepsMatchAPlainList() {
+    PhraseList list;
+    std::vector<AnsiString> plain;
+    std::mt19937 engine(7);
+    const auto readPlain = [&](std::int32_t i) {
+      return i >= 0 && i < static_cast<std::int32_t>(plain.size()) ? plain[static_cast<size_t>(i)]
+                                                                   : AnsiString();
+    };
+    for (int round = 0; round < 2; ++round) {
+      for (int i = 0; i < 300; ++i) {
+        list.Append("p" + std::to_string(i));
+        plain.push_back("p" + std::to_string(i));
+      }
+      for (int step = 0; step < 3000; ++step) {
+        const auto r = static_cast<std::int32_t>(engine() % (plain.size() + 2)) - 1;
+        QCOMPARE(list.Read(r), readPlain(r));
+        list.Append(list.Read(r));
+        plain.push_back(readPlain(r));
+        list.Delete(r);
+        if (r >= 0 && r < static_cast<std::int32_t>(plain.size())) plain.erase(plain.begin() + r);
+        if (step % 7 == 0) {
+          list.Delete(0);
+          if (!plain.empty()) plain.erase(plain.begin());
+        }
+        QCOMPARE(list.Count(), static_cast<std::int32_t>(plain.size()));
+      }
+      for (std::int32_t i = 0; i < list.Count(); ++i) QCOMPARE(list.Read(i), readPlain(i));
+    }
   }
 };
 

@@ -157,6 +157,49 @@ class Cp932EditTextTest : public QObject {
     QCOMPARE(content.Bytes(), bytes);
   }
 
+  // The undo history is bounded by what it holds, not by a count: a short
+  // text keeps every state, however many edits dropped an invalid byte.
+  void undoesEveryEditOfAShortText() {
+    AnsiString bytes;
+    for (int i = 0; i < 100; ++i) bytes += "x\x80";
+    Cp932EditText content(bytes);
+    QList<QString> texts;
+    QList<AnsiString> states;
+    for (int i = 0; i < 100; ++i) {
+      texts.append(content.Text());
+      states.append(content.Bytes());
+      const qsizetype at = content.Text().indexOf(QChar(cp932::InvalidMark));
+      const Edit edit = Replace(content.Text(), at, 1, QString());
+      QVERIFY(content.Change(edit.text, edit.cursor));
+    }
+    QCOMPARE(content.Bytes(), AnsiString(100, 'x'));
+    for (qsizetype i = texts.size() - 1; i >= 0; --i) {
+      QVERIFY2(content.Change(texts[i], 2), qPrintable(QString::number(i)));
+      QCOMPARE(content.Bytes(), states[i]);
+    }
+  }
+
+  // Long texts keep only as many earlier states as fit the bound; the
+  // newest ones stay and undo to them still brings their bytes back.
+  void earlierStatesOfALongTextStayWithinTheBound() {
+    AnsiString bytes(3 << 20, 'a');
+    for (std::size_t i = 0; i < 40; ++i) bytes[i * 1000] = '\x80';
+    Cp932EditText content(bytes);
+    QString previous;
+    AnsiString previousBytes;
+    for (int i = 0; i < 40; ++i) {
+      previous = content.Text();
+      previousBytes = content.Bytes();
+      const qsizetype at = content.Text().indexOf(QChar(cp932::InvalidMark));
+      const Edit edit = Replace(content.Text(), at, 1, QString());
+      QVERIFY(content.Change(edit.text, edit.cursor));
+      QVERIFY(content.EarlierBytes() <= Cp932EditText::MaxEarlierBytes);
+    }
+    QVERIFY(content.EarlierBytes() > 0);
+    QVERIFY(content.Change(previous, 0));
+    QCOMPARE(content.Bytes(), previousBytes);
+  }
+
   void newContentForgetsEarlierTexts() {
     Cp932EditText content(Bytes("a\x80"));
     QVERIFY(content.Change(u"a"_s, 1));

@@ -52,6 +52,30 @@ class TEditTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
   }
 
+  // The focus is in the first box; while another window is active, code
+  // gives the focus to the box, which takes it once this window is back.
+  void GiveFocusFromAnotherWindow() {
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    box_->setFocus(Qt::OtherFocusReason);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+
+  // The box has the focus with the cursor in the text and leaves it to a
+  // popup (its context menu), which hands it back.
+  void ReturnFromPopup() {
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    box_->setCursorPosition(2);
+    QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(box_, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(box_, &in);
+  }
+
  private slots:
   // A shown, active window with two boxes, the focus in the first.
   void init() {
@@ -206,7 +230,11 @@ class TEditTest : public QObject {
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<int>("cursor");
     QTest::newRow("CR LF") << u"xy\r\nz"_s << QByteArray("axyb") << 3;
-    QTest::newRow("LF") << u"日\n本"_s << QByteArray("a\x93\xFA" "b") << 2;
+    QTest::newRow("LF") << u"日\n本"_s
+                        << QByteArray(
+                               "a\x93\xFA"
+                               "b")
+                        << 2;
     QTest::newRow("CR") << u"x\ry"_s << QByteArray("axb") << 2;
     QTest::newRow("NUL") << QString(QChar(u'\0')) + u"y"_s << QByteArray("ab") << 1;
     QTest::newRow("break first") << u"\nabc"_s << QByteArray("ab") << 1;
@@ -266,6 +294,43 @@ class TEditTest : public QObject {
     QCOMPARE(box_->Text(), AnsiString("\x81\xE0"));
   }
 
+  // A line too long to edit is kept whole, shown up to the limit and
+  // read-only; a line within the limit makes the box editable again.
+  void longLineIsKeptWholeAndShownInPart() {
+    AnsiString bytes;
+    while (bytes.size() < 3 * TEdit::EditableChars) bytes += "ab\x80\x82\xA0 \x87\x90";
+    box_->SetText(bytes);
+    QVERIFY(box_->ShowsPart());
+    QVERIFY(box_->isReadOnly());
+    QCOMPARE(box_->text(), cp932::Decode(bytes).first(TEdit::EditableChars));
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    TypeKeys(box_, u"Z"_s);
+    QTest::keyClick(box_, Qt::Key_Backspace);
+    QCOMPARE(box_->Text(), bytes);
+    box_->SetText("short");
+    QVERIFY(!box_->ShowsPart());
+    QVERIFY(!box_->isReadOnly());
+    TypeKeys(box_, u"Z"_s);
+    QCOMPARE(box_->Text(), AnsiString("shortZ"));
+  }
+
+  // Typing or pasting does not make a box longer than it edits.
+  void refusesTextPastTheEditableLength() {
+    box_->SetText(AnsiString(TEdit::EditableChars - 1, 'a'));
+    box_->setFocus();
+    QTRY_VERIFY(box_->hasFocus());
+    box_->end(false);
+    TypeKeys(box_, u"bc"_s);
+    QCOMPARE(box_->Text(), AnsiString(TEdit::EditableChars - 1, 'a') + "b");
+    box_->SetText("x");
+    box_->end(false);
+    QApplication::clipboard()->setText(QString(TEdit::EditableChars, u'p'));
+    box_->paste();
+    QCOMPARE(box_->Text(), AnsiString("x"));
+    QVERIFY(!box_->ShowsPart());
+  }
+
   void selectsAllWhenTheFocusEntersOtherThanByAClick_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("selectsAll");
@@ -274,6 +339,8 @@ class TEditTest : public QObject {
     QTest::newRow("Shift+Tab") << u"backtab"_s << true;
     QTest::newRow("mouse click") << u"click"_s << false;
     QTest::newRow("back from another window") << u"window"_s << false;
+    QTest::newRow("from code while another window is active") << u"code away"_s << true;
+    QTest::newRow("back from a popup") << u"popup"_s << false;
   }
   void selectsAllWhenTheFocusEntersOtherThanByAClick() {
     QFETCH(QString, how);
@@ -287,6 +354,10 @@ class TEditTest : public QObject {
       QTest::keyClick(first_, Qt::Key_Tab);
     else if (how == u"backtab")
       QTest::keyClick(first_, Qt::Key_Backtab, Qt::ShiftModifier);
+    else if (how == u"code away")
+      GiveFocusFromAnotherWindow();
+    else if (how == u"popup")
+      ReturnFromPopup();
     else if (how == u"click")
       QTest::mouseClick(box_, Qt::LeftButton, {}, box_->rect().center());
     else

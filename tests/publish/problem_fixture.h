@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "choices/choice_builder.h"
-#include "choices/fixed_draws.h"
 #include "platform/string_list.h"
 #include "problems/problem_layout.h"
 #include "publish/problem_set.h"
+#include "support/fixed_draws.h"
 
 // The eleven lines of one problem, in file order.
 struct ProblemLines {

@@ -11,6 +11,7 @@
 #include "platform/exceptions.h"
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
+#include "platform/t_label.h"
 #include "problems/problem_layout.h"
 #include "support/form_controls.h"
 #include "support/numbered_set.h"
@@ -183,6 +184,48 @@ class FormTest : public QObject {
     QCOMPARE(form->findChild<QWidget*>(control)->accessibleName(), name);
   }
 
+  // No face draws a label over the control beside it: each keeps its place
+  // and shows its whole caption in the room up to its neighbour, the title's
+  // "タイトル" and counters of many digits included.
+  void labelsStayOffTheirNeighbours_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("neighbours");
+    QTest::newRow("title") << "Label4" << QString() << QStringList{"Edit1"};
+    QTest::newRow("japanese") << "Label5" << QString() << QStringList{"Edit2"};
+    QTest::newRow("english") << "Label6" << QString() << QStringList{"Edit3"};
+    QTest::newRow("choices") << "Label7" << QString() << QStringList{"Edit4"};
+    QTest::newRow("split") << "Label8" << QString() << QStringList{"Edit13"};
+    QTest::newRow("end") << "Label9" << QString() << QStringList{"Edit11"};
+    QTest::newRow("start") << "Label10" << QString() << QStringList{"Edit12"};
+    QTest::newRow("number") << "Label1"
+                            << "16227272" << QStringList{"Label3", "Edit7", "Edit8"};
+    QTest::newRow("count") << "Label2"
+                           << "16227272" << QStringList{"Label3", "Label1"};
+  }
+  void labelsStayOffTheirNeighbours() {
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, neighbours);
+    auto* shown = form->findChild<TLabel*>(label);
+    const QRect designed = shown->geometry();
+    if (!caption.isEmpty()) {
+      form->SetCounterCaption(Counter::ProblemNumber, caption);
+      form->SetCounterCaption(Counter::ProblemCount, caption);
+    }
+    const QRect g = shown->geometry();
+    for (const QString& neighbour : neighbours)
+      QVERIFY2(!g.intersects(Control(neighbour.toLatin1())->geometry()), qPrintable(neighbour));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= g.width());
+    QCOMPARE(g.y(), designed.y());
+    if (shown->alignment() & Qt::AlignRight) {
+      QCOMPARE(g.right(), designed.right());
+      QVERIFY(FormControl(*form, "Bevel1")->geometry().adjusted(2, 2, -2, -2).contains(g));
+    } else {
+      QCOMPARE(g.x(), designed.x());
+    }
+  }
+
   void counterGrowsToTheLeft() {
     form->SetCounterCaption(Counter::ProblemCount, QStringLiteral("123"));
     QCOMPARE(Label(*form, "Label2")->x() + Label(*form, "Label2")->width(), 393);
@@ -239,6 +282,51 @@ class FormTest : public QObject {
     QTest::keyClick(Button(*form, "BitBtn6"), static_cast<char>(key + ('a' - 'A')));
     QTRY_COMPARE(clicked.count(), 2);
     QVERIFY(shownErrors.isEmpty());
+  }
+
+  // Ctrl+E presses "編集" and Ctrl+D "切分け" wherever the focus is; the
+  // buttons themselves still never take the focus.
+  void speedButtonKeys_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("title") << "Edit1";
+    QTest::newRow("english") << "Edit3";
+    QTest::newRow("choice 7") << "Edit10";
+    QTest::newRow("end") << "Edit11";
+    QTest::newRow("add button") << "BitBtn6";
+  }
+  void speedButtonKeys() {
+    QFETCH(QString, from);
+    QWidget* start = Control(from.toLatin1());
+    form->SetEditText(Box::English, "I / am / boy |");
+    form->SetEditText(Box::Title, "title");
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(Edit(*form, "Edit13")->isVisible());
+    QCOMPARE(Edit(*form, "Edit13")->text(), QStringLiteral("I / am / boy |"));
+    QCOMPARE(QApplication::focusWidget(), Edit(*form, "Edit13"));
+
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(form->EditText(Box::SentenceStart), AnsiString("I "));
+    QCOMPARE(form->EditText(Box::SentenceEnd), AnsiString(" boy "));
+    QCOMPARE(form->EditText(Box::Choice1), AnsiString("am "));
+    QCOMPARE(form->EditText(Box::Title), AnsiString("title"));
+    QCOMPARE(QApplication::focusWidget(), start);
+    QVERIFY(shownErrors.isEmpty());
+  }
+
+  void speedButtonsDescribeTheirKeys_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("edit") << "SpeedButton2"
+                          << "英文を  / で区切ってください。 Ctrl+E";
+    QTest::newRow("split") << "SpeedButton1"
+                           << "英文を選択枝に分けます。 Ctrl+D";
+  }
+  void speedButtonsDescribeTheirKeys() {
+    QFETCH(QString, button);
+    QFETCH(QString, description);
+    QCOMPARE(Control(button.toLatin1())->accessibleDescription(), description);
   }
 
   void noDefaultOrCancelButton() {

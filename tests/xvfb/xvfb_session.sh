@@ -6,10 +6,12 @@ set -euo pipefail
 
 session_dir=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 program_pid=""
 
 stop_session() {
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$session_dir"
@@ -33,6 +35,19 @@ start_display() {
   [[ -s "$session_dir/display" ]] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$session_dir/display")"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+# start_window_manager: openbox on the display, as a desktop would have
+# one: it activates windows, so a window loses and regains the focus around
+# a dialog as it does for a user.
+start_window_manager() {
+  openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$session_dir/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start"
 }
 
 # start_program EXECUTABLE: starts it and waits for its main window.
