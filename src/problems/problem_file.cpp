@@ -6,13 +6,16 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
 #include "platform/exceptions.h"
+#include "problems/file_descriptor.h"
+#include "problems/file_replacement.h"
 #include "problems/problem_lines.h"
 
 #if defined(__SSE2__)
@@ -27,34 +30,40 @@ QByteArray PathBytes(const AnsiString& path) {
 
 QString ReadablePath(const AnsiString& path) { return QFile::decodeName(PathBytes(path)); }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
+// The whole file, read to its end: its size is only the first guess, as a
+// file may grow meanwhile and /proc files say 0. The common case takes one
+// read into a buffer one byte larger than the file and one more read that
+// finds the end.
+struct FileText {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
 };
 
-// Reads exactly `size` bytes from the start of the file, or fewer when the
-// file has shrunk meanwhile; read() hands over at most about 2 GB per call.
-bool ReadAll(int fd, char* data, std::size_t size, std::size_t& got) {
-  got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(fd, data + got, size - got);
+// False when a read fails.
+bool ReadToEnd(int fd, std::size_t sizeGuess, FileText& text) {
+  constexpr std::size_t kFirstGuessOfEmpty = 64 * 1024;
+  std::size_t capacity = sizeGuess > 0 ? sizeGuess + 1 : kFirstGuessOfEmpty;
+  text.data.reset(new (std::nothrow) char[capacity]);
+  if (!text.data) throw EOutOfMemory();
+  text.size = 0;
+  for (;;) {
+    if (text.size == capacity) {
+      if (capacity > std::numeric_limits<std::size_t>::max() / 2) throw EOutOfMemory();
+      std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity * 2]);
+      if (!larger) throw EOutOfMemory();
+      std::memcpy(larger.get(), text.data.get(), text.size);
+      text.data = std::move(larger);
+      capacity *= 2;
+    }
+    // read() hands over at most about 2 GB per call.
+    const ssize_t n = ::read(fd, text.data.get() + text.size, capacity - text.size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    if (n == 0) return true;
+    text.size += static_cast<std::size_t>(n);
   }
-  return true;
 }
 
 constexpr bool IsLineBreak(char c) { return c == '\r' || c == '\n' || c == '\0'; }
@@ -89,8 +98,8 @@ std::size_t CountLineFeeds(const char* text, std::size_t size) {
 // a NUL ends the text, keeping the bytes before it on its line.
 class LineCutter {
  public:
-  LineCutter(TStringList& list, const char* text, std::size_t size)
-      : list_(list), text_(text), size_(size) {}
+  LineCutter(TStringList& list, const char* text, std::size_t size, std::size_t room)
+      : list_(list), text_(text), size_(size), room_(room) {}
 
   void Run() {
     std::size_t i = 0;
@@ -113,7 +122,7 @@ class LineCutter {
 #endif
     for (; i < size_; ++i)
       if (IsLineBreak(text_[i]) && !Break(i)) return;
-    if (start_ < size_) list_.AddView(text_ + start_, size_ - start_);
+    if (start_ < size_) Add(start_, size_ - start_);
   }
 
  private:
@@ -122,34 +131,34 @@ class LineCutter {
     if (pos < start_) return true;  // the LF of a CR LF, already stepped over
     const char c = text_[pos];
     if (c == '\0') {
-      if (pos > start_) list_.AddView(text_ + start_, pos - start_);
+      if (pos > start_) Add(start_, pos - start_);
       return false;
     }
-    list_.AddView(text_ + start_, pos - start_);
+    Add(start_, pos - start_);
     start_ = pos + 1;
     if (c == '\r' && start_ < size_ && text_[start_] == '\n') ++start_;
     return true;
   }
 
+  // Past the most lines a list may hold its count would wrap.
+  void Add(std::size_t start, std::size_t size) {
+    if (room_ == 0) throw EOutOfMemory();
+    --room_;
+    list_.AddView(text_ + start, size);
+  }
+
   TStringList& list_;
   const char* text_;
   std::size_t size_;
+  std::size_t room_;
   std::size_t start_ = 0;
 };
-
-// The replacement keeps the old file's owner where the process may set it,
-// and its mode.
-void KeepOwnerAndMode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  (void)::fchmod(fd, old.st_mode & 07777);
-}
 
 // Writes lines, each followed by CR LF, through one reused buffer: the text
 // goes out in large writes without a copy of the whole file in memory.
 class ChunkWriter {
  public:
-  explicit ChunkWriter(QSaveFile& file) : file_(file), buffer_(new char[kSize]) {}
+  explicit ChunkWriter(int fd) : fd_(fd), buffer_(new char[kSize]) {}
 
   bool Ok() const { return ok_; }
 
@@ -176,12 +185,21 @@ class ChunkWriter {
  private:
   static constexpr std::size_t kSize = std::size_t{1} << 20;
 
+  // A short count counts as a failure: at the file size limit the next
+  // write would raise SIGXFSZ. write() hands over at most about 2 GB per call.
   void WriteOut(const char* data, std::size_t size) {
-    if (ok_ && size > 0)
-      ok_ = file_.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
+    while (ok_ && size > 0) {
+      const std::size_t part = std::min(size, kMaxWrite);
+      const ssize_t n = ::write(fd_, data, part);
+      if (n < 0 && errno == EINTR) continue;
+      ok_ = n == static_cast<ssize_t>(part);
+      data += part;
+      size -= part;
+    }
   }
 
-  QSaveFile& file_;
+  int fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;
@@ -189,33 +207,35 @@ class ChunkWriter {
 
 }  // namespace
 
-void CutProblemLines(TStringList& list, const char* text, std::size_t size) {
+void CutProblemLines(TStringList& list, const char* text, std::size_t size, std::size_t maxLines) {
+  const auto count = static_cast<std::size_t>(list.Count());
+  const std::size_t room = maxLines > count ? maxLines - count : 0;
   const bool endsWithLineFeed = size > 0 && text[size - 1] == '\n';
-  list.Reserve(static_cast<std::size_t>(list.Count()) + CountLineFeeds(text, size) +
-               (endsWithLineFeed ? 0 : 1));
-  LineCutter(list, text, size).Run();
+  list.Reserve(count + std::min(room, CountLineFeeds(text, size) + (endsWithLineFeed ? 0 : 1)));
+  LineCutter(list, text, size, room).Run();
   list.ShrinkToFit();
 }
 
-void ReadProblemFile(TStringList& list, const AnsiString& path) {
+void ReadProblemFile(TStringList& list, const AnsiString& path, std::size_t maxLines) {
   const auto fail = [&path] { return EFOpenError(ReadablePath(path)); };
   if (path.find('\0') != AnsiString::npos) throw fail();
 
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) throw fail();
+  // Only a regular file is read. A FIFO would wait for a writer, a device
+  // could wait or never end, so neither is opened at all; the file is
+  // opened without waiting and checked again, in case it was swapped.
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) throw fail();
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw fail();
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.Ok()) throw fail();
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) throw fail();
 
-  const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size > 0 ? size : 1]);
-  if (!buffer) throw EOutOfMemory();
-  std::size_t got = 0;
-  if (!ReadAll(file.Get(), buffer.get(), size, got)) throw fail();
+  FileText text;
+  if (!ReadToEnd(file.Get(), static_cast<std::size_t>(info.st_size), text)) throw fail();
 
   // Built aside and swapped in, so a failure leaves the caller's list as it was.
   TStringList fresh;
-  CutProblemLines(fresh, buffer.get(), got);
-  if (fresh.Count() > 0) fresh.AdoptBuffer(std::move(buffer));
+  CutProblemLines(fresh, text.data.get(), text.size, maxLines);
+  if (fresh.Count() > 0) fresh.AdoptBuffer(std::move(text.data));
   list.Swap(fresh);
 }
 
@@ -227,28 +247,9 @@ void WriteProblemFile(const TStringList& list, const AnsiString& path) {
       QFile::encodeName(name) != PathBytes(path))
     throw EFCreateError(name);
 
-  // The atomic replace would happily put a new file in place of one that
-  // has no write permission (always so for root), so such a file is refused
-  // here.
-  struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && (S_ISDIR(old.st_mode) || (old.st_mode & 0222) == 0)) throw EFCreateError(name);
-
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw EFCreateError(name);
-  if (exists) KeepOwnerAndMode(file.handle(), old);
-
-  // On a full disk a write may stop short without reporting an error, and
-  // commit would then put the cut file in place; equally commit ignores a
-  // failing sync. Both are checked here and cancel the save.
-  ChunkWriter writer(file);
-  for (int i = 0; i < list.Count() && writer.Ok(); ++i) writer.PutLine(list.View(i));
-  if (!writer.Flush() || ::fsync(file.handle()) != 0) {
-    file.cancelWriting();
-    throw EWriteError();
-  }
-  if (!file.commit()) {
-    if (file.error() == QFileDevice::RenameError) throw EFCreateError(name);
-    throw EWriteError();
-  }
+  ReplaceFile(path, name, [&list](int fd) {
+    ChunkWriter writer(fd);
+    for (int i = 0; i < list.Count() && writer.Ok(); ++i) writer.PutLine(list.View(i));
+    return writer.Flush();
+  });
 }
