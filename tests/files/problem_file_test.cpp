@@ -283,7 +283,8 @@ class ProblemFileTest : public QObject {
     }
     WriteProblemFile(list, PathOf(path));
     Fill(list, {"second"});
-    WriteProblemFile(list, PathOf(path));
+    QCOMPARE(MessageOf<Exception>([&] { WriteProblemFile(list, PathOf(path)); }),
+             std::optional<QString>());
     QCOMPARE(ReadBytes(path), QByteArray("second\r\n"));
     QCOMPARE(Entries(folder.path()), QStringList{name});
   }
@@ -378,6 +379,34 @@ class ProblemFileTest : public QObject {
       QSKIP("cannot mount a tmpfs here");
     const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
     CheckShortWriteKeepsOldFile(folder.path(), linked);
+  }
+
+  // A read-only mount refuses the new file and the copy beside the file
+  // alike: the create error, and the old file as it was.
+  void writeFailsOnReadOnlyMount_data() { shortWriteAtSizeLimit_data(); }
+  void writeFailsOnReadOnlyMount() {
+    QFETCH(bool, linked);
+    if (::geteuid() != 0) QSKIP("mounting a tmpfs needs root");
+    QTemporaryDir folder;
+    const QByteArray mountPoint = QFile::encodeName(folder.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+      QSKIP("cannot mount a tmpfs here");
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString path = folder.filePath(QStringLiteral("set.qvl"));
+    WriteBytes(path, "old\r\n");
+    if (linked)
+      QVERIFY(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(folder.filePath(QStringLiteral("link.qvl"))).constData()) ==
+              0);
+    const QStringList entries = Entries(folder.path());
+    QVERIFY(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) ==
+            0);
+    TStringList list;
+    Fill(list, {"new"});
+    QCOMPARE(MessageOf<EFCreateError>([&] { WriteProblemFile(list, PathOf(path)); }),
+             QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(path));
+    QCOMPARE(ReadBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(Entries(folder.path()), entries);
   }
 
   // Success leaves exactly the one file; a new file gets the usual mode, a
