@@ -173,7 +173,8 @@ class Replacement {
                     ::faccessat(Folder(), base_.c_str(), W_OK, AT_EACCESS) != 0))
       throw CreateError();
 
-    // Until the end the temporary file is readable by its maker alone.
+    // A replacement is readable by its maker alone until it takes the old
+    // file's mode at the end; a new file has the usual mode from the start.
     TemporaryFile temp(Folder(), exists_ ? 0600 : 0666, options_.unnamedTemporaryFiles);
     if (!temp.Ok()) throw CreateError();
     if (!exists_) {
