@@ -1,6 +1,6 @@
 // Reading and writing a large problem file against plain baselines that do
 // the same file work with the least code: one read with a view per line,
-// and one write with fsync and rename.
+// and one write with fsync, rename and fsync of the folder.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -179,10 +179,28 @@ void BM_WriteProblemFile(benchmark::State& state) {
                           static_cast<int64_t>(sample.bytes.size()));
 }
 
-// The same bytes, as durable: write them to a new file, fsync, rename.
+// A file with a second name is written in place, after a flushed copy of
+// its old text beside it: about twice the disk work of a new file.
+void BM_WriteProblemFileInPlace(benchmark::State& state) {
+  const SampleFile& sample = Sample();
+  TStringList list;
+  ReadProblemFile(list, sample.path);
+  const AnsiString path = sample.outPath + ".linked";
+  WriteProblemFile(list, path);
+  const AnsiString second = path + ".second";
+  ::unlink(second.c_str());
+  if (::link(path.c_str(), second.c_str()) != 0) std::abort();
+  for (auto _ : state) WriteProblemFile(list, path);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(sample.bytes.size()));
+}
+
+// The same bytes, as durable: write them to a new file, fsync, rename,
+// fsync the folder.
 void BM_WriteBaseline(benchmark::State& state) {
   const SampleFile& sample = Sample();
   const AnsiString temp = sample.outPath + ".tmp";
+  const AnsiString folder = sample.outPath.substr(0, sample.outPath.rfind('/'));
   for (auto _ : state) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (::write(fd, sample.bytes.data(), sample.bytes.size()) !=
@@ -191,6 +209,9 @@ void BM_WriteBaseline(benchmark::State& state) {
     ::fsync(fd);
     ::close(fd);
     ::rename(temp.c_str(), sample.outPath.c_str());
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(folderFd);
+    ::close(folderFd);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(sample.bytes.size()));
@@ -202,6 +223,7 @@ BENCHMARK(BM_ReadBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadProblemFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WriteBaseline)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_WriteProblemFile)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_WriteProblemFileInPlace)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 int main(int argc, char** argv) {
   // A fixed threshold keeps large blocks in their own mappings, handed back

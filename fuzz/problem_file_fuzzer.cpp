@@ -69,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto copy = std::make_unique<char[]>(size);
   if (size > 0) std::memcpy(copy.get(), data, size);
   TStringList list;
-  list.AdoptText(std::move(copy), size, CutProblemLines);
+  list.AdoptText(std::move(copy), size, [](std::string_view all, TStringList::TextLines& lines) {
+    CutProblemLines(all, lines);
+  });
   const QByteArrayList expected =
       formatmodel::CutByHand(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   FUZZ_CHECK(filetest::LinesOf(list) == expected);

@@ -4,64 +4,66 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
 #include "platform/exceptions.h"
 #include "platform/file_path.h"
+#include "problems/file_descriptor.h"
+#include "problems/file_replacement.h"
 #include "problems/problem_lines.h"
 
 namespace {
 
 QString ReadablePath(const AnsiString& path) { return PathToQString(path); }
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
+// The whole file, read to its end: its size is only the first guess, as a
+// file may grow meanwhile and /proc files say 0. The common case takes one
+// read into a buffer one byte larger than the file and one more read that
+// finds the end.
+struct FileText {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
 };
 
-// Reads exactly `size` bytes from the start of the file, or fewer when the
-// file has shrunk meanwhile; read() hands over at most about 2 GB per call.
-bool ReadAll(int fd, char* data, std::size_t size, std::size_t& got) {
-  got = 0;
-  while (got < size) {
-    const ssize_t n = ::read(fd, data + got, size - got);
+// False when a read fails.
+bool ReadToEnd(int fd, std::size_t sizeGuess, FileText& text) {
+  constexpr std::size_t kFirstGuessOfEmpty = 64 * 1024;
+  std::size_t capacity = sizeGuess > 0 ? sizeGuess + 1 : kFirstGuessOfEmpty;
+  text.data.reset(new (std::nothrow) char[capacity]);
+  if (!text.data) throw EOutOfMemory();
+  text.size = 0;
+  for (;;) {
+    if (text.size == capacity) {
+      if (capacity > std::numeric_limits<std::size_t>::max() / 2) throw EOutOfMemory();
+      std::unique_ptr<char[]> larger(new (std::nothrow) char[capacity * 2]);
+      if (!larger) throw EOutOfMemory();
+      std::memcpy(larger.get(), text.data.get(), text.size);
+      text.data = std::move(larger);
+      capacity *= 2;
+    }
+    // read() hands over at most about 2 GB per call.
+    const ssize_t n = ::read(fd, text.data.get() + text.size, capacity - text.size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
+    if (n == 0) return true;
+    text.size += static_cast<std::size_t>(n);
   }
-  return true;
-}
-
-// The replacement keeps the old file's owner where the process may set it,
-// and its mode.
-void KeepOwnerAndMode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-  (void)::fchmod(fd, old.st_mode & 07777);
 }
 
 // Writes lines, each followed by CR LF, through one reused buffer: the text
 // goes out in large writes without a copy of the whole file in memory.
 class ChunkWriter {
  public:
-  explicit ChunkWriter(QSaveFile& file) : file_(file), buffer_(new char[kSize]) {}
+  explicit ChunkWriter(int fd) : fd_(fd), buffer_(new char[kSize]) {}
 
   bool Ok() const { return ok_; }
 
@@ -88,12 +90,21 @@ class ChunkWriter {
  private:
   static constexpr std::size_t kSize = std::size_t{1} << 20;
 
+  // A short count counts as a failure: at the file size limit the next
+  // write would raise SIGXFSZ. write() hands over at most about 2 GB per call.
   void WriteOut(const char* data, std::size_t size) {
-    if (ok_ && size > 0)
-      ok_ = file_.write(data, static_cast<qint64>(size)) == static_cast<qint64>(size);
+    constexpr std::size_t kMaxWrite = std::size_t{1} << 30;
+    while (ok_ && size > 0) {
+      const std::size_t part = std::min(size, kMaxWrite);
+      const ssize_t n = ::write(fd_, data, part);
+      if (n < 0 && errno == EINTR) continue;
+      ok_ = n == static_cast<ssize_t>(part);
+      data += part;
+      size -= part;
+    }
   }
 
-  QSaveFile& file_;
+  int fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
   bool ok_ = true;
@@ -101,24 +112,28 @@ class ChunkWriter {
 
 }  // namespace
 
-void ReadProblemFile(TStringList& list, const AnsiString& path) {
+void ReadProblemFile(TStringList& list, const AnsiString& path, std::size_t maxLines) {
   const auto fail = [&path] { return EFOpenError(ReadablePath(path)); };
   if (path.find('\0') != AnsiString::npos) throw fail();
 
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) throw fail();
+  // Only a regular file is read. A FIFO would wait for a writer, a device
+  // could wait or never end, so neither is opened at all; the file is
+  // opened without waiting and checked again, in case it was swapped.
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode)) throw fail();
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw fail();
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!file.Ok()) throw fail();
+  if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) throw fail();
 
-  const auto size = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size > 0 ? size : 1]);
-  if (!buffer) throw EOutOfMemory();
-  std::size_t got = 0;
-  if (!ReadAll(file.Get(), buffer.get(), size, got)) throw fail();
+  FileText text;
+  if (!ReadToEnd(file.Get(), static_cast<std::size_t>(info.st_size), text)) throw fail();
 
   // Built aside and swapped in, so a failure leaves the caller's list as it was.
   TStringList fresh;
-  fresh.AdoptText(std::move(buffer), got, CutProblemLines);
+  fresh.AdoptText(std::move(text.data), text.size,
+                  [maxLines](std::string_view all, TStringList::TextLines& lines) {
+                    CutProblemLines(all, lines, maxLines);
+                  });
   list.Swap(fresh);
 }
 
@@ -129,28 +144,9 @@ void WriteProblemFile(const TStringList& list, const AnsiString& path) {
   if (path.empty() || path.find('\0') != AnsiString::npos || PathFromQString(name) != path)
     throw EFCreateError(name);
 
-  // The atomic replace would happily put a new file in place of one that
-  // has no write permission (always so for root), so such a file is refused
-  // here.
-  struct stat old {};
-  const bool exists = ::stat(path.c_str(), &old) == 0;
-  if (exists && (S_ISDIR(old.st_mode) || (old.st_mode & 0222) == 0)) throw EFCreateError(name);
-
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) throw EFCreateError(name);
-  if (exists) KeepOwnerAndMode(file.handle(), old);
-
-  // On a full disk a write may stop short without reporting an error, and
-  // commit would then put the cut file in place; equally commit ignores a
-  // failing sync. Both are checked here and cancel the save.
-  ChunkWriter writer(file);
-  for (int i = 0; i < list.Count() && writer.Ok(); ++i) writer.PutLine(list.View(i));
-  if (!writer.Flush() || ::fsync(file.handle()) != 0) {
-    file.cancelWriting();
-    throw EWriteError();
-  }
-  if (!file.commit()) {
-    if (file.error() == QFileDevice::RenameError) throw EFCreateError(name);
-    throw EWriteError();
-  }
+  ReplaceFile(path, name, [&list](int fd) {
+    ChunkWriter writer(fd);
+    for (int i = 0; i < list.Count() && writer.Ok(); ++i) writer.PutLine(list.View(i));
+    return writer.Flush();
+  });
 }

@@ -1,5 +1,9 @@
 #include "problems/problem_lines.h"
 
+#include <algorithm>
+
+#include "platform/exceptions.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -36,8 +40,8 @@ std::size_t CountLineFeeds(const char* text, std::size_t size) {
 // Cuts the text into lines and hands each on as a view into the text.
 class LineCutter {
  public:
-  LineCutter(TStringList::TextLines& lines, const char* text, std::size_t size)
-      : lines_(lines), text_(text), size_(size) {}
+  LineCutter(TStringList::TextLines& lines, const char* text, std::size_t size, std::size_t room)
+      : lines_(lines), text_(text), size_(size), room_(room) {}
 
   void Run() {
     std::size_t i = 0;
@@ -78,18 +82,25 @@ class LineCutter {
     return true;
   }
 
-  void Add(std::size_t from, std::size_t to) { lines_.Add({text_ + from, to - from}); }
+  // Past the most lines a list may hold its count would wrap.
+  void Add(std::size_t from, std::size_t to) {
+    if (room_ == 0) throw EOutOfMemory();
+    --room_;
+    lines_.Add({text_ + from, to - from});
+  }
 
   TStringList::TextLines& lines_;
   const char* text_;
   std::size_t size_;
+  std::size_t room_;
   std::size_t start_ = 0;
 };
 
 }  // namespace
 
-void CutProblemLines(std::string_view text, TStringList::TextLines& lines) {
+void CutProblemLines(std::string_view text, TStringList::TextLines& lines, std::size_t maxLines) {
   const bool endsWithLineFeed = !text.empty() && text.back() == '\n';
-  lines.Reserve(CountLineFeeds(text.data(), text.size()) + (endsWithLineFeed ? 0 : 1));
-  LineCutter(lines, text.data(), text.size()).Run();
+  lines.Reserve(
+      std::min(maxLines, CountLineFeeds(text.data(), text.size()) + (endsWithLineFeed ? 0 : 1)));
+  LineCutter(lines, text.data(), text.size(), maxLines).Run();
 }

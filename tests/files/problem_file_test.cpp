@@ -24,31 +24,6 @@ QByteArray Cp932(const char16_t* text) {
   return QByteArray::fromStdString(cp932::FromUnicode(text));
 }
 
-// Runs f with the effective user id of an unprivileged user, so that file
-// permissions apply even when the tests run as root. False when the id
-// cannot be taken.
-template <typename F>
-bool AsUnprivileged(F&& f) {
-  if (::geteuid() != 0) {
-    f();
-    return true;
-  }
-  constexpr uid_t kNobody = 65534;
-  if (::setegid(kNobody) != 0) return false;
-  if (::seteuid(kNobody) != 0) {
-    (void)::setegid(0);
-    return false;
-  }
-  try {
-    f();
-  } catch (...) {
-    (void)::seteuid(0);
-    (void)::setegid(0);
-    throw;
-  }
-  return ::seteuid(0) == 0 && ::setegid(0) == 0;
-}
-
 // A set of about `bytes` bytes of text.
 QByteArrayList BigSet(qsizetype bytes) {
   QByteArrayList lines;
@@ -67,17 +42,25 @@ class ProblemFileTest : public QObject {
   QString Path(const QString& name) const { return dir_.filePath(name); }
 
   // Saving fails with a short write: the old file stays byte for byte and
-  // nothing else is left in its folder.
-  void CheckShortWriteKeepsOldFile(const QString& folder) {
+  // nothing else is left in its folder. A second link to the file makes
+  // the save write it in place, after a copy beside it; the copy goes back
+  // into it.
+  void CheckShortWriteKeepsOldFile(const QString& folder, bool linked) {
     const QString path = folder + QStringLiteral("/set.qvl");
     const QByteArray old = "old title\r\nold line\r\n";
     WriteBytes(path, old);
+    QStringList entries{QStringLiteral("set.qvl")};
+    if (linked) {
+      QVERIFY(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(folder + QStringLiteral("/link.qvl")).constData()) == 0);
+      entries.prepend(QStringLiteral("link.qvl"));
+    }
     TStringList list;
     Fill(list, BigSet(1 << 20));
     QCOMPARE(MessageOf<EWriteError>([&] { WriteProblemFile(list, PathOf(path)); }),
              QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ"));
     QCOMPARE(ReadBytes(path), old);
-    QCOMPARE(Entries(folder), QStringList{QStringLiteral("set.qvl")});
+    QCOMPARE(Entries(folder), entries);
   }
 
  private slots:
@@ -247,6 +230,65 @@ class ProblemFileTest : public QObject {
     QCOMPARE(LinesOf(list), QByteArrayList{"kept"});
   }
 
+  // The count of a set is a signed 32-bit number: a file of more lines is
+  // refused before the list changes. The limit is lowered to try it.
+  void readRefusesMoreLinesThanTheLimit_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("3 lines") << QByteArray("a\r\nb\r\nc\r\n") << true;
+    QTest::newRow("3 lines, last without end") << QByteArray("a\nb\nc") << true;
+    QTest::newRow("4 lines") << QByteArray("a\r\nb\r\nc\r\nd\r\n") << false;
+    QTest::newRow("4 lines by CR alone") << QByteArray("a\rb\rc\rd") << false;
+    QTest::newRow("4 lines, 3 of them empty") << QByteArray("\n\r\n\rd") << false;
+    QTest::newRow("more after a NUL") << QByteArray("a\nb\nc\n\0d\ne\n", 11) << true;
+  }
+  void readRefusesMoreLinesThanTheLimit() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fits);
+    const QString path = Path(QStringLiteral("lines.qvl"));
+    WriteBytes(path, bytes);
+    TStringList list;
+    list.Add("kept");
+    const std::optional<QString> message =
+        MessageOf<EOutOfMemory>([&] { ReadProblemFile(list, PathOf(path), 3); });
+    if (fits) {
+      QVERIFY2(!message.has_value(), qPrintable(message.value_or(QString())));
+      QCOMPARE(LinesOf(list), CutByHand(bytes));
+    } else {
+      QCOMPARE(message, QStringLiteral("メモリが足りません"));
+      QCOMPARE(LinesOf(list), QByteArrayList{"kept"});
+    }
+  }
+
+  // Any name the file system takes saves, also over an existing file: the
+  // temporary file beside it has a short name of its own. A name too long
+  // cannot be created.
+  void savesUnderLongName_data() {
+    QTest::addColumn<int>("length");
+    for (int length = 249; length <= 255; ++length) QTest::addRow("%d bytes", length) << length;
+    QTest::newRow("256 bytes, too long") << 256;
+  }
+  void savesUnderLongName() {
+    QFETCH(int, length);
+    QTemporaryDir folder;
+    const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".qvl");
+    const QString path = folder.filePath(name);
+    TStringList list;
+    Fill(list, {"first"});
+    if (length > 255) {
+      QCOMPARE(MessageOf<EFCreateError>([&] { WriteProblemFile(list, PathOf(path)); }),
+               QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(path));
+      QCOMPARE(Entries(folder.path()), QStringList());
+      return;
+    }
+    WriteProblemFile(list, PathOf(path));
+    Fill(list, {"second"});
+    QCOMPARE(MessageOf<Exception>([&] { WriteProblemFile(list, PathOf(path)); }),
+             std::optional<QString>());
+    QCOMPARE(ReadBytes(path), QByteArray("second\r\n"));
+    QCOMPARE(Entries(folder.path()), QStringList{name});
+  }
+
   void writeFailures_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("readOnly");
@@ -313,22 +355,58 @@ class ProblemFileTest : public QObject {
 
   // The kernel cuts the write at the file size limit and write() returns a
   // short count without an error.
+  void shortWriteAtSizeLimit_data() {
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("new file") << false;
+    QTest::newRow("in place") << true;
+  }
   void shortWriteAtSizeLimit() {
+    QFETCH(bool, linked);
     QTemporaryDir folder;
     const ScopedFileSizeLimit limit(64 * 1024);
     QVERIFY(limit.Ok());
-    CheckShortWriteKeepsOldFile(folder.path());
+    CheckShortWriteKeepsOldFile(folder.path(), linked);
   }
 
   // A full disk: a small tmpfs holds the old file and no room for the new one.
+  void shortWriteOnFullDisk_data() { shortWriteAtSizeLimit_data(); }
   void shortWriteOnFullDisk() {
+    QFETCH(bool, linked);
     if (::geteuid() != 0) QSKIP("mounting a small tmpfs needs root");
     QTemporaryDir folder;
     const QByteArray mountPoint = QFile::encodeName(folder.path());
     if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
       QSKIP("cannot mount a tmpfs here");
     const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
-    CheckShortWriteKeepsOldFile(folder.path());
+    CheckShortWriteKeepsOldFile(folder.path(), linked);
+  }
+
+  // A read-only mount refuses the new file and the copy beside the file
+  // alike: the create error, and the old file as it was.
+  void writeFailsOnReadOnlyMount_data() { shortWriteAtSizeLimit_data(); }
+  void writeFailsOnReadOnlyMount() {
+    QFETCH(bool, linked);
+    if (::geteuid() != 0) QSKIP("mounting a tmpfs needs root");
+    QTemporaryDir folder;
+    const QByteArray mountPoint = QFile::encodeName(folder.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=256k") != 0)
+      QSKIP("cannot mount a tmpfs here");
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    const QString path = folder.filePath(QStringLiteral("set.qvl"));
+    WriteBytes(path, "old\r\n");
+    if (linked)
+      QVERIFY(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(folder.filePath(QStringLiteral("link.qvl"))).constData()) ==
+              0);
+    const QStringList entries = Entries(folder.path());
+    QVERIFY(::mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) ==
+            0);
+    TStringList list;
+    Fill(list, {"new"});
+    QCOMPARE(MessageOf<EFCreateError>([&] { WriteProblemFile(list, PathOf(path)); }),
+             QStringLiteral("ﾌｧｲﾙ %1 を作成できません").arg(path));
+    QCOMPARE(ReadBytes(path), QByteArray("old\r\n"));
+    QCOMPARE(Entries(folder.path()), entries);
   }
 
   // Success leaves exactly the one file; a new file gets the usual mode, a

@@ -1,6 +1,10 @@
 // Files that are no proper code page 932 text open as the file format cuts
 // them, show in the boxes, and go back to disk exactly as read: once as
 // opened, and once more after the boxes were written back into the set.
+// Names that are no file at all (a FIFO, a device) are refused at once and
+// the window goes on with its set.
+
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -110,6 +114,47 @@ class OddFileTest : public QObject {
     QCOMPARE(session.Errors(), QStringList());
     QCOMPARE(ReadBytes(saved), expectedFile);
     QCOMPARE(ReadBytes(path), bytes);
+  }
+
+  // A FIFO without a writer would keep the window waiting for good (the
+  // watchdog bounds that); a device would be read as an empty set. The
+  // devices are reached through links of a name the dialog takes as typed.
+  void refusesWhatIsNoFile_data() {
+    QTest::addColumn<QString>("device");
+    QTest::newRow("FIFO without writer") << QString();
+    QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+    QTest::newRow("/dev/urandom") << QStringLiteral("/dev/urandom");
+  }
+  void refusesWhatIsNoFile() {
+    QFETCH(QString, device);
+    const QString path = dir_.filePath(QStringLiteral("no file.qvl"));
+    QFile::remove(path);
+    if (device.isEmpty())
+      QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    else
+      QVERIFY(QFile::link(device, path));
+    const QString set = dir_.filePath(QStringLiteral("set.qvl"));
+    QByteArrayList lines{"title"};
+    for (int line = 1; line <= 22; ++line) lines.append("line " + QByteArray::number(line));
+    WriteBytes(set, Joined(lines));
+
+    WindowSession session;
+    TForm1& form = session.Form();
+    session.Open(set);
+    QCOMPARE(session.Errors(), QStringList());
+    {
+      FifoWatchdog watchdog(path);
+      session.Open(path);
+      QVERIFY2(!watchdog.Fired(), "the window waited for a writer");
+    }
+    QCOMPARE(session.Errors(),
+             QStringList{QStringLiteral("Quorvel ver1.0|ﾌｧｲﾙ %1 は開けません.").arg(path)});
+    QCOMPARE(LinesOf(*form.State().ProblemList), lines);
+    QCOMPARE(form.EditText(Box::Title), AnsiString("title"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Quorvel ") + set);
+    Button(form, "BitBtn4")->click();
+    QCOMPARE(Label(form, "Label1")->text(), QStringLiteral("2"));
+    QCOMPARE(form.EditText(Box::Japanese), AnsiString("line 12"));
   }
 };
 

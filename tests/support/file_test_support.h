@@ -1,14 +1,20 @@
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/ansi_string.h"
@@ -95,6 +101,74 @@ class ScopedFileSizeLimit {
   rlimit saved_{};
   sighandler_t oldHandler_;
   bool ok_ = false;
+};
+
+// The user and group id of "nobody", which the tests take to be
+// unprivileged.
+constexpr uid_t kNobody = 65534;
+
+// Runs f with the effective user id of an unprivileged user, so that file
+// permissions apply even when the tests run as root: the kernel checks
+// them, and a chown, against the effective ids. False when the id cannot
+// be taken.
+template <typename F>
+bool AsUnprivileged(F&& f) {
+  if (::geteuid() != 0) {
+    f();
+    return true;
+  }
+  if (::setegid(kNobody) != 0) return false;
+  if (::seteuid(kNobody) != 0) {
+    (void)::setegid(0);
+    return false;
+  }
+  try {
+    f();
+  } catch (...) {
+    (void)::seteuid(0);
+    (void)::setegid(0);
+    throw;
+  }
+  return ::seteuid(0) == 0 && ::setegid(0) == 0;
+}
+
+// Bounds a test that opens a FIFO: should the code under test wait in
+// open() for a writer, a writer comes after `patience` and lets it go on,
+// so the test fails instead of hanging.
+class FifoWatchdog {
+ public:
+  explicit FifoWatchdog(const QString& fifo,
+                        std::chrono::seconds patience = std::chrono::seconds(20))
+      : thread_([this, path = QFile::encodeName(fifo), patience] {
+          std::unique_lock lock(mutex_);
+          if (done_.wait_for(lock, patience, [this] { return finished_; })) return;
+          fired_ = true;
+          const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd >= 0) ::close(fd);
+        }) {}
+  ~FifoWatchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_all();
+    thread_.join();
+  }
+  FifoWatchdog(const FifoWatchdog&) = delete;
+  FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+  // Whether the call under test had to be let go.
+  bool Fired() {
+    const std::lock_guard lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  bool fired_ = false;
+  std::thread thread_;
 };
 
 }  // namespace filetest
