@@ -64,6 +64,7 @@ class OrderSearch {
     std::size_t total = problem.sentenceStart.size() + problem.sentenceEnd.size();
     for (std::int32_t slot : out_.filled)
       total += problem.choices[static_cast<std::size_t>(slot)].size();
+    forms_.clear();
     forms_.reserve(total);
     std::array<std::size_t, ChoiceCount + 3> bounds{};
     std::size_t piece = 0;
@@ -81,7 +82,7 @@ class OrderSearch {
     end_ = all.substr(bounds[1], bounds[2] - bounds[1]);
     for (std::size_t i = 0; i < out_.filled.size(); ++i)
       choices_[i] = all.substr(bounds[i + 2], bounds[i + 3] - bounds[i + 2]);
-    path_.reserve(out_.filled.size());
+    path_.clear();
   }
 
   void Run() {
@@ -139,13 +140,17 @@ class OrderSearch {
   AnswerSearch& out_;
   bool ascii_ = true;
   std::vector<bool> boundary_;
-  std::string forms_;
+  // Scratch kept from problem to problem: its buffer is allocated once.
+  static thread_local std::string forms_;
   std::string_view start_;
   std::string_view end_;
   std::array<std::string_view, ChoiceCount> choices_{};
   std::array<bool, ChoiceCount> used_{};
-  ChoiceOrder path_;
+  static thread_local ChoiceOrder path_;
 };
+
+thread_local std::string OrderSearch::forms_;
+thread_local ChoiceOrder OrderSearch::path_;
 
 }  // namespace
 

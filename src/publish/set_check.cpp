@@ -11,7 +11,25 @@
 
 namespace {
 
-QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
+// Quoted texts are cut to this many characters, so that a file of odd
+// bytes read as one huge sentence still gives a readable line.
+constexpr qsizetype kQuoteLimit = 100;
+
+QString Text(std::string_view bytes) {
+  QString text = cp932::Decode(bytes.substr(0, 4 * kQuoteLimit));
+  if (text.size() > kQuoteLimit || bytes.size() > 4 * kQuoteLimit)
+    text = text.left(kQuoteLimit) + QStringLiteral("…");
+  return text;
+}
+
+// The end of a text, where the rebuilt part stops.
+QString TextTail(std::string_view bytes) {
+  QString text = cp932::Decode(
+      bytes.substr(bytes.size() > 4 * kQuoteLimit ? bytes.size() - 4 * kQuoteLimit : 0));
+  if (text.size() > kQuoteLimit || bytes.size() > 4 * kQuoteLimit)
+    text = QStringLiteral("…") + text.right(kQuoteLimit);
+  return text;
+}
 
 QString ChoiceNumbers(const ChoiceOrder& order) {
   QStringList numbers;
@@ -83,7 +101,7 @@ QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
         answer.rebuiltChoices.end())
       left.push_back(slot);
   const QString end = Text(problem.sentenceEnd);
-  const QString rebuilt = Text(target.substr(0, answer.rebuiltBytes));
+  const QString rebuilt = TextTail(target.substr(0, answer.rebuiltBytes));
   std::string_view rest = target.substr(answer.rebuiltBytes);
   if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
 
