@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -194,6 +195,15 @@ BadBytes FindBadBytes(std::string_view line) {
   static const ValidityTable table;
   BadBytes bad;
   for (std::size_t at = 0; at < line.size();) {
+    // ASCII, eight bytes at a time.
+    if (at + 8 <= line.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, line.data() + at, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        at += 8;
+        continue;
+      }
+    }
     const auto byte = static_cast<unsigned char>(line[at]);
     if (byte < 0x80) {
       ++at;
