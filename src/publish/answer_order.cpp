@@ -162,6 +162,7 @@ std::string CompareForm(std::string_view text) {
 
 AnswerSearch FindAnswerOrders(const Problem& problem) {
   AnswerSearch search;
+  search.filled.reserve(ChoiceCount);
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
     if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
   search.target = CompareForm(problem.english);
