@@ -1,13 +1,14 @@
 // Cuts arbitrary bytes into problem file lines, checks them against the
 // tests' byte-by-byte model of the cutting rule, then writes the lines to a
 // file and reads them back: the same lines, and the file holds each line
-// and CR LF.
+// and CR LF. The lines read are then checked as a set, as the companion does.
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,11 +16,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "platform/string_list.h"
 #include "problems/problem_file.h"
 #include "problems/problem_lines.h"
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
 #include "support/file_test_support.h"
 #include "support/format_model.h"
 
@@ -59,6 +64,34 @@ class ScratchFolder {
   std::string file_;
 };
 
+// The set check over any lines: every answer order is an arrangement of the
+// problem's filled choices, and a problem has an error exactly when no
+// order rebuilds its sentence.
+void CheckAsSet(TStringList lines) {
+  const ProblemSet set = ProblemSetFromLines(std::move(lines));
+  const SetCheck check = CheckSet(set);
+  FUZZ_CHECK(check.problems.size() == set.problems.size());
+  std::size_t grouped = 0;
+  for (const Finding& finding : check.findings) grouped += finding.problem == 0 ? 1 : 0;
+  for (std::size_t i = 0; i < check.problems.size(); ++i) {
+    const CheckedProblem& checked = check.problems[i];
+    FUZZ_CHECK(checked.firstFinding == grouped);
+    grouped += checked.findingCount;
+    bool rebuild = false;
+    for (const Finding& finding : check.FindingsOf(i)) {
+      FUZZ_CHECK(finding.problem == checked.problem->number);
+      FUZZ_CHECK(!finding.message.isEmpty());
+      rebuild = rebuild || finding.rule == rule::Rebuild;
+    }
+    FUZZ_CHECK(rebuild == checked.HasError());
+    for (ChoiceOrder order : checked.answer.orders) {
+      std::sort(order.begin(), order.end());
+      FUZZ_CHECK(order == checked.answer.filled);
+    }
+  }
+  FUZZ_CHECK(grouped == check.findings.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,5 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   back.Add("stale");
   ReadProblemFile(back, scratch.File());
   FUZZ_CHECK(filetest::LinesOf(back) == expected);
+
+  CheckAsSet(std::move(back));
   return 0;
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-vlgothic fonts-ipafont-gothic)
 test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagemagick libx11-dev
-  libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git)
+  libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git xclip)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

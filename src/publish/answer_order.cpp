@@ -1,6 +1,7 @@
 #include "publish/answer_order.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/cp932.h"
 
@@ -10,37 +11,83 @@ bool IsPunctuation(char c) {
   return c == '.' || c == ',' || c == '?' || c == '!' || c == ';' || c == ':';
 }
 
-// Length of the blank at `at` (1 or 2 bytes), or 0 when none starts there.
-std::size_t BlankAt(std::string_view text, std::size_t at) {
-  if (text[at] == ' ') return 1;
-  if (static_cast<unsigned char>(text[at]) == 0x81 && at + 1 < text.size() &&
-      static_cast<unsigned char>(text[at + 1]) == 0x40)
-    return 2;
-  return 0;
-}
-
 // Bytes of the character at `at`: a lead byte takes the byte after it.
 std::size_t CharAt(std::string_view text, std::size_t at) {
   return cp932::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
 }
 
+// Appends the compare form of `text` to `out`. The form is never longer
+// than the text, since each blank it keeps stands for at least one byte.
+void AppendCompareForm(std::string& out, std::string_view text) {
+  const std::size_t from = out.size();
+  out.resize(from + text.size());
+  char* const first = out.data() + from;
+  char* to = first;
+  bool pendingBlank = false;
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  while (at < end) {
+    const auto byte = static_cast<unsigned char>(*at);
+    if (byte == ' ') {
+      pendingBlank = true;
+      ++at;
+      continue;
+    }
+    const bool pair = cp932::IsLeadByte(byte) && at + 1 < end;
+    if (pair && byte == 0x81 && static_cast<unsigned char>(at[1]) == 0x40) {
+      pendingBlank = true;
+      at += 2;
+      continue;
+    }
+    if (pendingBlank && to != first && (pair || !IsPunctuation(*at))) *to++ = ' ';
+    pendingBlank = false;
+    *to++ = *at++;
+    if (pair) *to++ = *at++;
+  }
+  out.resize(from + static_cast<std::size_t>(to - first));
+}
+
 class OrderSearch {
  public:
-  OrderSearch(const Problem& problem, AnswerSearch& out) : problem_(problem), out_(out) {
+  OrderSearch(const Problem& problem, AnswerSearch& out) : out_(out) {
+    // Every position of an ASCII sentence is a character boundary; others
+    // get a table.
     const std::string& t = out_.target;
-    boundary_.assign(t.size() + 1, false);
-    for (std::size_t at = 0; at < t.size(); at += CharAt(t, at)) boundary_[at] = true;
-    boundary_[t.size()] = true;
+    ascii_ = std::all_of(t.begin(), t.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii_) {
+      boundary_.assign(t.size() + 1, false);
+      for (std::size_t at = 0; at < t.size(); at += CharAt(t, at)) boundary_[at] = true;
+      boundary_[t.size()] = true;
+    }
+    // All pieces' forms in one buffer, sized once so the views stay valid.
+    std::size_t total = problem.sentenceStart.size() + problem.sentenceEnd.size();
     for (std::int32_t slot : out_.filled)
-      forms_.push_back(CompareForm(problem_.choices[static_cast<std::size_t>(slot)]));
-    used_.assign(out_.filled.size(), false);
+      total += problem.choices[static_cast<std::size_t>(slot)].size();
+    forms_.clear();
+    forms_.reserve(total);
+    std::array<std::size_t, ChoiceCount + 3> bounds{};
+    std::size_t piece = 0;
+    bounds[piece++] = 0;
+    AppendCompareForm(forms_, problem.sentenceStart);
+    bounds[piece++] = forms_.size();
+    AppendCompareForm(forms_, problem.sentenceEnd);
+    bounds[piece++] = forms_.size();
+    for (std::int32_t slot : out_.filled) {
+      AppendCompareForm(forms_, problem.choices[static_cast<std::size_t>(slot)]);
+      bounds[piece++] = forms_.size();
+    }
+    const std::string_view all = forms_;
+    start_ = all.substr(bounds[0], bounds[1] - bounds[0]);
+    end_ = all.substr(bounds[1], bounds[2] - bounds[1]);
+    for (std::size_t i = 0; i < out_.filled.size(); ++i)
+      choices_[i] = all.substr(bounds[i + 2], bounds[i + 3] - bounds[i + 2]);
+    path_.clear();
   }
 
   void Run() {
-    const std::string start = CompareForm(problem_.sentenceStart);
-    end_ = CompareForm(problem_.sentenceEnd);
     std::size_t at = 0;
-    if (!Continue(start, at)) return;
+    if (!Continue(start_, at)) return;
     out_.startMatched = true;
     Note(at);
     Descend(at);
@@ -49,16 +96,16 @@ class OrderSearch {
  private:
   // Whether `form` continues the target at `at`, with the blank between
   // pieces that the compare form would keep; moves `at` past it.
-  bool Continue(const std::string& form, std::size_t& at) const {
+  bool Continue(std::string_view form, std::size_t& at) const {
     if (form.empty()) return true;
-    const std::string& t = out_.target;
+    const std::string_view t = out_.target;
     std::size_t next = at;
     if (at > 0 && !IsPunctuation(form.front())) {
       if (next >= t.size() || t[next] != ' ') return false;
       ++next;
     }
     if (t.size() - next < form.size() || t.compare(next, form.size(), form) != 0) return false;
-    if (!boundary_[next + form.size()]) return false;
+    if (!ascii_ && !boundary_[next + form.size()]) return false;
     at = next + form.size();
     return true;
   }
@@ -80,7 +127,7 @@ class OrderSearch {
     for (std::size_t i = 0; i < out_.filled.size(); ++i) {
       if (used_[i]) continue;
       std::size_t next = at;
-      if (!Continue(forms_[i], next)) continue;
+      if (!Continue(choices_[i], next)) continue;
       used_[i] = true;
       path_.push_back(out_.filled[i]);
       Note(next);
@@ -90,38 +137,32 @@ class OrderSearch {
     }
   }
 
-  const Problem& problem_;
   AnswerSearch& out_;
+  bool ascii_ = true;
   std::vector<bool> boundary_;
-  std::vector<std::string> forms_;
-  std::vector<bool> used_;
-  std::string end_;
-  ChoiceOrder path_;
+  // Scratch kept from problem to problem: its buffer is allocated once.
+  static thread_local std::string forms_;
+  std::string_view start_;
+  std::string_view end_;
+  std::array<std::string_view, ChoiceCount> choices_{};
+  std::array<bool, ChoiceCount> used_{};
+  static thread_local ChoiceOrder path_;
 };
+
+thread_local std::string OrderSearch::forms_;
+thread_local ChoiceOrder OrderSearch::path_;
 
 }  // namespace
 
 std::string CompareForm(std::string_view text) {
   std::string form;
-  form.reserve(text.size());
-  bool pendingBlank = false;
-  for (std::size_t at = 0; at < text.size();) {
-    if (const std::size_t blank = BlankAt(text, at)) {
-      pendingBlank = true;
-      at += blank;
-      continue;
-    }
-    const std::size_t length = CharAt(text, at);
-    if (pendingBlank && !form.empty() && !(length == 1 && IsPunctuation(text[at]))) form += ' ';
-    pendingBlank = false;
-    form.append(text.substr(at, length));
-    at += length;
-  }
+  AppendCompareForm(form, text);
   return form;
 }
 
 AnswerSearch FindAnswerOrders(const Problem& problem) {
   AnswerSearch search;
+  search.filled.reserve(ChoiceCount);
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
     if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
   search.target = CompareForm(problem.english);

@@ -2,14 +2,35 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
 
 namespace {
 
-QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
+// Quoted texts are cut to this many characters, so that a file of odd
+// bytes read as one huge sentence still gives a readable line.
+constexpr qsizetype kQuoteLimit = 100;
+
+QString Text(std::string_view bytes) {
+  QString text = cp932::Decode(bytes.substr(0, 4 * kQuoteLimit));
+  if (text.size() > kQuoteLimit || bytes.size() > 4 * kQuoteLimit)
+    text = text.left(kQuoteLimit) + QStringLiteral("…");
+  return text;
+}
+
+// The end of a text, where the rebuilt part stops.
+QString TextTail(std::string_view bytes) {
+  QString text = cp932::Decode(
+      bytes.substr(bytes.size() > 4 * kQuoteLimit ? bytes.size() - 4 * kQuoteLimit : 0));
+  if (text.size() > kQuoteLimit || bytes.size() > 4 * kQuoteLimit)
+    text = QStringLiteral("…") + text.right(kQuoteLimit);
+  return text;
+}
 
 QString ChoiceNumbers(const ChoiceOrder& order) {
   QStringList numbers;
@@ -27,9 +48,14 @@ QString ChoicesWithText(const Problem& problem, const ChoiceOrder& order) {
   return parts.join(QStringLiteral("、"));
 }
 
+// The title in place of a slot number.
+constexpr std::int32_t TitleSlot = -1;
+
 // The editor's label of each slot, for saying where a byte lies.
 QString SlotName(std::int32_t slot) {
   switch (slot) {
+    case TitleSlot:
+      return QStringLiteral("タイトル");
     case SlotJapanese:
       return QStringLiteral("和文");
     case SlotEnglish:
@@ -76,7 +102,7 @@ QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
         answer.rebuiltChoices.end())
       left.push_back(slot);
   const QString end = Text(problem.sentenceEnd);
-  const QString rebuilt = Text(target.substr(0, answer.rebuiltBytes));
+  const QString rebuilt = TextTail(target.substr(0, answer.rebuiltBytes));
   std::string_view rest = target.substr(answer.rebuiltBytes);
   if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
 
@@ -98,6 +124,20 @@ QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
   return head + where +
          QStringLiteral("に合う選択枝も文末もありません（残りの選択枝: %1）")
              .arg(ChoicesWithText(problem, left));
+}
+
+// Whether the text holds anything but blanks (ASCII and full-width).
+bool HasText(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == ' ') continue;
+    if (static_cast<unsigned char>(text[at]) == 0x81 && at + 1 < text.size() &&
+        static_cast<unsigned char>(text[at + 1]) == 0x40) {
+      ++at;
+      continue;
+    }
+    return true;
+  }
+  return false;
 }
 
 bool IsBlank(const Problem& problem) {
@@ -129,16 +169,53 @@ struct BadBytes {
   std::size_t count = 0;
 };
 
+// Which bytes start a character of code page 932 by themselves, and which
+// byte pairs form one: read off the editor's decoder once.
+struct ValidityTable {
+  std::array<bool, 256> single{};
+  std::vector<bool> pair = std::vector<bool>(65536, false);
+
+  ValidityTable() {
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      single[static_cast<std::size_t>(b)] =
+          !cp932::IsLeadByte(static_cast<unsigned char>(b)) &&
+          cp932::DecodeChar(std::string_view(&byte, 1)) != cp932::InvalidMark;
+      if (!cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
+      for (int trail = 0; trail < 256; ++trail) {
+        const char both[2] = {byte, static_cast<char>(trail)};
+        pair[static_cast<std::size_t>(b << 8 | trail)] =
+            cp932::CharLength(std::string_view(both, 2)) == 2;
+      }
+    }
+  }
+};
+
 BadBytes FindBadBytes(std::string_view line) {
+  static const ValidityTable table;
   BadBytes bad;
   for (std::size_t at = 0; at < line.size();) {
+    // ASCII, eight bytes at a time.
+    if (at + 8 <= line.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, line.data() + at, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        at += 8;
+        continue;
+      }
+    }
     const auto byte = static_cast<unsigned char>(line[at]);
     if (byte < 0x80) {
       ++at;
       continue;
     }
-    const std::string_view rest = line.substr(at);
-    if (cp932::DecodeChar(rest) == cp932::InvalidMark) {
+    // A lead byte is valid only as the start of a pair.
+    const bool lead = cp932::IsLeadByte(byte);
+    const bool valid =
+        lead ? at + 1 < line.size() && table.pair[static_cast<std::size_t>(
+                                           byte << 8 | static_cast<unsigned char>(line[at + 1]))]
+             : table.single[byte];
+    if (!valid) {
       if (bad.count++ == 0) {
         bad.first = at;
         bad.value = byte;
@@ -146,16 +223,17 @@ BadBytes FindBadBytes(std::string_view line) {
       ++at;
       continue;
     }
-    at += static_cast<std::size_t>(cp932::CharLength(rest));
+    at += lead ? 2 : 1;
   }
   return bad;
 }
 
 // `fileLine` counts from 1, as editors and `less -N` show lines.
-void CheckBytes(std::vector<Finding>& findings, std::int32_t problem, const QString& field,
+void CheckBytes(std::vector<Finding>& findings, std::int32_t problem, std::int32_t slot,
                 std::string_view line, std::int64_t fileLine) {
   const BadBytes bad = FindBadBytes(line);
   if (bad.count == 0) return;
+  const QString field = SlotName(slot);
   // "選択枝 2 の" keeps the blank that sets the number off.
   const QString owner = field.back().isDigit() ? field + QLatin1Char(' ') : field;
   QString message =
@@ -171,12 +249,46 @@ void CheckBytes(std::vector<Finding>& findings, std::int32_t problem, const QStr
   findings.push_back({Severity::Note, rule::Bytes, problem, message});
 }
 
+// For each problem, the number of the first earlier problem whose English
+// sentence reads the same (compare forms equal), or 0. Sorting by hash
+// keeps this to one pass over the forms and no table of nodes.
+std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>& problems) {
+  std::vector<std::pair<std::size_t, std::int32_t>> keyed;  // hash, index
+  keyed.reserve(problems.size());
+  const std::hash<std::string_view> hash;
+  for (std::size_t i = 0; i < problems.size(); ++i)
+    if (!problems[i].blank && !problems[i].answer.target.empty())
+      keyed.emplace_back(hash(problems[i].answer.target), static_cast<std::int32_t>(i));
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::int32_t> first(problems.size(), 0);
+  for (std::size_t run = 0; run < keyed.size();) {
+    std::size_t runEnd = run + 1;
+    while (runEnd < keyed.size() && keyed[runEnd].first == keyed[run].first) ++runEnd;
+    // Within a run of equal hashes (in problem order), each one is compared
+    // with the earlier ones until an equal sentence is found.
+    for (std::size_t i = run + 1; i < runEnd; ++i) {
+      const std::string& target = problems[static_cast<std::size_t>(keyed[i].second)].answer.target;
+      for (std::size_t j = run; j < i; ++j) {
+        const auto earlier = static_cast<std::size_t>(keyed[j].second);
+        if (problems[earlier].answer.target == target && first[earlier] == 0) {
+          first[static_cast<std::size_t>(keyed[i].second)] = problems[earlier].problem->number;
+          break;
+        }
+      }
+    }
+    run = runEnd;
+  }
+  return first;
+}
+
 class ProblemChecker {
  public:
   ProblemChecker(SetCheck& check, const Problem& problem, CheckedProblem& checked)
       : check_(check), problem_(problem), checked_(checked) {}
 
-  void Run(std::unordered_map<std::string_view, std::int32_t>& englishSeen) {
+  // `sameEnglishAs`: the number of the first problem with the same English
+  // sentence, or 0.
+  void Run(std::int32_t sameEnglishAs) {
     const Problem& p = problem_;
     const AnswerSearch& answer = checked_.answer;
     const std::int32_t number = p.number;
@@ -184,7 +296,7 @@ class ProblemChecker {
       Add(Severity::Warning, rule::Blank, QStringLiteral("すべての欄が空の問題です"));
       return;
     }
-    const bool noJapanese = CompareForm(p.japanese).empty();
+    const bool noJapanese = !HasText(p.japanese);
     const bool noEnglish = answer.target.empty();
     if (answer.None()) Add(Severity::Error, rule::Rebuild, RebuildMessage(p, answer));
     if (noJapanese || noEnglish)
@@ -205,21 +317,18 @@ class ProblemChecker {
     if (StoredInAnswerOrder(p, answer))
       Add(Severity::Warning, rule::Unshuffled,
           QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）"));
-    if (!noEnglish) {
-      const auto [seen, first] = englishSeen.emplace(answer.target, number);
-      if (!first)
-        Add(Severity::Warning, rule::Duplicate,
-            QStringLiteral("問題 %1 と問題 %2 の英文が同じです（「%3」）")
-                .arg(seen->second)
-                .arg(number)
-                .arg(Text(p.english)));
-    }
+    if (sameEnglishAs != 0)
+      Add(Severity::Warning, rule::Duplicate,
+          QStringLiteral("問題 %1 と問題 %2 の英文が同じです（「%3」）")
+              .arg(sameEnglishAs)
+              .arg(number)
+              .arg(Text(p.english)));
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
     const std::string_view fields[RecordLines] = {
         p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
         p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
-      CheckBytes(check_.findings, number, SlotName(slot), fields[slot], firstLine + slot);
+      CheckBytes(check_.findings, number, slot, fields[slot], firstLine + slot);
   }
 
  private:
@@ -282,7 +391,7 @@ SetCheck CheckSet(const ProblemSet& set) {
   if (set.strayLines != 0 || set.problems.empty())
     check.findings.push_back({Severity::Error, rule::Lines, 0, LinesMessage(set)});
   if (set.lines.Count() > TitleLine)
-    CheckBytes(check.findings, 0, QStringLiteral("タイトル"), set.title, TitleLine + 1);
+    CheckBytes(check.findings, 0, TitleSlot, set.title, TitleLine + 1);
 
   // All searches first: the duplicate check keys on the stored compare
   // forms, which stay in place once the vector is filled.
@@ -294,11 +403,11 @@ SetCheck CheckSet(const ProblemSet& set) {
     if (!checked.blank && checked.answer.target.empty()) checked.answer.orders.clear();
     check.problems.push_back(std::move(checked));
   }
-  std::unordered_map<std::string_view, std::int32_t> englishSeen;
-  englishSeen.reserve(check.problems.size());
-  for (CheckedProblem& checked : check.problems) {
+  const std::vector<std::int32_t> firstWithEnglish = FirstWithSameEnglish(check.problems);
+  for (std::size_t i = 0; i < check.problems.size(); ++i) {
+    CheckedProblem& checked = check.problems[i];
     checked.firstFinding = check.findings.size();
-    ProblemChecker(check, *checked.problem, checked).Run(englishSeen);
+    ProblemChecker(check, *checked.problem, checked).Run(firstWithEnglish[i]);
     checked.findingCount = check.findings.size() - checked.firstFinding;
   }
   return check;

@@ -50,7 +50,8 @@ PublishWindow::PublishWindow(QWidget* parent) : QMainWindow(parent) {
   resize(900, 640);
 }
 
-PublishWindow::~PublishWindow() = default;
+// The table must not outlive the check it shows: the check goes first.
+PublishWindow::~PublishWindow() { model_->SetCheck(nullptr); }
 
 void PublishWindow::BuildControls() {
   auto* central = new QWidget(this);

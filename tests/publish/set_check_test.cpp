@@ -218,6 +218,19 @@ class SetCheckTest : public QObject {
     QVERIFY(notes[1].message.contains(QStringLiteral("ファイルの 5 行目")));
   }
 
+  void hugeTextsAreCutInMessages() {
+    ProblemLines p;
+    p.english = std::string(3000, 'x') + " y";
+    p.sentenceStart = std::string(3000, 'x');
+    p.choices[0] = "z";
+    const SetCheck check = CheckSet(SetOf(SetLines({p, p})));
+    for (const Finding& finding : check.findings)
+      QVERIFY2(finding.message.size() < 400, qPrintable(finding.rule.data()));
+    // The rebuilt part shows where it stops: its end.
+    QVERIFY(
+        Only(check, rule::Rebuild).message.contains(QStringLiteral("xxx」までで、その後の「y」")));
+  }
+
   void worstSeverityAndCounts() {
     const ProblemLines good = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
     const ProblemLines cut = SplitProblem("I am a boy", "I/am/a/boy|", {1});
