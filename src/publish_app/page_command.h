@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// quorvel-publish page FILE -o OUT.html
+int RunPage(const QStringList& arguments);

@@ -1,0 +1,27 @@
+#include "publish_app/worksheet_command.h"
+
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include "platform/cp932.h"
+#include "publish/worksheet_layout.h"
+#include "publish_app/publish_output.h"
+
+int RunWorksheet(const QStringList& arguments) {
+  return RunPublish(arguments, true, "worksheet FILE -o OUT.pdf [--key]",
+                    [](const PublishArguments& parsed, const ProblemSet& set,
+                       const SetCheck& check) -> std::optional<QString> {
+                      QSaveFile file(parsed.output);
+                      if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+                      {
+                        QPdfWriter pdf(&file);
+                        pdf.setTitle(cp932::Decode(set.title));
+                        pdf.setCreator(QStringLiteral("quorvel-publish"));
+                        UseWorksheetPage(pdf);
+                        if (!PaintWorksheet(pdf, set, check, parsed.key))
+                          return QStringLiteral("the worksheet could not be laid out");
+                      }
+                      if (!file.commit()) return file.errorString();
+                      return std::nullopt;
+                    });
+}
