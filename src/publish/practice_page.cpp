@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
+#include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "publish/web_text.h"
@@ -39,44 +41,49 @@ void AppendHtml(std::string& out, std::string_view text) {
   AppendWebText(out, TrimBlanks(text), WebEscape::Html);
 }
 
+void AppendNumber(std::string& out, std::int32_t number) {
+  char digits[16];
+  const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+  out.append(digits, result.ptr);
+}
+
+// The problem as the page shows it before its script runs (and as it
+// prints): the script adds the names of the answer line and of the choices,
+// the tools and the result line.
 void AppendProblem(std::string& out, const CheckedProblem& checked) {
   const Problem& p = *checked.problem;
-  const std::string id = "p" + std::to_string(p.number);
-  out += "<section class=\"problem\" id=\"" + id + "\" aria-labelledby=\"" + id + "-h\">\n";
-  out += "<h2 id=\"" + id + "-h\">問題 " + std::to_string(p.number) + "</h2>\n";
-  out += "<p class=\"japanese\" lang=\"ja\">";
+  out += "<section class=\"problem\" id=\"p";
+  AppendNumber(out, p.number);
+  out += "\">\n<h2>問題 ";
+  AppendNumber(out, p.number);
+  out += "</h2>\n<p class=\"japanese\" lang=\"ja\">";
   AppendHtml(out, p.japanese);
   out += "</p>\n<div class=\"sentence\"><span class=\"start\" lang=\"en\">";
   AppendHtml(out, p.sentenceStart);
-  out += "</span> <span class=\"answer\" role=\"group\" aria-label=\"答え\"></span> ";
-  out += "<span class=\"end\" lang=\"en\">";
+  out += "</span> <span class=\"answer\"></span> <span class=\"end\" lang=\"en\">";
   AppendHtml(out, p.sentenceEnd);
-  out += "</span></div>\n<div class=\"choices\" role=\"group\" aria-label=\"選択肢\">";
+  out += "</span></div>\n<div class=\"choices\">";
   for (std::int32_t slot : checked.answer.filled) {
-    out += "<button type=\"button\" class=\"choice\" lang=\"en\" data-slot=\"" +
-           std::to_string(slot) + "\">";
+    out += "<button lang=\"en\" data-slot=\"";
+    AppendNumber(out, slot);
+    out += "\">";
     AppendHtml(out, p.choices[static_cast<std::size_t>(slot)]);
     out += "</button>";
   }
-  out +=
-      "</div>\n<div class=\"tools\">"
-      "<button type=\"button\" data-action=\"check\">答え合わせ</button>"
-      "<button type=\"button\" data-action=\"hint\">ヒント</button>"
-      "<button type=\"button\" data-action=\"undo\">一つ戻す</button>"
-      "<button type=\"button\" data-action=\"restart\">やり直し</button>"
-      "<button type=\"button\" data-action=\"show\">答えを見る</button></div>\n"
-      "<p class=\"result\"></p>\n</section>\n";
+  out += "</div>\n</section>\n";
 }
 
 void AppendProblemData(std::string& out, const CheckedProblem& checked) {
-  out += "{\"n\":" + std::to_string(checked.problem->number) + ",\"orders\":[";
+  out += "{\"n\":";
+  AppendNumber(out, checked.problem->number);
+  out += ",\"orders\":[";
   bool firstOrder = true;
   for (const ChoiceOrder& order : checked.answer.orders) {
     out += firstOrder ? "[" : ",[";
     firstOrder = false;
     for (std::size_t i = 0; i < order.size(); ++i) {
       if (i > 0) out += ',';
-      out += std::to_string(order[i]);
+      AppendNumber(out, order[i]);
     }
     out += ']';
   }
@@ -87,23 +94,23 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
 
 }  // namespace
 
-std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
+void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageSink& sink) {
+  constexpr std::size_t kPiece = 1 << 20;
   const PageAssets& assets = Assets();
   std::size_t published = 0;
-  std::size_t bytes = 0;
-  for (const CheckedProblem& checked : check.problems) {
-    if (checked.HasError()) continue;
-    ++published;
-    const Problem& p = *checked.problem;
-    bytes += 900 + 3 * (p.japanese.size() + p.english.size());
-    for (std::string_view choice : p.choices) bytes += 2 * choice.size() + 60;
-  }
+  for (const CheckedProblem& checked : check.problems)
+    if (!checked.HasError()) ++published;
   std::string title;
   AppendHtml(title, set.title);
   if (title.empty()) title = "練習問題";
 
   std::string out;
-  out.reserve(bytes + assets.style.size() + assets.script.size() + 2048);
+  out.reserve(kPiece + 64 * 1024);
+  auto flushWhenFull = [&] {
+    if (out.size() < kPiece) return;
+    sink(out);
+    out.clear();
+  };
   out +=
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -116,8 +123,11 @@ std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
       "答えの欄の語句を押すと選択肢に戻ります。</p>\n"
       "<p class=\"score\" id=\"score\">得点 <span id=\"score-value\">0</span> / " +
       std::to_string(published) + "</p>\n</header>\n<main>\n";
-  for (const CheckedProblem& checked : check.problems)
-    if (!checked.HasError()) AppendProblem(out, checked);
+  for (const CheckedProblem& checked : check.problems) {
+    if (checked.HasError()) continue;
+    AppendProblem(out, checked);
+    flushWhenFull();
+  }
   out +=
       "<div id=\"announce\" class=\"visually-hidden\" role=\"status\"></div>\n</main>\n"
       "<script type=\"application/json\" id=\"set-data\">{\"problems\":[";
@@ -127,7 +137,14 @@ std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
     if (!first) out += ",\n";
     first = false;
     AppendProblemData(out, checked);
+    flushWhenFull();
   }
   out += "]}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
-  return out;
+  sink(out);
+}
+
+std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
+  std::string page;
+  WritePracticePage(set, check, [&](std::string_view piece) { page.append(piece); });
+  return page;
 }

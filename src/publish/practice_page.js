@@ -5,8 +5,39 @@
   const scoreValue = document.getElementById("score-value");
   const problems = new Map();
 
+  // The parts of a problem that only work with this script.
+  function addControls(section) {
+    const heading = section.querySelector("h2");
+    heading.id = section.id + "-h";
+    section.setAttribute("aria-labelledby", heading.id);
+    const line = section.querySelector(".answer");
+    line.setAttribute("role", "group");
+    line.setAttribute("aria-label", "答え");
+    const pool = section.querySelector(".choices");
+    pool.setAttribute("role", "group");
+    pool.setAttribute("aria-label", "選択肢");
+    for (const button of pool.querySelectorAll("button")) {
+      button.type = "button";
+      button.className = "choice";
+    }
+    const tools = document.createElement("div");
+    tools.className = "tools";
+    for (const [action, caption] of [["check", "答え合わせ"], ["hint", "ヒント"], ["undo", "一つ戻す"],
+      ["restart", "やり直し"], ["show", "答えを見る"]]) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.dataset.action = action;
+      button.textContent = caption;
+      tools.append(button);
+    }
+    const result = document.createElement("p");
+    result.className = "result";
+    section.append(tools, result);
+  }
+
   for (const entry of data.problems) {
     const section = document.getElementById("p" + entry.n);
+    addControls(section);
     const buttons = new Map();
     const labels = new Map();
     for (const button of section.querySelectorAll("button[data-slot]")) {

@@ -1,73 +1,113 @@
 #include "publish/web_text.h"
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "platform/cp932.h"
 
 namespace {
 
-void AppendUtf8(std::string& out, char16_t c) {
+// A character ready to append: its UTF-8 bytes, or its escape.
+struct Piece {
+  std::array<char, 7> bytes{};
+  std::uint8_t size = 0;
+};
+
+Piece Utf8(char16_t c) {
+  Piece piece;
+  auto put = [&](int byte) { piece.bytes[piece.size++] = static_cast<char>(byte); };
   if (c < 0x80) {
-    out += static_cast<char>(c);
+    put(c);
   } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
   } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
   }
+  return piece;
 }
 
-void AppendHex4(std::string& out, char16_t c) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(c >> shift) & 0xF];
+Piece Literal(const char* text) {
+  Piece piece;
+  piece.size = static_cast<std::uint8_t>(std::strlen(text));
+  std::memcpy(piece.bytes.data(), text, piece.size);
+  return piece;
 }
 
-void AppendEscaped(std::string& out, char16_t c, WebEscape escape) {
+Piece Escaped(char16_t c, WebEscape escape) {
   if ((c < 0x20 && c != u'\t') || c == 0x7F) c = cp932::InvalidMark;
   if (escape == WebEscape::Html) {
     switch (c) {
       case u'&':
-        out += "&amp;";
-        return;
+        return Literal("&amp;");
       case u'<':
-        out += "&lt;";
-        return;
+        return Literal("&lt;");
       case u'>':
-        out += "&gt;";
-        return;
+        return Literal("&gt;");
       case u'"':
-        out += "&quot;";
-        return;
+        return Literal("&quot;");
       case u'\'':
-        out += "&#39;";
-        return;
+        return Literal("&#39;");
       default:
-        AppendUtf8(out, c);
-        return;
+        return Utf8(c);
     }
   }
   switch (c) {
     case u'"':
-      out += "\\\"";
-      return;
+      return Literal("\\\"");
     case u'\\':
-      out += "\\\\";
-      return;
+      return Literal("\\\\");
     case u'\t':
-      out += "\\t";
-      return;
+      return Literal("\\t");
     case u'<':
+      return Literal("\\u003c");
     case u'>':
+      return Literal("\\u003e");
     case u'&':
+      return Literal("\\u0026");
     case u'\u2028':
+      return Literal("\\u2028");
     case u'\u2029':
-      AppendHex4(out, c);
-      return;
+      return Literal("\\u2029");
     default:
-      AppendUtf8(out, c);
-      return;
+      return Utf8(c);
   }
+}
+
+// Every single byte and every lead-trail pair of code page 932, converted
+// once for each kind of escape: a page holds millions of characters.
+struct Table {
+  std::array<Piece, 256> single;
+  std::vector<Piece> pair;        // by lead << 8 | trail; size 0: no character
+  std::array<bool, 256> plain{};  // ASCII that goes out unchanged
+
+  explicit Table(WebEscape escape) : pair(65536) {
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      single[static_cast<std::size_t>(b)] =
+          Escaped(cp932::DecodeChar(std::string_view(&byte, 1)), escape);
+      const Piece& piece = single[static_cast<std::size_t>(b)];
+      plain[static_cast<std::size_t>(b)] = b < 0x80 && piece.size == 1 && piece.bytes[0] == byte;
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0; trail < 256; ++trail) {
+        const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        if (cp932::CharLength(std::string_view(in, 2)) != 2) continue;
+        pair[static_cast<std::size_t>(lead << 8 | trail)] =
+            Escaped(cp932::DecodeChar(std::string_view(in, 2)), escape);
+      }
+    }
+  }
+};
+
+const Table& TableFor(WebEscape escape) {
+  static const Table html(WebEscape::Html);
+  static const Table json(WebEscape::JsonString);
+  return escape == WebEscape::Html ? html : json;
 }
 
 bool IsBlankAt(std::string_view text, std::size_t at, int length) {
@@ -79,17 +119,31 @@ bool IsBlankAt(std::string_view text, std::size_t at, int length) {
 }  // namespace
 
 void AppendWebText(std::string& out, std::string_view cp932Text, WebEscape escape) {
-  while (!cp932Text.empty()) {
-    const auto first = static_cast<unsigned char>(cp932Text.front());
-    // Plain ASCII needs no table.
-    if (first >= 0x20 && first < 0x7F) {
-      AppendEscaped(out, static_cast<char16_t>(first), escape);
-      cp932Text.remove_prefix(1);
-      continue;
+  const Table& table = TableFor(escape);
+  const char* at = cp932Text.data();
+  const char* const end = at + cp932Text.size();
+  while (at < end) {
+    // Runs of plain ASCII go out in one piece.
+    const char* run = at;
+    while (run < end && table.plain[static_cast<unsigned char>(*run)]) ++run;
+    if (run > at) {
+      out.append(at, static_cast<std::size_t>(run - at));
+      at = run;
+      if (at == end) break;
     }
-    const int length = cp932::CharLength(cp932Text);
-    AppendEscaped(out, cp932::DecodeChar(cp932Text), escape);
-    cp932Text.remove_prefix(static_cast<std::size_t>(length));
+    const auto first = static_cast<unsigned char>(*at);
+    const Piece* piece = &table.single[first];
+    std::size_t length = 1;
+    if (cp932::IsLeadByte(first) && at + 1 < end) {
+      const Piece& pair =
+          table.pair[static_cast<std::size_t>(first << 8 | static_cast<unsigned char>(at[1]))];
+      if (pair.size != 0) {
+        piece = &pair;
+        length = 2;
+      }
+    }
+    out.append(piece->bytes.data(), piece->size);
+    at += length;
   }
 }
 
@@ -98,7 +152,8 @@ std::string_view TrimBlanks(std::string_view cp932Text) {
   std::size_t end = 0;  // just past the last character that is no blank
   bool seen = false;
   for (std::size_t at = 0; at < cp932Text.size();) {
-    const int length = cp932::CharLength(cp932Text.substr(at));
+    const auto first = static_cast<unsigned char>(cp932Text[at]);
+    const int length = first < 0x80 ? 1 : cp932::CharLength(cp932Text.substr(at));
     if (!IsBlankAt(cp932Text, at, length)) {
       if (!seen) begin = at;
       seen = true;
