@@ -8,6 +8,7 @@ never written over; the exit status tells usage, nothing to publish and
 unreadable files apart.
 """
 import os
+import shutil
 import subprocess
 import sys
 
@@ -25,7 +26,8 @@ def run(publish, *arguments):
 
 def main():
     publish, sample_sets, golden_dir, work = sys.argv[1:5]
-    os.makedirs(work, exist_ok=True)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
     small = os.path.join(work, "small.qvl")
     subprocess.run([sys.executable, sample_sets, "small", small], check=True)
     original = open(small, "rb").read()
