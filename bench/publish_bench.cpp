@@ -4,6 +4,7 @@
 // worksheet 2). Writing is what the commands do once the set is read:
 // check it, lay the output out and save it safely.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -135,6 +136,10 @@ BENCHMARK(BM_WriteWorksheet)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
+  // As the worksheet command sets it.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);

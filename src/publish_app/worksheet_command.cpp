@@ -1,5 +1,7 @@
 #include "publish_app/worksheet_command.h"
 
+#include <malloc.h>
+
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -8,6 +10,11 @@
 #include "publish_app/publish_output.h"
 
 int RunWorksheet(const QStringList& arguments) {
+  // Qt's PDF engine grows and frees a large buffer for every page; without
+  // these glibc hands that memory back and faults it in again each time.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
   return RunPublish(arguments, true, "worksheet FILE -o OUT.pdf [--key]",
                     [](const PublishArguments& parsed, const ProblemSet& set,
                        const SetCheck& check) -> std::optional<QString> {
