@@ -5,6 +5,20 @@
   const scoreValue = document.getElementById("score-value");
   const problems = new Map();
 
+  // The tools and the result line of every problem, copied from one.
+  const toolsTemplate = document.createElement("div");
+  toolsTemplate.className = "tools";
+  for (const [action, caption] of [["check", "答え合わせ"], ["hint", "ヒント"], ["undo", "一つ戻す"],
+    ["restart", "やり直し"], ["show", "答えを見る"]]) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.dataset.action = action;
+    button.textContent = caption;
+    toolsTemplate.append(button);
+  }
+  const resultTemplate = document.createElement("p");
+  resultTemplate.className = "result";
+
   // The parts of a problem that only work with this script.
   function addControls(section) {
     const heading = section.querySelector("h2");
@@ -20,19 +34,7 @@
       button.type = "button";
       button.className = "choice";
     }
-    const tools = document.createElement("div");
-    tools.className = "tools";
-    for (const [action, caption] of [["check", "答え合わせ"], ["hint", "ヒント"], ["undo", "一つ戻す"],
-      ["restart", "やり直し"], ["show", "答えを見る"]]) {
-      const button = document.createElement("button");
-      button.type = "button";
-      button.dataset.action = action;
-      button.textContent = caption;
-      tools.append(button);
-    }
-    const result = document.createElement("p");
-    result.className = "result";
-    section.append(tools, result);
+    section.append(toolsTemplate.cloneNode(true), resultTemplate.cloneNode(false));
   }
 
   for (const entry of data.problems) {
