@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "publish/glyph_cache.h"
 #include "publish/web_text.h"
 
 namespace {
@@ -35,7 +36,8 @@ struct Placed {
   QPointF at;  // baseline of a line; top-left of a paragraph
   QString text;
   const QFont* font;
-  double width = 0;  // a paragraph's width; 0 for a single line
+  double width = 0;                    // a paragraph's width; 0 for a single line
+  const GlyphCache* glyphs = nullptr;  // a line drawn from the cache
 };
 
 struct Block {
@@ -59,6 +61,8 @@ class Sheet {
     bodyMetrics_ = std::make_unique<QFontMetricsF>(body_, &device);
     smallMetrics_ = std::make_unique<QFontMetricsF>(choiceNumber_, &device);
     numberMetrics_ = std::make_unique<QFontMetricsF>(number_, &device);
+    bodyGlyphs_ = std::make_unique<GlyphCache>(body_, device);
+    smallGlyphs_ = std::make_unique<GlyphCache>(choiceNumber_, device);
   }
 
   void Heading(const QString& title, const QString& note) {
@@ -99,9 +103,10 @@ class Sheet {
     for (std::int32_t slot : checked.answer.filled) {
       const QString label = QString::number(++index);
       const QString choice = Text(p.choices[static_cast<std::size_t>(slot)]);
-      const double labelWidth = smallMetrics_->horizontalAdvance(label);
-      const double choiceWidth =
-          std::min(bodyMetrics_->horizontalAdvance(choice), width - labelWidth - 4 * pad);
+      const double labelWidth = smallGlyphs_->Covers(label)
+                                    ? smallGlyphs_->Advance(label)
+                                    : smallMetrics_->horizontalAdvance(label);
+      const double choiceWidth = std::min(BodyWidth(choice), width - labelWidth - 4 * pad);
       const double boxWidth = labelWidth + choiceWidth + 3 * pad;
       if (x > left && x + boxWidth > left + width) {
         x = left;
@@ -122,12 +127,12 @@ class Sheet {
     const QString end = Text(p.sentenceEnd);
     const double lineHeight = bodyMetrics_->height() * 1.6;
     const double baseline = y + lineHeight - bodyMetrics_->descent();
-    const double startWidth = start.isEmpty() ? 0 : bodyMetrics_->horizontalAdvance(start);
-    const double endWidth = end.isEmpty() ? 0 : bodyMetrics_->horizontalAdvance(end);
+    const double startWidth = start.isEmpty() ? 0 : BodyWidth(start);
+    const double endWidth = end.isEmpty() ? 0 : BodyWidth(end);
     const double gap = 1.5 * mm_;
     double lineLeft = left + (start.isEmpty() ? 0 : startWidth + gap);
     double rowBaseline = baseline;
-    if (!start.isEmpty()) block.texts.push_back({QPointF(left, baseline), start, &body_});
+    if (!start.isEmpty()) block.texts.push_back(Line(QPointF(left, baseline), start));
     if (left + width - endWidth - gap - lineLeft < kAnswerLineMinMm * mm_) {
       lineLeft = left;
       rowBaseline += lineHeight;
@@ -136,7 +141,7 @@ class Sheet {
     const double lineRight = left + width - (end.isEmpty() ? 0 : endWidth + gap);
     block.lines.emplace_back(lineLeft, rowBaseline + bodyMetrics_->descent(), lineRight,
                              rowBaseline + bodyMetrics_->descent());
-    if (!end.isEmpty()) block.texts.push_back({QPointF(lineRight + gap, rowBaseline), end, &body_});
+    if (!end.isEmpty()) block.texts.push_back(Line(QPointF(lineRight + gap, rowBaseline), end));
     block.height = y + lineHeight + bodyMetrics_->descent();
     return block;
   }
@@ -172,6 +177,10 @@ class Sheet {
     }
     painter_.setPen(Qt::black);
     for (const Placed& text : block.texts) {
+      if (text.glyphs != nullptr) {
+        painter_.drawGlyphRun(text.at + QPointF(0, y_), text.glyphs->Run(text.text));
+        continue;
+      }
       painter_.setFont(*text.font);
       if (text.width > 0)
         painter_.drawText(QRectF(text.at.x(), text.at.y() + y_, text.width, block.height),
@@ -208,9 +217,29 @@ class Sheet {
     return font;
   }
 
+  double BodyWidth(const QString& text) const {
+    return bodyGlyphs_->Covers(text) ? bodyGlyphs_->Advance(text)
+                                     : bodyMetrics_->horizontalAdvance(text);
+  }
+
+  // One line of body text (or of choice numbers) at a baseline.
+  Placed Line(QPointF baseline, const QString& text, bool small = false) const {
+    const GlyphCache& glyphs = small ? *smallGlyphs_ : *bodyGlyphs_;
+    return {baseline, text, small ? &choiceNumber_ : &body_, 0,
+            glyphs.Covers(text) ? &glyphs : nullptr};
+  }
+
   // Text from (x, y) in a column of `width`, wrapped only when it must be;
   // returns the y below it.
   double Paragraph(Block& block, const QString& text, double x, double y, double width) const {
+    if (bodyGlyphs_->Covers(text)) {
+      for (const auto& [begin, end] : bodyGlyphs_->Wrap(text, width)) {
+        block.texts.push_back(
+            Line(QPointF(x, y + bodyMetrics_->ascent()), text.mid(begin, end - begin)));
+        y += bodyMetrics_->height();
+      }
+      return y;
+    }
     if (bodyMetrics_->horizontalAdvance(text) <= width) {
       block.texts.push_back({QPointF(x, y + bodyMetrics_->ascent()), text, &body_});
       return y + bodyMetrics_->height();
@@ -225,6 +254,7 @@ class Sheet {
   QPainter& painter_;
   QFont title_, number_, body_, small_, choiceNumber_;
   std::unique_ptr<QFontMetricsF> bodyMetrics_, smallMetrics_, numberMetrics_;
+  std::unique_ptr<GlyphCache> bodyGlyphs_, smallGlyphs_;
   double mm_ = 1;
   QRectF area_;
   double y_ = 0;
