@@ -8,6 +8,8 @@ sample_sets.py practice COUNT SET.qvl ANSWERS.json [--errors]
     right order as choice texts; "leftOut" lists the error problems.
 sample_sets.py small SET.qvl
     The small set of the golden page.
+sample_sets.py demo SET.qvl
+    Real sentences, for the README's picture of a worksheet page.
 """
 import json
 import random
@@ -100,12 +102,37 @@ def small(set_path):
     write_set(set_path, "小さな問題集 <1>", records)
 
 
+DEMO = [
+    ("兄は3年間東京に住んでいます。", "My brother", ["for three years", "has lived", "in Tokyo"], "."),
+    ("私は毎朝電車で学校へ行きます。", "I", ["to school", "by train", "go", "every morning"], "."),
+    ("昨日図書館で本を読みました。", "I", ["in the library", "read", "yesterday", "a book"], "."),
+    ("彼女は英語を勉強しています。", "She", ["English", "is", "studying"], "."),
+    ("窓を開けてもいいですか。", "May", ["the window", "I", "open"], "?"),
+    ("この本はあの本より面白い。", "This book", ["than", "is", "that one", "more interesting"], "."),
+    ("駅までの道を教えてくれませんか。", "Could you", ["the way", "tell", "to the station", "me"], "?"),
+    ("私たちは雨のために家にいました。", "We", ["because of", "at home", "stayed", "the rain"], "."),
+    ("彼は医者になるために一生懸命勉強した。", "He", ["to become", "studied", "a doctor", "hard"], "."),
+]
+DEMO_ORDERS = [[1, 2, 0], [2, 0, 1, 3], [1, 3, 0, 2], [1, 2, 0], [1, 2, 0], [1, 3, 0, 2],
+               [1, 3, 0, 2], [2, 1, 0, 3], [1, 3, 0, 2]]
+
+
+def demo(set_path):
+    records = []
+    for (japanese, start, stored, end), order in zip(DEMO, DEMO_ORDERS):
+        english = " ".join([start] + [stored[i] for i in order]) + end
+        records.append(record(japanese, english, stored, end, start))
+    write_set(set_path, "英語の並べ替え 第1回", records)
+
+
 def main():
     kind = sys.argv[1]
     if kind == "practice":
         practice(int(sys.argv[2]), sys.argv[3], sys.argv[4], "--errors" in sys.argv[5:])
     elif kind == "small":
         small(sys.argv[2])
+    elif kind == "demo":
+        demo(sys.argv[2])
     else:
         print(__doc__, file=sys.stderr)
         return 2
