@@ -99,7 +99,7 @@ void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageS
   const PageAssets& assets = Assets();
   std::size_t published = 0;
   for (const CheckedProblem& checked : check.problems)
-    if (!checked.HasError()) ++published;
+    if (checked.Publishable()) ++published;
   std::string title;
   AppendHtml(title, set.title);
   if (title.empty()) title = "練習問題";
@@ -124,7 +124,7 @@ void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageS
       "<p class=\"score\" id=\"score\">得点 <span id=\"score-value\">0</span> / " +
       std::to_string(published) + "</p>\n</header>\n<main>\n";
   for (const CheckedProblem& checked : check.problems) {
-    if (checked.HasError()) continue;
+    if (!checked.Publishable()) continue;
     AppendProblem(out, checked);
     flushWhenFull();
   }
@@ -133,7 +133,7 @@ void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageS
       "<script type=\"application/json\" id=\"set-data\">{\"problems\":[";
   bool first = true;
   for (const CheckedProblem& checked : check.problems) {
-    if (checked.HasError()) continue;
+    if (!checked.Publishable()) continue;
     if (!first) out += ",\n";
     first = false;
     AppendProblemData(out, checked);

@@ -301,12 +301,12 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetC
   if (title.isEmpty()) title = QStringLiteral("並べ替え問題");
   sheet.Heading(title, QStringLiteral("名前 ____________________"));
   for (const CheckedProblem& checked : check.problems)
-    if (!checked.HasError() && !sheet.Place(sheet.ProblemBlock(checked))) return false;
+    if (checked.Publishable() && !sheet.Place(sheet.ProblemBlock(checked))) return false;
   if (withKey) {
     if (!sheet.NewPage()) return false;
     sheet.Heading(title + QStringLiteral("　解答"), QString());
     for (const CheckedProblem& checked : check.problems)
-      if (!checked.HasError() && !sheet.Place(sheet.KeyBlock(checked))) return false;
+      if (checked.Publishable() && !sheet.Place(sheet.KeyBlock(checked))) return false;
   }
   sheet.Footer();
   return painter.end();

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <vector>
 
 #include "platform/exceptions.h"
 
@@ -47,31 +46,29 @@ bool IsSameFile(const QString& first, const QString& second) {
 }
 
 int ReportLeftOut(const QString& file, const SetCheck& check, QTextStream& err) {
+  auto print = [&](const Finding& finding, const char* what) {
+    err << file << ':' << finding.problem << ": " << what << '['
+        << QLatin1String(finding.rule.data(), static_cast<qsizetype>(finding.rule.size())) << "] "
+        << finding.message << '\n';
+  };
+  for (const Finding& finding : check.findings)
+    if (finding.problem == 0 && finding.severity == Severity::Error) print(finding, "");
   int published = 0;
-  std::vector<bool> leftOut;
-  for (const CheckedProblem& checked : check.problems) {
-    const auto number = static_cast<std::size_t>(checked.problem->number);
-    if (leftOut.size() <= number) leftOut.resize(number + 1, false);
-    leftOut[number] = checked.HasError();
-    if (!checked.HasError()) ++published;
-  }
-  std::vector<bool> reported(leftOut.size(), false);
-  for (const Finding& finding : check.findings) {
-    if (finding.severity != Severity::Error) continue;
-    const auto number = static_cast<std::size_t>(finding.problem);
-    if (finding.problem == 0) {
-      err << file << ":0: [" << QLatin1String(finding.rule.data(), finding.rule.size()) << "] "
-          << finding.message << '\n';
-    } else if (number < leftOut.size() && leftOut[number]) {
-      err << file << ':' << finding.problem << ": left out: ["
-          << QLatin1String(finding.rule.data(), finding.rule.size()) << "] " << finding.message
-          << '\n';
-      reported[number] = true;
+  for (std::size_t index = 0; index < check.problems.size(); ++index) {
+    const CheckedProblem& checked = check.problems[index];
+    if (checked.Publishable()) {
+      ++published;
+      continue;
     }
+    bool said = false;
+    for (const Finding& finding : check.FindingsOf(index)) {
+      if (finding.severity != Severity::Error) continue;
+      print(finding, "left out: ");
+      said = true;
+    }
+    // A problem kept back for no error (a blank one) is still named.
+    if (!said) err << file << ':' << checked.problem->number << ": left out\n";
   }
-  // A problem the check keeps back without saying why is still named.
-  for (std::size_t number = 1; number < leftOut.size(); ++number)
-    if (leftOut[number] && !reported[number]) err << file << ':' << number << ": left out\n";
   return published;
 }
 

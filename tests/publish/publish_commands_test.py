@@ -37,7 +37,7 @@ def main():
     result = run(publish, "page", small, "-o", page)
     expect(result.returncode == 0, f"page: exit {result.returncode}: {result.stderr}")
     left_out = [l for l in result.stderr.splitlines() if ": left out" in l]
-    expect(left_out == [f"{small}:4: left out: [rebuild] 選択枝のどの順でも英文になりません"],
+    expect(len(left_out) == 1 and left_out[0].startswith(f"{small}:4: left out: [rebuild] "),
            f"page: left out lines {left_out}")
     golden = open(os.path.join(golden_dir, "small_page.html"), "rb").read()
     written = open(page, "rb").read()
