@@ -7,7 +7,8 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-vlgothic fonts-ipafont-gothic)
 test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagemagick libx11-dev
-  libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git xclip)
+  libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git xclip
+  chromium nodejs npm poppler-utils)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
@@ -18,7 +19,10 @@ esac
 missing=()
 for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+  [[ "$status" == "install ok installed" ]] && continue
+  # A Node.js build that bundles npm (and conflicts with Debian's) serves too.
+  [[ "$package" == npm ]] && command -v npm >/dev/null && continue
+  missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

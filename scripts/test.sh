@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+# The browser tests' packages, exactly as package-lock.json pins them.
+npm ci --prefix tests/web --no-audit --no-fund
 jobs=$(nproc)
 
 echo "== format check"

@@ -1,11 +1,17 @@
 #include "publish_app/subcommand.h"
 
 #include "publish_app/check_command.h"
+#include "publish_app/page_command.h"
+#include "publish_app/worksheet_command.h"
 
 const std::vector<Subcommand>& Subcommands() {
   // One line per subcommand.
   static const std::vector<Subcommand> table{
       {"check", "check [--json] FILE...", "check every problem of each set", false, RunCheck},
+      {"page", "page FILE -o OUT.html", "write the set's practice page for a browser", false,
+       RunPage},
+      {"worksheet", "worksheet FILE -o OUT.pdf [--key]",
+       "write the printed worksheet, with its answer key on --key", true, RunWorksheet},
   };
   return table;
 }

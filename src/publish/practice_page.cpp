@@ -1,0 +1,150 @@
+#include "publish/practice_page.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QFile>
+#include <charconv>
+#include <iterator>
+#include <string_view>
+
+#include "publish/web_text.h"
+
+namespace {
+
+std::string ReadAsset(const char* path) {
+  QFile file(QString::fromLatin1(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll().toStdString();
+}
+
+// The page's own style and script, and the hashes that its content security
+// policy allows them by: no other script or style can run on the page.
+struct PageAssets {
+  std::string style = ReadAsset(":/practice_page/practice_page.css");
+  std::string script = ReadAsset(":/practice_page/practice_page.js");
+  std::string styleHash = Hash(style);
+  std::string scriptHash = Hash(script);
+
+  static std::string Hash(const std::string& text) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
+        .toBase64()
+        .toStdString();
+  }
+};
+
+const PageAssets& Assets() {
+  static const PageAssets assets;
+  return assets;
+}
+
+void AppendHtml(std::string& out, std::string_view text) {
+  AppendWebText(out, TrimBlanks(text), WebEscape::Html);
+}
+
+void AppendNumber(std::string& out, std::int32_t number) {
+  char digits[16];
+  const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+  out.append(digits, result.ptr);
+}
+
+// The problem as the page shows it before its script runs (and as it
+// prints): the script adds the names of the answer line and of the choices,
+// the tools and the result line.
+void AppendProblem(std::string& out, const CheckedProblem& checked) {
+  const Problem& p = *checked.problem;
+  out += "<section class=\"problem\" id=\"p";
+  AppendNumber(out, p.number);
+  out += "\">\n<h2>問題 ";
+  AppendNumber(out, p.number);
+  out += "</h2>\n<p class=\"japanese\" lang=\"ja\">";
+  AppendHtml(out, p.japanese);
+  out += "</p>\n<div class=\"sentence\"><span class=\"start\" lang=\"en\">";
+  AppendHtml(out, p.sentenceStart);
+  out += "</span> <span class=\"answer\"></span> <span class=\"end\" lang=\"en\">";
+  AppendHtml(out, p.sentenceEnd);
+  out += "</span></div>\n<div class=\"choices\">";
+  for (std::int32_t slot : checked.answer.filled) {
+    out += "<button lang=\"en\" data-slot=\"";
+    AppendNumber(out, slot);
+    out += "\">";
+    AppendHtml(out, p.choices[static_cast<std::size_t>(slot)]);
+    out += "</button>";
+  }
+  out += "</div>\n</section>\n";
+}
+
+void AppendProblemData(std::string& out, const CheckedProblem& checked) {
+  out += "{\"n\":";
+  AppendNumber(out, checked.problem->number);
+  out += ",\"orders\":[";
+  bool firstOrder = true;
+  for (const ChoiceOrder& order : checked.answer.orders) {
+    out += firstOrder ? "[" : ",[";
+    firstOrder = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i > 0) out += ',';
+      AppendNumber(out, order[i]);
+    }
+    out += ']';
+  }
+  out += "],\"english\":\"";
+  AppendWebText(out, TrimBlanks(checked.problem->english), WebEscape::JsonString);
+  out += "\"}";
+}
+
+}  // namespace
+
+void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageSink& sink) {
+  constexpr std::size_t kPiece = 1 << 20;
+  const PageAssets& assets = Assets();
+  std::size_t published = 0;
+  for (const CheckedProblem& checked : check.problems)
+    if (checked.Publishable()) ++published;
+  std::string title;
+  AppendHtml(title, set.title);
+  if (title.empty()) title = "練習問題";
+
+  std::string out;
+  out.reserve(kPiece + 64 * 1024);
+  auto flushWhenFull = [&] {
+    if (out.size() < kPiece) return;
+    sink(out);
+    out.clear();
+  };
+  out +=
+      "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+      "style-src 'sha256-" +
+      assets.styleHash + "'; script-src 'sha256-" + assets.scriptHash +
+      "'; base-uri 'none'; form-action 'none'\">\n<title>" + title + "</title>\n<style>" +
+      assets.style + "</style>\n</head>\n<body>\n<header>\n<h1>" + title +
+      "</h1>\n<p class=\"how\">選択肢を押すと（Enter・Space でも）答えの欄に並びます。"
+      "答えの欄の語句を押すと選択肢に戻ります。</p>\n"
+      "<p class=\"score\" id=\"score\">得点 <span id=\"score-value\">0</span> / " +
+      std::to_string(published) + "</p>\n</header>\n<main>\n";
+  for (const CheckedProblem& checked : check.problems) {
+    if (!checked.Publishable()) continue;
+    AppendProblem(out, checked);
+    flushWhenFull();
+  }
+  out +=
+      "<div id=\"announce\" class=\"visually-hidden\" role=\"status\"></div>\n</main>\n"
+      "<script type=\"application/json\" id=\"set-data\">{\"problems\":[";
+  bool first = true;
+  for (const CheckedProblem& checked : check.problems) {
+    if (!checked.Publishable()) continue;
+    if (!first) out += ",\n";
+    first = false;
+    AppendProblemData(out, checked);
+    flushWhenFull();
+  }
+  out += "]}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
+  sink(out);
+}
+
+std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
+  std::string page;
+  WritePracticePage(set, check, [&](std::string_view piece) { page.append(piece); });
+  return page;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "publish/answer_order.h"
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
+
+class QPagedPaintDevice;
+
+// The printed worksheet of a checked set, laid out with QPainter on any
+// paged device (a PDF writer, a printer, the print preview).
+//
+// Under the set's title come the problems that can be published, each whole
+// on one page: its number, the Japanese sentence, the choices numbered in
+// boxes in their stored order, and the sentence start, an answer line and
+// the sentence end. The answer key, where asked for, starts on a page of its
+// own: each problem's number, its order as choice numbers (3-1-4-2) and its
+// English sentence. A problem with several right orders lists each of them.
+
+// A4 portrait with the worksheet's margins.
+void UseWorksheetPage(QPagedPaintDevice& device);
+
+// Paints every page; false when the device cannot be painted on.
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
+                    bool withKey);
+
+// The key's lines for one problem: each right order as choice numbers
+// counted in stored order, at most KeyOrdersShown of them, and then
+// "ほか N 通り" for the rest.
+inline constexpr int KeyOrdersShown = 4;
+QStringList KeyOrderLines(const AnswerSearch& answer);
+
+// One of Debian's Japanese faces, the editor's stand-ins: VL PGothic, else
+// IPAPGothic.
+QString WorksheetFamily();

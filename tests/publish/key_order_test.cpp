@@ -1,0 +1,42 @@
+#include <QTest>
+
+#include "publish/worksheet_layout.h"
+
+// The answer key's order lines: choice numbers count the filled choices in
+// stored order, so an empty slot between them takes no number.
+class KeyOrderTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void keyOrderLines_data() {
+    QTest::addColumn<QList<int>>("filled");
+    QTest::addColumn<QList<QList<int>>>("orders");
+    QTest::addColumn<QStringList>("lines");
+    // clang-format off
+    QTest::newRow("one order") << QList<int>{0, 1, 2, 3} << QList<QList<int>>{{2, 0, 3, 1}}
+        << QStringList{"3-1-4-2"};
+    QTest::newRow("empty slot takes no number") << QList<int>{0, 2, 5} << QList<QList<int>>{{5, 0, 2}}
+        << QStringList{"3-1-2"};
+    QTest::newRow("two orders") << QList<int>{0, 1, 2} << QList<QList<int>>{{0, 1, 2}, {0, 2, 1}}
+        << QStringList{"1-2-3", "1-3-2"};
+    QTest::newRow("four orders all shown") << QList<int>{0, 1}
+        << QList<QList<int>>{{0, 1}, {1, 0}, {0, 1}, {1, 0}}
+        << QStringList{"1-2", "2-1", "1-2", "2-1"};
+    QTest::newRow("six orders: three and the rest counted") << QList<int>{0, 1, 2}
+        << QList<QList<int>>{{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}}
+        << QStringList{"1-2-3", "1-3-2", "2-1-3", QStringLiteral("ほか 3 通り")};
+    QTest::newRow("no choices") << QList<int>{} << QList<QList<int>>{{}} << QStringList{"-"};
+    // clang-format on
+  }
+  void keyOrderLines() {
+    QFETCH(QList<int>, filled);
+    QFETCH(QList<QList<int>>, orders);
+    QFETCH(QStringList, lines);
+    AnswerSearch answer;
+    answer.filled.assign(filled.begin(), filled.end());
+    for (const QList<int>& order : orders) answer.orders.emplace_back(order.begin(), order.end());
+    QCOMPARE(KeyOrderLines(answer), lines);
+  }
+};
+
+QTEST_GUILESS_MAIN(KeyOrderTest)
+#include "key_order_test.moc"

@@ -1,0 +1,60 @@
+// Debian's chromium, headless, for the page tests: playwright-core drives
+// the installed browser and never downloads one.
+import { existsSync } from "node:fs";
+import { createRequire } from "node:module";
+
+export const CHROMIUM = process.env.QUORVEL_CHROMIUM || "/usr/bin/chromium";
+// CTest reads this exit status as "skipped".
+export const SKIP = 77;
+
+const require = createRequire(import.meta.url);
+
+export function loadPlaywright() {
+  try {
+    return require("playwright-core");
+  } catch {
+    console.error("playwright-core is not installed: run  npm ci --prefix tests/web");
+    process.exit(1);
+  }
+}
+
+export function axeSource() {
+  return require("fs").readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+}
+
+export async function launch() {
+  if (!existsSync(CHROMIUM)) {
+    console.log(`SKIP: no chromium at ${CHROMIUM} (Debian package chromium; scripts/deps.sh test installs it)`);
+    process.exit(SKIP);
+  }
+  const { chromium } = loadPlaywright();
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: ["--no-sandbox", "--disable-gpu", "--disable-background-networking",
+      "--disable-component-update", "--disable-sync", "--no-first-run"],
+  });
+}
+
+// Lets the page's own file through and stops (and records) every other
+// request, so a test sees anything the page would fetch.
+export async function guardNetwork(context, pageUrl) {
+  const stopped = [];
+  await context.route("**/*", (route) => {
+    const url = route.request().url();
+    if (url === pageUrl) return route.continue();
+    stopped.push(url);
+    return route.abort();
+  });
+  return stopped;
+}
+
+export function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+export function same(actual, expected, what) {
+  const a = JSON.stringify(actual);
+  const e = JSON.stringify(expected);
+  if (a !== e) throw new Error(`${what}: got ${a}, expected ${e}`);
+}
