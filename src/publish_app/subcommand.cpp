@@ -1,11 +1,16 @@
 #include "publish_app/subcommand.h"
 
 #include "publish_app/check_command.h"
+#include "publish_app/moodle_command.h"
+#include "publish_app/qti_command.h"
 
 const std::vector<Subcommand>& Subcommands() {
   // One line per subcommand.
   static const std::vector<Subcommand> table{
       {"check", "check [--json] FILE...", "check every problem of each set", false, RunCheck},
+      {"qti", "qti FILE [-o OUT.zip]", "export the set as a QTI 3.0 package", false, RunQti},
+      {"moodle", "moodle FILE [-o OUT.xml]", "export the set as Moodle XML ordering questions",
+       false, RunMoodle},
   };
   return table;
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "publish/export_plan.h"
+
+// A set as Moodle XML: a category named after the title, then one ordering
+// question per problem of the plan. Every option the importer would
+// otherwise default is written: left to itself it lays the items out
+// vertically and shows a random six of them.
+std::string MoodleXml(const ExportPlan& plan, std::string_view title);
+
+// The title as one component of a Moodle category path: "/" is doubled,
+// and a "/" at either end gets a blank beside it, as Moodle reads them.
+std::string MoodleCategoryName(std::string_view title);
