@@ -5,9 +5,12 @@
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-vlgothic fonts-ipafont-gothic)
+  fonts-vlgothic fonts-ipafont-gothic libzip-dev)
 test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagemagick libx11-dev
-  libbenchmark-dev clang libclang-rt-14-dev util-linux python3)
+  libbenchmark-dev clang libclang-rt-14-dev util-linux python3 chromium nodejs libxml2-utils unzip)
+# Some nodejs builds bring npm along (and conflict with Debian's); ask for
+# Debian's npm only when there is none.
+command -v npm >/dev/null || test_packages+=(npm)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;

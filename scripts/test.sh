@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
+npm ci --prefix tests/web
 jobs=$(nproc)
 
 echo "== optimised build"

@@ -35,6 +35,7 @@ struct ExportPlan {
 // question knows one correct order and refuses equal items, so for Moodle a
 // problem with equal choices or with more than one accepted order is left
 // out too; QTI exports an ambiguous problem with every accepted order.
+// The plan points into the check, which must outlive it.
 ExportPlan PlanExport(const SetCheck& check, ExportTarget target);
 
 // The short ASCII name of problem `number`: "Q" and the number, zero-padded.
