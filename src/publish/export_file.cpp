@@ -23,10 +23,16 @@ bool SameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-std::string ExportBytes(ExportTarget format, const ExportPlan& plan, const ProblemSet& set,
-                        const QString& fallbackTitle) {
+bool WriteExport(ExportTarget format, const ExportPlan& plan, const ProblemSet& set,
+                 const QString& fallbackTitle, QIODevice& device) {
   const std::string title = SetTitle(set, fallbackTitle);
-  return format == ExportTarget::Qti ? QtiPackage(plan, title) : MoodleXml(plan, title);
+  auto write = [&device](std::string_view bytes) {
+    return device.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+           static_cast<qint64>(bytes.size());
+  };
+  if (format == ExportTarget::Moodle) return WriteMoodleXml(plan, title, write);
+  WriteQtiPackage(plan, title, device);
+  return true;
 }
 
 ExportOutcome ExportFile(ExportTarget format, const QString& source, const QString& target) {
@@ -46,11 +52,9 @@ ExportOutcome ExportFile(ExportTarget format, const QString& source, const QStri
       outcome.failure = QStringLiteral("書き出せる問題がありません");
       return outcome;
     }
-    const std::string bytes = ExportBytes(format, plan, set, QFileInfo(source).completeBaseName());
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()) ||
+        !WriteExport(format, plan, set, QFileInfo(source).completeBaseName(), file) ||
         !file.commit()) {
       outcome.failure =
           QStringLiteral("ﾌｧｲﾙ %1 を作成できません (%2)").arg(target, file.errorString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,7 @@ struct ExportOutcome {
 // when it would be the source itself or when no problem can be exported.
 ExportOutcome ExportFile(ExportTarget format, const QString& source, const QString& target);
 
-// The bytes of an export of a set already read and checked.
-std::string ExportBytes(ExportTarget format, const ExportPlan& plan, const ProblemSet& set,
-                        const QString& fallbackTitle);
+// Writes the export of a set already read and checked to `device`; false
+// when a write fails. The title falls back to `fallbackTitle` when blank.
+bool WriteExport(ExportTarget format, const ExportPlan& plan, const ProblemSet& set,
+                 const QString& fallbackTitle, QIODevice& device);

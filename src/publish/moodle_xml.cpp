@@ -80,9 +80,11 @@ std::string MoodleCategoryName(std::string_view title) {
   return name;
 }
 
-std::string MoodleXml(const ExportPlan& plan, std::string_view title) {
+bool WriteMoodleXml(const ExportPlan& plan, std::string_view title,
+                    const std::function<bool(std::string_view)>& write) {
+  constexpr std::size_t kPiece = 1 << 20;
   std::string out;
-  out.reserve(plan.problems.size() * 1500 + 512);
+  out.reserve(kPiece + 64 * 1024);
   out +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
       "  <question type=\"category\">\n    <category>\n      <text>$course$/top/";
@@ -90,8 +92,22 @@ std::string MoodleXml(const ExportPlan& plan, std::string_view title) {
   out +=
       "</text>\n    </category>\n    <info format=\"html\">\n      <text></text>\n    </info>\n"
       "  </question>\n";
-  for (const CheckedProblem* checked : plan.problems)
+  for (const CheckedProblem* checked : plan.problems) {
     AppendQuestion(out, *checked, ProblemName(checked->problem->number, plan.nameWidth));
+    if (out.size() >= kPiece) {
+      if (!write(out)) return false;
+      out.clear();
+    }
+  }
   out += "</quiz>\n";
-  return out;
+  return write(out);
+}
+
+std::string MoodleXml(const ExportPlan& plan, std::string_view title) {
+  std::string whole;
+  WriteMoodleXml(plan, title, [&whole](std::string_view piece) {
+    whole += piece;
+    return true;
+  });
+  return whole;
 }

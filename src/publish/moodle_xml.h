@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 // otherwise default is written: left to itself it lays the items out
 // vertically and shows a random six of them.
 std::string MoodleXml(const ExportPlan& plan, std::string_view title);
+
+// The same XML handed to `write` in pieces of about a megabyte, so that a
+// large set is never held whole; stops when `write` returns false.
+bool WriteMoodleXml(const ExportPlan& plan, std::string_view title,
+                    const std::function<bool(std::string_view)>& write);
 
 // The title as one component of a Moodle category path: "/" is doubled,
 // and a "/" at either end gets a blank beside it, as Moodle reads them.

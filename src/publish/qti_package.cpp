@@ -180,15 +180,16 @@ std::string QtiManifest(const ExportPlan& plan) {
 std::vector<ZipEntry> QtiPackageFiles(const ExportPlan& plan, std::string_view title) {
   std::vector<ZipEntry> files;
   files.reserve(plan.problems.size() + 2);
-  files.push_back({"imsmanifest.xml", QtiManifest(plan)});
-  files.push_back({"test.xml", QtiTest(plan, title)});
+  files.push_back({"imsmanifest.xml", [&plan] { return QtiManifest(plan); }});
+  files.push_back({"test.xml", [&plan, title] { return QtiTest(plan, title); }});
   for (const CheckedProblem* checked : plan.problems) {
-    const std::string name = ProblemName(checked->problem->number, plan.nameWidth);
-    files.push_back({QtiItemPath(name), QtiItem(*checked, name)});
+    std::string name = ProblemName(checked->problem->number, plan.nameWidth);
+    std::string path = QtiItemPath(name);
+    files.push_back({std::move(path), [checked, name] { return QtiItem(*checked, name); }});
   }
   return files;
 }
 
-std::string QtiPackage(const ExportPlan& plan, std::string_view title) {
-  return ZipArchive(QtiPackageFiles(plan, title));
+void WriteQtiPackage(const ExportPlan& plan, std::string_view title, QIODevice& device) {
+  WriteZipArchive(QtiPackageFiles(plan, title), device);
 }

@@ -26,11 +26,12 @@ std::string QtiTest(const ExportPlan& plan, std::string_view title);
 // The manifest: the test and every item as resources, each naming its file.
 std::string QtiManifest(const ExportPlan& plan);
 
-// Every file of the package, manifest first.
+// Every file of the package, manifest first; each made when it is read.
+// The plan (and the title) must outlive the entries.
 std::vector<ZipEntry> QtiPackageFiles(const ExportPlan& plan, std::string_view title);
 
-// The package as zip bytes.
-std::string QtiPackage(const ExportPlan& plan, std::string_view title);
+// Writes the package as a zip to `device` (seekable); throws EStreamError.
+void WriteQtiPackage(const ExportPlan& plan, std::string_view title, QIODevice& device);
 
 // The path of an item's file inside the package.
 std::string QtiItemPath(const std::string& identifier);

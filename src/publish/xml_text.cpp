@@ -53,7 +53,6 @@ bool IsBlankAt(std::string_view text, std::size_t at) {
 }  // namespace
 
 void AppendText(std::string& out, std::string_view cp932Text) {
-  out.reserve(out.size() + cp932Text.size() * 3 / 2);
   while (!cp932Text.empty()) {
     const auto first = static_cast<unsigned char>(cp932Text.front());
     if (first < 0x80) {

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <QBuffer>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -74,7 +75,10 @@ class QtiPackageTest : public QObject {
     const SetCheck check = CheckSet(set);
     const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
     const std::vector<ZipEntry> files = QtiPackageFiles(plan, "Unit \"1\" & <2>");
-    const std::string bytes = QtiPackage(plan, "Unit \"1\" & <2>");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteQtiPackage(plan, "Unit \"1\" & <2>", buffer);
+    const QByteArray bytes = buffer.data();
 
     // Read the archive back with libzip: every entry, byte for byte.
     zip_error_t error;
@@ -92,20 +96,20 @@ class QtiPackageTest : public QObject {
       zip_file_t* file = zip_fopen_index(archive, index, 0);
       QCOMPARE(zip_fread(file, content.data(), stat.size), static_cast<zip_int64_t>(stat.size));
       zip_fclose(file);
-      QCOMPARE(QByteArray::fromStdString(content), QByteArray::fromStdString(files[index].bytes));
+      QCOMPARE(QByteArray::fromStdString(content), QByteArray::fromStdString(files[index].bytes()));
       QCOMPARE(stat.comp_method, static_cast<zip_uint16_t>(ZIP_CM_DEFLATE));
       inZip << QString::fromUtf8(stat.name);
     }
     zip_close(archive);
 
-    QStringList named = Read(files[0].bytes, "file", "href").attributes;
+    QStringList named = Read(files[0].bytes(), "file", "href").attributes;
     named.prepend("imsmanifest.xml");
     QCOMPARE(inZip, named);
     QCOMPARE(inZip,
              (QStringList{"imsmanifest.xml", "test.xml", "items/Q001.xml", "items/Q002.xml"}));
-    QCOMPARE(Read(files[1].bytes, "qti-assessment-test", "title").attributes,
+    QCOMPARE(Read(files[1].bytes(), "qti-assessment-test", "title").attributes,
              QStringList{"Unit \"1\" & <2>"});
-    QCOMPARE(Read(files[1].bytes, "qti-assessment-item-ref", "href").attributes,
+    QCOMPARE(Read(files[1].bytes(), "qti-assessment-item-ref", "href").attributes,
              (QStringList{"items/Q001.xml", "items/Q002.xml"}));
   }
 };
