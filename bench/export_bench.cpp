@@ -3,7 +3,7 @@
 // write), beside reading the same file in the same run. Goal: an export
 // takes at most twice the read. Also measured, to show where the time
 // goes: the read with the answer check, and the least code that does an
-// export's file work (libzip writing as many entries of the same size, a
+// export's file work (libzip writing the same files made beforehand, a
 // safe write of as many bytes of XML).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "bench/publishable_set.h"
 #include "publish/export_file.h"
 #include "publish/problem_set.h"
+#include "publish/qti_package.h"
 #include "publish/set_check.h"
 #include "publish/zip_archive.h"
 
@@ -60,13 +61,19 @@ void Export(benchmark::State& state, ExportTarget format, const char* name) {
 void BM_ExportQti(benchmark::State& state) { Export(state, ExportTarget::Qti, "set.zip"); }
 void BM_ExportMoodle(benchmark::State& state) { Export(state, ExportTarget::Moodle, "set.xml"); }
 
-// libzip's own cost: as many entries as the package has, each 2 KB (an
-// item's size here), made for nothing, deflated and safely written.
+// libzip's own cost: the same package from files made beforehand, so only
+// the deflating and the safe write are left.
 void BM_LibzipFloor(benchmark::State& state) {
-  const std::string item(2048, 'x');
-  std::vector<ZipEntry> entries;
-  for (int i = 0; i < kProblems + 2; ++i)
-    entries.push_back({"items/Q" + std::to_string(i) + ".xml", [&item] { return item; }});
+  const ProblemSet set = LoadProblemSet(Set().Path());
+  const SetCheck check = CheckSet(set);
+  const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
+  std::vector<ZipEntry> entries = QtiPackageFiles(plan, "title");
+  std::vector<std::string> made;
+  made.reserve(entries.size());
+  for (ZipEntry& entry : entries) {
+    made.push_back(entry.bytes());
+    entry.bytes = [&file = made.back()] { return file; };
+  }
   for (auto _ : state) {
     QSaveFile file(Output("floor.zip"));
     file.open(QIODevice::WriteOnly);

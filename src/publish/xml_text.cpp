@@ -45,6 +45,12 @@ void AppendEscaped(std::string& out, char32_t c) {
   AppendCodePoint(out, c);
 }
 
+// An ASCII character that needs no escape and no replacement.
+bool IsPlainAscii(unsigned char c) {
+  return c < 0x80 && (c >= 0x20 || c == '\t') && c != '&' && c != '<' && c != '>' && c != '"' &&
+         c != '\'';
+}
+
 bool IsBlankAt(std::string_view text, std::size_t at) {
   return text[at] == ' ' || (at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 &&
                              static_cast<unsigned char>(text[at + 1]) == 0x40);
@@ -54,13 +60,13 @@ bool IsBlankAt(std::string_view text, std::size_t at) {
 
 void AppendText(std::string& out, std::string_view cp932Text) {
   while (!cp932Text.empty()) {
-    const auto first = static_cast<unsigned char>(cp932Text.front());
-    if (first < 0x80) {
-      // ASCII is the same in both; only the escapes and controls differ.
-      AppendEscaped(out, first);
-      cp932Text.remove_prefix(1);
-      continue;
-    }
+    // Plain ASCII is the same in both: copy such a run at once.
+    std::size_t run = 0;
+    while (run < cp932Text.size() && IsPlainAscii(static_cast<unsigned char>(cp932Text[run])))
+      ++run;
+    out.append(cp932Text.substr(0, run));
+    cp932Text.remove_prefix(run);
+    if (cp932Text.empty()) break;
     const int length = cp932::CharLength(cp932Text);
     AppendEscaped(out, cp932::DecodeChar(cp932Text));
     cp932Text.remove_prefix(static_cast<std::size_t>(length));

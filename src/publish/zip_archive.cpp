@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -52,6 +53,7 @@ class EntrySource {
       return false;
     }
     made_ = true;
+    size_ = static_cast<std::int64_t>(bytes_.size());
     return true;
   }
 
@@ -71,10 +73,11 @@ class EntrySource {
         made_ = false;
         return 0;
       case ZIP_SOURCE_STAT: {
-        if (!Make()) return -1;
+        // libzip asks again after reading; the size is known by then.
+        if (size_ < 0 && !Make()) return -1;
         auto* stat = static_cast<zip_stat_t*>(data);
         zip_stat_init(stat);
-        stat->size = bytes_.size();
+        stat->size = static_cast<zip_uint64_t>(size_);
         stat->mtime = mtime_;
         stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
@@ -98,6 +101,7 @@ class EntrySource {
   zip_error_t error_;
   std::string bytes_;
   std::size_t at_ = 0;
+  std::int64_t size_ = -1;  // known once made
   bool made_ = false;
 };
 
