@@ -44,21 +44,21 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
     if (finding.problem == 0 && finding.severity == Severity::Error)
       plan.notices.push_back({Severity::Error, finding.rule, 0, finding.message + kLeftOut});
 
-  auto finding = check.findings.begin();
-  for (const CheckedProblem& checked : check.problems) {
+  for (std::size_t index = 0; index < check.problems.size(); ++index) {
+    const CheckedProblem& checked = check.problems[index];
     const std::int32_t number = checked.problem->number;
-    // Findings come in problem order; skip to this problem's.
-    while (finding != check.findings.end() && finding->problem < number) ++finding;
-    if (checked.HasError()) {
+    if (!checked.Publishable()) {
+      // An error says why; a problem without an error here is a blank one.
+      const Severity worst = checked.HasError() ? Severity::Error : Severity::Warning;
       bool named = false;
-      for (auto f = finding; f != check.findings.end() && f->problem == number; ++f) {
-        if (f->severity != Severity::Error) continue;
-        plan.notices.push_back({Severity::Error, f->rule, number, f->message + kLeftOut});
+      for (const Finding& f : check.FindingsOf(index)) {
+        if (f.severity != worst || (worst == Severity::Warning && f.rule != rule::Blank)) continue;
+        plan.notices.push_back({f.severity, f.rule, number, f.message + kLeftOut});
         named = true;
       }
       if (!named)
-        plan.notices.push_back({Severity::Error, "rebuild", number,
-                                QStringLiteral("選択枝のどの順でも英文になりません") + kLeftOut});
+        plan.notices.push_back({worst, checked.HasError() ? rule::Rebuild : rule::Blank, number,
+                                QStringLiteral("書き出せない問題です") + kLeftOut});
       ++plan.leftOut;
       continue;
     }
@@ -67,7 +67,7 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
         target == ExportTarget::Moodle ? RepeatedChoice(checked) : std::nullopt;
     if (repeated) {
       plan.notices.push_back(
-          {Severity::Warning, "duplicate", number,
+          {Severity::Warning, rule::Duplicate, number,
            QStringLiteral("同じ選択枝「%1」が2つあります。Moodle は同じ項目を受け付けません")
                    .arg(cp932::Decode(*repeated)) +
                kLeftOut});
@@ -76,7 +76,7 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
     }
     if (target == ExportTarget::Moodle && orders > 1) {
       plan.notices.push_back(
-          {Severity::Warning, "ambiguous", number,
+          {Severity::Warning, rule::Ambiguous, number,
            QStringLiteral(
                "正解の順が %1 通りあります。Moodle の並べ替え問題は正解の順を1つしか持てません")
                    .arg(orders) +
@@ -86,7 +86,7 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
     }
     if (orders > 1)
       plan.notices.push_back(
-          {Severity::Note, "ambiguous", number,
+          {Severity::Note, rule::Ambiguous, number,
            QStringLiteral("正解の順が %1 通りあります。どの順も正解として書き出します")
                .arg(orders)});
     plan.problems.push_back(&checked);

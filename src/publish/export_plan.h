@@ -31,7 +31,7 @@ struct ExportPlan {
   int nameWidth = 3;
 };
 
-// Problems with an error are left out of every export. Moodle's ordering
+// Problems with an error, and blank ones, are left out of every export. Moodle's ordering
 // question knows one correct order and refuses equal items, so for Moodle a
 // problem with equal choices or with more than one accepted order is left
 // out too; QTI exports an ambiguous problem with every accepted order.

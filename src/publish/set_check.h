@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +18,23 @@ enum class Severity { Error, Warning, Note };
 // The ASCII name of a severity as the command line prints it.
 std::string_view SeverityName(Severity severity);
 
+// The rule names, short ASCII words that scripts filter on.
+namespace rule {
+inline constexpr std::string_view Lines = "lines";            // error, set
+inline constexpr std::string_view Rebuild = "rebuild";        // error
+inline constexpr std::string_view Empty = "empty";            // warning
+inline constexpr std::string_view Blank = "blank";            // warning
+inline constexpr std::string_view Few = "few";                // warning
+inline constexpr std::string_view Gap = "gap";                // warning
+inline constexpr std::string_view Ambiguous = "ambiguous";    // warning
+inline constexpr std::string_view Unshuffled = "unshuffled";  // warning
+inline constexpr std::string_view Duplicate = "duplicate";    // warning
+inline constexpr std::string_view Bytes = "bytes";            // note, set (title) or problem
+}  // namespace rule
+
 // One finding of the set check. `problem` is 0 for a finding about the set
-// as a whole; `rule` is a short ASCII name that scripts filter on
-// ("lines", "rebuild", "ambiguous", ...); the message is for the teacher.
+// as a whole; `rule` is one of the names above; the message is for the
+// teacher, in Japanese as the editor's own texts are.
 struct Finding {
   Severity severity = Severity::Note;
   std::string_view rule;
@@ -28,8 +45,18 @@ struct Finding {
 // A problem with its answer search and what the check found of it.
 struct CheckedProblem {
   const Problem* problem = nullptr;
+  // The recovered answer. A problem without an English sentence has none,
+  // so `orders` is empty exactly when the check found an error for it.
   AnswerSearch answer;
+  // Every box of the problem is empty.
+  bool blank = false;
+  // Where this problem's findings lie in SetCheck::findings.
+  std::size_t firstFinding = 0;
+  std::size_t findingCount = 0;
+
   bool HasError() const { return answer.None(); }
+  // Fit to show a learner: an answer exists and the problem is not blank.
+  bool Publishable() const { return !HasError() && !blank; }
 };
 
 // The whole check of a set: the findings in problem order (set findings
@@ -38,6 +65,10 @@ struct SetCheck {
   std::vector<Finding> findings;
   std::vector<CheckedProblem> problems;
   std::int32_t Count(Severity severity) const;
+  // The findings of problems[index], in rule order.
+  std::span<const Finding> FindingsOf(std::size_t index) const;
+  // The most serious severity among them; none when there are no findings.
+  std::optional<Severity> WorstOf(std::size_t index) const;
 };
 
 // Checks every problem of the set. The set must outlive the result.

@@ -1,30 +1,187 @@
 #include "publish_app/check_command.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
-#include <cstdio>
 
 #include "platform/exceptions.h"
+#include "publish/read_failure.h"
 #include "publish/set_check.h"
+
+namespace {
+
+const char kCheckHelp[] =
+    "Usage: quorvel-publish check [--json] FILE...\n"
+    "\n"
+    "Checks every problem of each problem file: that some order of its choices\n"
+    "rebuilds the English sentence, and that exactly one does. Never writes the files.\n"
+    "\n"
+    "Prints one line per finding, then a summary:\n"
+    "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
+    "PROBLEM counts from 1 as the editor's counter does; it is 0 for a finding\n"
+    "about the file as a whole (its line count, its title).\n"
+    "\n"
+    "Rules:\n"
+    "  error    lines       the file is not a title and 11 lines per problem\n"
+    "  error    rebuild     no order of the choices rebuilds the English sentence\n"
+    "  warning  empty       no Japanese or no English sentence\n"
+    "  warning  few         fewer than two choices\n"
+    "  warning  gap         an empty choice box before a filled one\n"
+    "  warning  ambiguous   more than one order rebuilds the sentence\n"
+    "  warning  unshuffled  the choices are stored in the answer order\n"
+    "  warning  duplicate   the same English sentence as an earlier problem\n"
+    "  warning  blank       every box of the problem is empty\n"
+    "  note     bytes       bytes that are no code page 932 character\n"
+    "\n"
+    "Options:\n"
+    "  --json     print the findings as one JSON document instead\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 no errors, 1 errors found, 2 a file could not be read or\n"
+    "the command line is wrong.\n";
+
+QString Latin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct FileResult {
+  QString file;
+  QString failure;  // set when the file could not be read
+  std::int32_t problems = 0;
+  std::vector<Finding> findings;
+};
+
+FileResult CheckFile(const QString& file) {
+  FileResult result{file, {}, 0, {}};
+  try {
+    const ProblemSet set = LoadProblemSet(QFile::encodeName(file).toStdString());
+    SetCheck check = CheckSet(set);
+    result.problems = static_cast<std::int32_t>(set.problems.size());
+    result.findings = std::move(check.findings);
+  } catch (const Exception& error) {
+    result.failure = ReadFailureReason(file, error);
+  }
+  return result;
+}
+
+struct Totals {
+  std::int32_t files = 0, unreadable = 0, problems = 0, errors = 0, warnings = 0, notes = 0;
+
+  void Add(const FileResult& result) {
+    ++files;
+    if (!result.failure.isEmpty()) ++unreadable;
+    problems += result.problems;
+    for (const Finding& finding : result.findings) {
+      if (finding.severity == Severity::Error) ++errors;
+      if (finding.severity == Severity::Warning) ++warnings;
+      if (finding.severity == Severity::Note) ++notes;
+    }
+  }
+  int ExitStatus() const { return unreadable > 0 ? 2 : errors > 0 ? 1 : 0; }
+};
+
+QString Plural(std::int32_t count, const char* word) {
+  return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(word)).arg(count == 1 ? "" : "s");
+}
+
+QString SummaryLine(const Totals& totals) {
+  QString line = QStringLiteral("%1, %2: %3, %4, %5")
+                     .arg(Plural(totals.files, "file"), Plural(totals.problems, "problem"),
+                          Plural(totals.errors, "error"), Plural(totals.warnings, "warning"),
+                          Plural(totals.notes, "note"));
+  if (totals.unreadable > 0)
+    line += QStringLiteral("; %1 could not be read").arg(Plural(totals.unreadable, "file"));
+  return line;
+}
+
+QJsonObject FileJson(const FileResult& result) {
+  QJsonObject object{{QStringLiteral("file"), result.file}};
+  if (!result.failure.isEmpty()) {
+    object.insert(QStringLiteral("error"), result.failure);
+    return object;
+  }
+  QJsonArray findings;
+  for (const Finding& finding : result.findings)
+    findings.append(
+        QJsonObject{{QStringLiteral("problem"), finding.problem},
+                    {QStringLiteral("severity"), Latin1(SeverityName(finding.severity))},
+                    {QStringLiteral("rule"), Latin1(finding.rule)},
+                    {QStringLiteral("message"), finding.message}});
+  object.insert(QStringLiteral("problems"), result.problems);
+  object.insert(QStringLiteral("findings"), findings);
+  return object;
+}
+
+QJsonObject SummaryJson(const Totals& totals) {
+  return {{QStringLiteral("files"), totals.files},
+          {QStringLiteral("unreadable"), totals.unreadable},
+          {QStringLiteral("problems"), totals.problems},
+          {QStringLiteral("errors"), totals.errors},
+          {QStringLiteral("warnings"), totals.warnings},
+          {QStringLiteral("notes"), totals.notes}};
+}
+
+}  // namespace
 
 int RunCheck(const QStringList& arguments) {
   QTextStream out(stdout);
   QTextStream err(stderr);
-  int status = 0;
-  for (const QString& file : arguments) {
-    try {
-      const ProblemSet set = LoadProblemSet(QFile::encodeName(file).toStdString());
-      const SetCheck check = CheckSet(set);
-      for (const Finding& finding : check.findings) {
-        out << file << ':' << finding.problem << ": "
-            << QLatin1String(SeverityName(finding.severity).data()) << ": ["
-            << QLatin1String(finding.rule.data()) << "] " << finding.message << '\n';
-      }
-      if (check.Count(Severity::Error) > 0 && status == 0) status = 1;
-    } catch (const Exception& error) {
-      err << "quorvel-publish: " << error.Message() << '\n';
-      status = 2;
+  bool json = false;
+  bool optionsEnded = false;
+  QStringList files;
+  for (const QString& argument : arguments) {
+    if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
+      files.append(argument);
+    } else if (argument == QLatin1String("--")) {
+      optionsEnded = true;
+    } else if (argument == QLatin1String("--json")) {
+      json = true;
+    } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+      out << kCheckHelp;
+      return 0;
+    } else if (argument == QLatin1String("--version")) {
+      out << "quorvel-publish " << QCoreApplication::applicationVersion() << '\n';
+      return 0;
+    } else {
+      err << "quorvel-publish check: unknown option " << argument
+          << "\nTry 'quorvel-publish check --help'.\n";
+      return 2;
     }
   }
-  return status;
+  if (files.isEmpty()) {
+    err << "quorvel-publish check: no file given\nUsage: quorvel-publish check [--json] FILE...\n";
+    return 2;
+  }
+
+  Totals totals;
+  QJsonArray fileObjects;
+  for (const QString& file : files) {
+    const FileResult result = CheckFile(file);
+    totals.Add(result);
+    if (!result.failure.isEmpty()) {
+      out.flush();
+      err << "quorvel-publish check: " << file << ": cannot read: " << result.failure << '\n';
+      err.flush();
+    }
+    if (json) {
+      fileObjects.append(FileJson(result));
+      continue;
+    }
+    for (const Finding& finding : result.findings)
+      out << file << ':' << finding.problem << ": " << Latin1(SeverityName(finding.severity))
+          << ": [" << Latin1(finding.rule) << "] " << finding.message << '\n';
+    out.flush();
+  }
+  if (json) {
+    const QJsonObject document{{QStringLiteral("files"), fileObjects},
+                               {QStringLiteral("summary"), SummaryJson(totals)}};
+    out << QJsonDocument(document).toJson(QJsonDocument::Indented);
+  } else {
+    out << SummaryLine(totals) << '\n';
+  }
+  return totals.ExitStatus();
 }

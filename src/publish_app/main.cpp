@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "publish_app/subcommand.h"
+#include "publish_app/window_start.h"
 
 namespace {
 
@@ -11,11 +12,14 @@ void PrintHelp(QTextStream& out) {
   out << "Usage: quorvel-publish [FILE]\n"
          "       quorvel-publish COMMAND [OPTIONS] ...\n\n"
          "Checks and publishes Quorvel problem files; never writes them.\n"
-         "Without a command it opens the companion window (on FILE, if given).\n\n"
+         "Without a command it opens the companion window (on FILE, if given), which\n"
+         "checks the set again whenever the file changes on disk. A file named like a\n"
+         "command is opened as ./NAME.\n\n"
          "Commands:\n";
   for (const Subcommand& command : Subcommands())
     out << "  " << command.synopsis << "\n      " << command.summary << '\n';
-  out << "\nOptions:\n  --help     show this help\n  --version  show the version\n";
+  out << "\nOptions:\n  --help     show this help\n  --version  show the version\n"
+         "\n'quorvel-publish COMMAND --help' tells more about a command.\n";
 }
 
 }  // namespace
@@ -38,6 +42,7 @@ int main(int argc, char** argv) {
     return command->run(arguments);
   }
   QTextStream out(stdout);
+  QTextStream err(stderr);
   if (first == QLatin1String("--version")) {
     out << "quorvel-publish " << QUORVEL_VERSION << '\n';
     return 0;
@@ -46,7 +51,19 @@ int main(int argc, char** argv) {
     PrintHelp(out);
     return 0;
   }
-  // The companion window comes here.
-  PrintHelp(out);
-  return 0;
+  // The companion window, on at most one file ("--" lets a name start with "-").
+  int fileArgument = 1;
+  if (first == QLatin1String("--")) ++fileArgument;
+  const QString file = argc > fileArgument ? QString::fromLocal8Bit(argv[fileArgument]) : QString();
+  if (fileArgument == 1 && first.startsWith(QLatin1Char('-'))) {
+    err << "quorvel-publish: unknown option " << first << "\nTry 'quorvel-publish --help'.\n";
+    return 2;
+  }
+  if (argc > fileArgument + 1) {
+    err << "quorvel-publish: the window opens one file; to check several, use: "
+           "quorvel-publish check FILE...\n";
+    return 2;
+  }
+  QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+  return RunPublishWindow(argc, argv, file);
 }

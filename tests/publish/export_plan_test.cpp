@@ -91,6 +91,26 @@ class ExportPlanTest : public QObject {
     QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 3, 4}));
   }
 
+  void blankProblemIsLeftOutOfBoth() {
+    // The editor pads a short set with an all-empty problem; it must never
+    // become an item without choices.
+    const ProblemSet set = BuildSet(u"Padded", {{u"兄は東京に住んでいる。",
+                                                 u"My brother lives in Tokyo.",
+                                                 {u"in Tokyo", u"lives"},
+                                                 u".",
+                                                 u"My brother"},
+                                                {u"", u"", {}, u"", u""}});
+    const SetCheck check = CheckSet(set);
+    for (ExportTarget target : {ExportTarget::Qti, ExportTarget::Moodle}) {
+      const ExportPlan plan = PlanExport(check, target);
+      QCOMPARE(Numbers(plan), std::vector<std::int32_t>{1});
+      QCOMPARE(plan.leftOut, 1);
+      QCOMPARE(plan.notices.size(), std::size_t{1});
+      QCOMPARE(plan.notices[0].problem, 2);
+      QCOMPARE(plan.notices[0].rule, rule::Blank);
+    }
+  }
+
   void namesAreShortAndSortInSetOrder() {
     QCOMPARE(ProblemName(7, 3), std::string("Q007"));
     QCOMPARE(ProblemName(123, 3), std::string("Q123"));

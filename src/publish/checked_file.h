@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
+
+// A problem file read and checked, as the companion window shows it: the
+// set with its check, or why the file could not be read.
+struct CheckedFile {
+  QString path;
+  std::unique_ptr<ProblemSet> set;  // null when the file could not be read
+  SetCheck check;                   // refers into *set
+  QString failure;
+
+  bool Loaded() const { return set != nullptr; }
+};
+
+// Reads and checks the file; never writes it.
+std::unique_ptr<CheckedFile> LoadCheckedFile(const QString& path);

@@ -1,0 +1,57 @@
+#include "publish_app/problem_detail.h"
+
+#include "platform/cp932.h"
+#include "publish_app/problem_table_model.h"
+
+namespace {
+
+// How many of the orders of an ambiguous problem the pane lists.
+constexpr std::size_t kOrdersShown = 6;
+
+QString OrderText(const ChoiceOrder& order) {
+  QStringList numbers;
+  for (std::int32_t slot : order) numbers.append(QString::number(slot + 1));
+  return numbers.join(QStringLiteral(" → "));
+}
+
+QString AnswerText(const CheckedProblem& checked) {
+  const AnswerSearch& answer = checked.answer;
+  if (checked.blank) return QStringLiteral("空の問題です。答えはありません。");
+  if (answer.None()) return QStringLiteral("答えの順が見つかりません。");
+  const QString sentence = cp932::Decode(answer.target);
+  if (answer.Unique())
+    return QStringLiteral("答え: %1\n選択枝の順: %2")
+        .arg(sentence, OrderText(answer.orders.front()));
+  QStringList orders;
+  for (std::size_t i = 0; i < answer.orders.size() && i < kOrdersShown; ++i)
+    orders.append(OrderText(answer.orders[i]));
+  if (answer.orders.size() > kOrdersShown) orders.append(QStringLiteral("…"));
+  return QStringLiteral("答え: %1\n選択枝の順（%2 通り）: %3")
+      .arg(sentence)
+      .arg(answer.orders.size())
+      .arg(orders.join(QStringLiteral(" / ")));
+}
+
+}  // namespace
+
+ProblemDetail DescribeProblem(const SetCheck& check, std::size_t index) {
+  const CheckedProblem& checked = check.problems.at(index);
+  const Problem& problem = *checked.problem;
+  ProblemDetail detail;
+  detail.heading = QStringLiteral("問題 %1").arg(problem.number);
+  detail.japanese = cp932::Decode(problem.japanese);
+  detail.sentenceStart = cp932::Decode(problem.sentenceStart);
+  for (std::int32_t slot : checked.answer.filled)
+    detail.tiles.push_back(
+        {slot + 1, cp932::Decode(problem.choices[static_cast<std::size_t>(slot)])});
+  detail.sentenceEnd = cp932::Decode(problem.sentenceEnd);
+  detail.answer = AnswerText(checked);
+  for (const Finding& finding : check.FindingsOf(index))
+    detail.findings.append(
+        QStringLiteral("%1 [%2] %3")
+            .arg(StatusText(finding.severity))
+            .arg(QString::fromLatin1(finding.rule.data(),
+                                     static_cast<qsizetype>(finding.rule.size())))
+            .arg(finding.message));
+  return detail;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <vector>
+
+#include "publish/set_check.h"
+
+// One choice tile as the learner sees it.
+struct ChoiceTile {
+  int number = 0;  // the choice box, 1 to 7
+  QString text;
+};
+
+// A problem as a learner would see it, and the answer the check recovered,
+// as the detail pane of the companion window shows them.
+struct ProblemDetail {
+  QString heading;  // "問題 3"
+  QString japanese;
+  QString sentenceStart;
+  std::vector<ChoiceTile> tiles;  // the filled choices, in stored order
+  QString sentenceEnd;
+  QString answer;        // the recovered answer, or why there is none
+  QStringList findings;  // "警告 [few] ...", one per finding
+};
+
+ProblemDetail DescribeProblem(const SetCheck& check, std::size_t index);

@@ -1,0 +1,129 @@
+#include "publish_app/problem_table_model.h"
+
+#include <QStringList>
+
+#include "platform/cp932.h"
+
+namespace {
+
+QString RuleName(const Finding& finding) {
+  return QString::fromLatin1(finding.rule.data(), static_cast<qsizetype>(finding.rule.size()));
+}
+
+}  // namespace
+
+ProblemTableModel::ProblemTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void ProblemTableModel::SetCheck(const ::SetCheck* check) {
+  beginResetModel();
+  check_ = check;
+  endResetModel();
+}
+
+bool ProblemTableModel::Has(int row, Severity severity) const {
+  if (check_ == nullptr) return false;
+  for (const Finding& finding : check_->FindingsOf(static_cast<std::size_t>(row)))
+    if (finding.severity == severity) return true;
+  return false;
+}
+
+int ProblemTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || check_ == nullptr ? 0 : static_cast<int>(check_->problems.size());
+}
+
+int ProblemTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString StatusText(std::optional<Severity> worst) {
+  if (!worst) return QStringLiteral("OK");
+  switch (*worst) {
+    case Severity::Error:
+      return QStringLiteral("エラー");
+    case Severity::Warning:
+      return QStringLiteral("警告");
+    case Severity::Note:
+      return QStringLiteral("注記");
+  }
+  return {};
+}
+
+QVariant ProblemTableModel::data(const QModelIndex& index, int role) const {
+  if (check_ == nullptr || !index.isValid() || index.row() >= rowCount()) return {};
+  const auto row = static_cast<std::size_t>(index.row());
+  const CheckedProblem& checked = check_->problems[row];
+  const std::optional<Severity> worst = check_->WorstOf(row);
+  if (role == WorstRole) return worst ? static_cast<int>(*worst) : -1;
+  if (role == Qt::ToolTipRole) {
+    QStringList lines;
+    for (const Finding& finding : check_->FindingsOf(row))
+      lines.append(QStringLiteral("[%1] %2").arg(RuleName(finding), finding.message));
+    return lines.join(QLatin1Char('\n'));
+  }
+  switch (index.column()) {
+    case NumberColumn:
+      if (role == Qt::DisplayRole) return checked.problem->number;
+      if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+      break;
+    case EnglishColumn:
+      if (role == Qt::DisplayRole) return cp932::Decode(checked.problem->english);
+      break;
+    case StatusColumn:
+      if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return StatusText(worst);
+      if (role == Qt::DecorationRole) return icons_[worst ? static_cast<std::size_t>(*worst) : 3];
+      break;
+    case RulesColumn:
+      if (role == Qt::DisplayRole) {
+        QStringList rules;
+        for (const Finding& finding : check_->FindingsOf(row)) {
+          const QString name = RuleName(finding);
+          if (!rules.contains(name)) rules.append(name);
+        }
+        return rules.join(QStringLiteral(", "));
+      }
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+QVariant ProblemTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  switch (section) {
+    case NumberColumn:
+      return QStringLiteral("番号");
+    case EnglishColumn:
+      return QStringLiteral("英文");
+    case StatusColumn:
+      return QStringLiteral("状態");
+    case RulesColumn:
+      return QStringLiteral("指摘");
+    default:
+      return {};
+  }
+}
+
+void ProblemFilterModel::SetFilter(ProblemFilter filter) {
+  filter_ = filter;
+  invalidateFilter();
+}
+
+bool ProblemFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  const auto* model = qobject_cast<const ProblemTableModel*>(sourceModel());
+  if (model == nullptr) return true;
+  switch (filter_) {
+    case ProblemFilter::All:
+      return true;
+    case ProblemFilter::Errors:
+      return model->Has(sourceRow, Severity::Error);
+    case ProblemFilter::Warnings:
+      return model->Has(sourceRow, Severity::Warning);
+    case ProblemFilter::Notes:
+      return model->Has(sourceRow, Severity::Note);
+    case ProblemFilter::Clean:
+      return model->Check()->FindingsOf(static_cast<std::size_t>(sourceRow)).empty();
+  }
+  return true;
+}

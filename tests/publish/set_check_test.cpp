@@ -1,0 +1,235 @@
+#include "publish/set_check.h"
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "problem_fixture.h"
+
+namespace {
+
+QStringList RulesOf(const SetCheck& check, std::size_t index) {
+  QStringList rules;
+  for (const Finding& finding : check.FindingsOf(index))
+    rules.append(
+        QString::fromLatin1(finding.rule.data(), static_cast<qsizetype>(finding.rule.size())));
+  return rules;
+}
+
+QStringList SetRules(const SetCheck& check) {
+  QStringList rules;
+  for (const Finding& finding : check.findings)
+    if (finding.problem == 0) rules.append(QString::fromLatin1(finding.rule.data()));
+  return rules;
+}
+
+const Finding& Only(const SetCheck& check, std::string_view rule) {
+  const Finding* found = nullptr;
+  for (const Finding& finding : check.findings)
+    if (finding.rule == rule) found = &finding;
+  if (found == nullptr) qFatal("no finding %s", rule.data());
+  return *found;
+}
+
+std::string Cp932(QStringView text) { return cp932::FromUnicode(text); }
+
+ProblemLines BlankLines() {
+  ProblemLines p;
+  p.japanese.clear();
+  return p;
+}
+
+}  // namespace
+
+class SetCheckTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Each marking split by the editor's own split, then checked: the rules
+  // found for the problem, in the order the check reports them.
+  void splitProblems_data() {
+    QTest::addColumn<QByteArray>("english");
+    QTest::addColumn<QByteArray>("marking");
+    QTest::addColumn<QList<int>>("draws");
+    QTest::addColumn<QStringList>("rules");
+    QTest::addColumn<QString>("says");
+    const QByteArray boy("I am a boy.");
+    const QByteArray worked("I / am / a / boy / .|");
+    // clang-format off
+    QTest::newRow("worked example, shuffled") << boy << worked << QList<int>{0, 3}
+        << QStringList{} << QString();
+    QTest::newRow("left in answer order") << boy << worked << QList<int>{3, 3}
+        << QStringList{"unshuffled"} << QString();
+    QTest::newRow("no blanks: letters cut off") << QByteArray("I am a boy") << QByteArray("I/am/a/boy|")
+        << QList<int>{1} << QStringList{"rebuild", "few"}
+        << QString("組み立てられるのは「I」までで、その後の「am a boy」に合う選択枝も文末もありません（残りの選択枝: 1「m」）");
+    QTest::newRow("no blanks, emptied choice first") << QByteArray("I am a boy") << QByteArray("I/am/a/boy|")
+        << QList<int>{0} << QStringList{"rebuild", "few", "gap"} << QString("選択枝 1 が空なのに、その後の選択枝 2");
+    QTest::newRow("more than eight pieces") << QByteArray("It is one of the best books I have read")
+        << QByteArray("It / is / one / of / the / best / books / I / have / read|")
+        << QList<int>{8, 8, 8, 8, 8, 8, 8} << QStringList{"rebuild"}
+        << QString("「It is one of the best books I」までで、その後の「have read」に合う文末がありません（文末は「 read」）");
+    QTest::newRow("no |: the rest dropped") << QByteArray("I am a boy") << QByteArray("I / am / a boy")
+        << QList<int>{} << QStringList{"rebuild", "few"} << QString("その後の「a boy」に合う文末がありません");
+    QTest::newRow("| before /") << QByteArray("I am a boy x") << QByteArray("I am|a / boy / x")
+        << QList<int>{} << QStringList{"rebuild", "few"} << QString("文頭「a 」が英文「I am a boy x」の始まりと合いません");
+    QTest::newRow("// keeps the phrase") << QByteArray("I am very happy.") << QByteArray("I // am / very / happy / .|")
+        << QList<int>{0, 0} << QStringList{} << QString();
+    QTest::newRow("/| leaves no end") << QByteArray("I am a boy") << QByteArray("I / am / a boy /|")
+        << QList<int>{0} << QStringList{} << QString();
+    QTest::newRow("|| starts the phrase") << QByteArray("I am happy.") << QByteArray("I am|| happy / .|")
+        << QList<int>{} << QStringList{"rebuild", "few"} << QString("文頭「| happy 」");
+    QTest::newRow("instruction text split")
+        << boy << QByteArray::fromStdString(Cp932(u" /を適当な位置に挿入して下さい。最後は | を入れます。"))
+        << QList<int>{} << QStringList{"rebuild", "few"} << QString("英文の最初の「I am a boy.」に合う文末がありません");
+    QTest::newRow("no / at all") << boy << QByteArray("I am a boy.|") << QList<int>{}
+        << QStringList{"few"} << QString("選択枝が 0 個しかありません");
+    QTest::newRow("two phrases, the one draw swaps") << boy << QByteArray("I / am / a boy / .|")
+        << QList<int>{0} << QStringList{} << QString();
+    QTest::newRow("two phrases, the one draw keeps") << boy << QByteArray("I / am / a boy / .|")
+        << QList<int>{1} << QStringList{"unshuffled"} << QString();
+    QTest::newRow("equal phrases") << QByteArray("I think that that is right.")
+        << QByteArray("I / think / that / that / is / right / .|") << QList<int>{0, 0, 0, 0}
+        << QStringList{"ambiguous"} << QString("答えの順が 2 通りあります: 選択枝 3, 4 は入れ替えても英文になります");
+    QTest::newRow("blanks differ only") << QByteArray("  I am   a boy .") << worked << QList<int>{0, 3}
+        << QStringList{} << QString();
+    QTest::newRow("English left empty") << QByteArray() << worked << QList<int>{0, 3}
+        << QStringList{"rebuild", "empty"} << QString("英文がないので");
+    QTest::newRow("not split yet") << boy << QByteArray() << QList<int>{}
+        << QStringList{"rebuild", "few"} << QString("選択枝も文頭も文末も空です");
+    // clang-format on
+  }
+  void splitProblems() {
+    QFETCH(QByteArray, english);
+    QFETCH(QByteArray, marking);
+    QFETCH(QList<int>, draws);
+    QFETCH(QStringList, rules);
+    QFETCH(QString, says);
+    const ProblemSet set =
+        SetOf(SetLines({SplitProblem(english.toStdString(), marking.toStdString(), draws)}));
+    const SetCheck check = CheckSet(set);
+    QCOMPARE(SetRules(check), QStringList{});
+    QCOMPARE(RulesOf(check, 0), rules);
+    QCOMPARE(check.problems[0].HasError(), rules.contains(QStringLiteral("rebuild")));
+    if (!says.isEmpty()) {
+      QStringList messages;
+      for (const Finding& finding : check.FindingsOf(0)) messages.append(finding.message);
+      QVERIFY2(messages.join('\n').contains(says), qPrintable(messages.join('\n')));
+    }
+  }
+
+  void blankProblemCountsOnceAndIsNotPublished() {
+    const SetCheck check = CheckSet(SetOf(SetLines({BlankLines()})));
+    QCOMPARE(RulesOf(check, 0), QStringList{"blank"});
+    QVERIFY(!check.problems[0].HasError());
+    QVERIFY(!check.problems[0].Publishable());
+  }
+
+  void missingJapaneseOrEnglish() {
+    ProblemLines p = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
+    p.japanese.clear();
+    const SetCheck check = CheckSet(SetOf(SetLines({p})));
+    QCOMPARE(RulesOf(check, 0), QStringList{"empty"});
+    QCOMPARE(check.findings[0].message, QStringLiteral("和文がありません"));
+    QVERIFY(check.problems[0].Publishable());
+
+    ProblemLines onlyJapanese{};
+    const SetCheck alone = CheckSet(SetOf(SetLines({onlyJapanese})));
+    QCOMPARE(RulesOf(alone, 0), (QStringList{"rebuild", "empty", "few"}));
+    QVERIFY(alone.problems[0].HasError());
+  }
+
+  void gapBetweenChoices() {
+    ProblemLines p;
+    p.english = "I am a boy.";
+    p.sentenceStart = "I";
+    p.choices = {"a boy", "", "am"};
+    p.sentenceEnd = ".";
+    const SetCheck check = CheckSet(SetOf(SetLines({p})));
+    QCOMPARE(RulesOf(check, 0), QStringList{"gap"});
+    QCOMPARE(Only(check, rule::Gap).message,
+             QStringLiteral("選択枝 2 が空なのに、その後の選択枝 3 に文字があります"));
+    QCOMPARE(check.problems[0].answer.orders, (std::vector<ChoiceOrder>{{2, 0}}));
+  }
+
+  void sameEnglishNamesBothProblems() {
+    const ProblemLines a = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
+    const ProblemLines b = SplitProblem("I am  a boy .", "I / am / a / boy / .|", {0, 3});
+    const ProblemLines other = SplitProblem("You are a girl.", "You / are / a / girl / .|", {0, 3});
+    const SetCheck check = CheckSet(SetOf(SetLines({a, other, b})));
+    QCOMPARE(RulesOf(check, 0), QStringList{});
+    QCOMPARE(RulesOf(check, 2), QStringList{"duplicate"});
+    const Finding& duplicate = Only(check, rule::Duplicate);
+    QCOMPARE(duplicate.problem, 3);
+    QVERIFY(duplicate.message.startsWith(QStringLiteral("問題 1 と問題 3 の英文が同じです")));
+  }
+
+  void lineCounts_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("empty file") << 0 << 0 << QString("ファイルが空です（タイトルの行と 1 問 11 行が要ります）");
+    QTest::newRow("title only") << 1 << 0 << QString("タイトルの行しかなく、問題がありません");
+    QTest::newRow("short first problem") << 5 << 0 << QString("行が 5 行しかなく、1 問分には 7 行足りません");
+    QTest::newRow("three stray lines") << 26 << 2
+        << QString("行数 26 は 1 + 11×問題数 になっていません: 問題 2 の後に 3 行が余っています（1 問分には 8 行足りません）");
+    QTest::newRow("an empty line at the end") << 13 << 1
+        << QString("行数 13 は 1 + 11×問題数 になっていません: 問題 1 の後に 1 行が余っています（1 問分には 10 行足りません）");
+    // clang-format on
+  }
+  void lineCounts() {
+    QFETCH(int, lines);
+    QFETCH(int, problems);
+    QFETCH(QString, message);
+    const SetCheck check =
+        CheckSet(SetOf(std::vector<std::string>(static_cast<std::size_t>(lines))));
+    QCOMPARE(check.problems.size(), static_cast<std::size_t>(problems));
+    QCOMPARE(SetRules(check), QStringList{"lines"});
+    QCOMPARE(check.findings[0].severity, Severity::Error);
+    QCOMPARE(check.findings[0].message, message);
+  }
+
+  void wellFormedSetHasNoSetFinding() {
+    QCOMPARE(SetRules(CheckSet(SetOf(SetLines({ProblemLines{}, ProblemLines{}})))), QStringList{});
+  }
+
+  void oddBytesSayWhereAndWhat() {
+    ProblemLines p = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
+    p.japanese = "ab\xff\x82\xa0\x80";  // 0x82 0xA0 is あ
+    p.choices[1] += "\x81";             // a lead byte with no trail byte
+    const SetCheck check = CheckSet(SetOf(SetLines({p}, "\x80title")));
+    QCOMPARE(SetRules(check), QStringList{"bytes"});
+    QCOMPARE(check.findings[0].message,
+             QStringLiteral(
+                 "タイトルの 1 バイト目の 0x80 は Shift_JIS（コードページ 932）の文字ではありません"
+                 "（ファイルの 1 行目）"));
+    // The cut trail byte also spoils the answer.
+    QCOMPARE(RulesOf(check, 0), (QStringList{"rebuild", "bytes", "bytes"}));
+    const std::span<const Finding> notes = check.FindingsOf(0).subspan(1);
+    QCOMPARE(notes[0].severity, Severity::Note);
+    QCOMPARE(notes[0].message,
+             QStringLiteral(
+                 "和文の 3 バイト目の 0xff は Shift_JIS（コードページ 932）の文字ではありません"
+                 "（ファイルの 2 行目）。この欄にはほかに 1 個あります"));
+    QVERIFY2(notes[1].message.startsWith(QStringLiteral("選択枝 2 の")),
+             qPrintable(notes[1].message));
+    QVERIFY(notes[1].message.contains(QStringLiteral("0x81")));
+    QVERIFY(notes[1].message.contains(QStringLiteral("ファイルの 5 行目")));
+  }
+
+  void worstSeverityAndCounts() {
+    const ProblemLines good = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
+    const ProblemLines cut = SplitProblem("I am a boy", "I/am/a/boy|", {1});
+    const SetCheck check = CheckSet(SetOf(SetLines({good, cut, BlankLines()})));
+    QCOMPARE(check.WorstOf(0), std::nullopt);
+    QCOMPARE(check.WorstOf(1), std::optional<Severity>(Severity::Error));
+    QCOMPARE(check.WorstOf(2), std::optional<Severity>(Severity::Warning));
+    QCOMPARE(check.Count(Severity::Error), 1);
+    QCOMPARE(check.Count(Severity::Warning), 2);
+    QCOMPARE(check.Count(Severity::Note), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(SetCheckTest)
+#include "set_check_test.moc"
