@@ -3,6 +3,8 @@
 #include "publish_app/check_command.h"
 #include "publish_app/page_command.h"
 #include "publish_app/worksheet_command.h"
+#include "publish_app/moodle_command.h"
+#include "publish_app/qti_command.h"
 
 const std::vector<Subcommand>& Subcommands() {
   // One line per subcommand.
@@ -12,6 +14,9 @@ const std::vector<Subcommand>& Subcommands() {
        RunPage},
       {"worksheet", "worksheet FILE -o OUT.pdf [--key]",
        "write the printed worksheet, with its answer key on --key", true, RunWorksheet},
+      {"qti", "qti FILE [-o OUT.zip]", "export the set as a QTI 3.0 package", false, RunQti},
+      {"moodle", "moodle FILE [-o OUT.xml]", "export the set as Moodle XML ordering questions",
+       false, RunMoodle},
   };
   return table;
 }

@@ -1,0 +1,113 @@
+#include "publish/moodle_xml.h"
+
+#include "publish/xml_text.h"
+
+namespace {
+
+// One HTML paragraph, written inside a CDATA section: the text is escaped
+// for HTML, so it holds no ">" and can never end the section early.
+void AppendHtmlParagraph(std::string& out, const char* lang, std::string_view text) {
+  out += "<p lang=\"";
+  out += lang;
+  out += "\">";
+  xml::AppendText(out, text);
+  out += "</p>";
+}
+
+void AppendFrame(std::string& out, const Problem& problem) {
+  const std::string_view start = xml::TrimBlanks(problem.sentenceStart);
+  const std::string_view end = xml::TrimBlanks(problem.sentenceEnd);
+  out += "<p lang=\"en\">";
+  if (!start.empty()) {
+    xml::AppendText(out, start);
+    out += ' ';
+  }
+  out += "____";
+  if (!end.empty()) {
+    out += ' ';
+    xml::AppendText(out, end);
+  }
+  out += "</p>";
+}
+
+void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::string& name) {
+  const Problem& problem = *checked.problem;
+  out += "  <question type=\"ordering\">\n    <name>\n      <text>" + name +
+         "</text>\n    </name>\n    <questiontext format=\"html\">\n      <text><![CDATA[";
+  const std::string_view japanese = xml::TrimBlanks(problem.japanese);
+  if (!japanese.empty()) AppendHtmlParagraph(out, "ja", japanese);
+  AppendFrame(out, problem);
+  out +=
+      "]]></text>\n    </questiontext>\n    <generalfeedback format=\"html\">\n      "
+      "<text><![CDATA[";
+  AppendHtmlParagraph(out, "en", xml::TrimBlanks(problem.english));
+  out +=
+      "]]></text>\n    </generalfeedback>\n"
+      "    <defaultgrade>1</defaultgrade>\n"
+      "    <penalty>0.3333333</penalty>\n"
+      "    <hidden>0</hidden>\n"
+      "    <layouttype>HORIZONTAL</layouttype>\n"
+      "    <selecttype>ALL</selecttype>\n"
+      "    <selectcount>0</selectcount>\n"
+      "    <gradingtype>ALL_OR_NOTHING</gradingtype>\n"
+      "    <showgrading>SHOW</showgrading>\n"
+      "    <numberingstyle>none</numberingstyle>\n"
+      "    <correctfeedback format=\"html\">\n      <text></text>\n    </correctfeedback>\n"
+      "    <partiallycorrectfeedback format=\"html\">\n      <text></text>\n"
+      "    </partiallycorrectfeedback>\n"
+      "    <incorrectfeedback format=\"html\">\n      <text></text>\n    </incorrectfeedback>\n";
+  // "fraction" holds each item's place in the correct order, from 1.
+  int place = 0;
+  for (std::int32_t slot : checked.answer.orders.front()) {
+    out += "    <answer fraction=\"" + std::to_string(++place) +
+           "\" format=\"html\">\n      <text><![CDATA[";
+    xml::AppendText(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
+    out += "]]></text>\n    </answer>\n";
+  }
+  out += "  </question>\n";
+}
+
+}  // namespace
+
+std::string MoodleCategoryName(std::string_view title) {
+  std::string name;
+  for (char c : title) {
+    name += c;
+    if (c == '/') name += '/';
+  }
+  if (!name.empty() && name.front() == '/') name.insert(0, 1, ' ');
+  if (!name.empty() && name.back() == '/') name += ' ';
+  return name;
+}
+
+bool WriteMoodleXml(const ExportPlan& plan, std::string_view title,
+                    const std::function<bool(std::string_view)>& write) {
+  constexpr std::size_t kPiece = 1 << 20;
+  std::string out;
+  out.reserve(kPiece + 64 * 1024);
+  out +=
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
+      "  <question type=\"category\">\n    <category>\n      <text>$course$/top/";
+  xml::AppendUtf8(out, MoodleCategoryName(title));
+  out +=
+      "</text>\n    </category>\n    <info format=\"html\">\n      <text></text>\n    </info>\n"
+      "  </question>\n";
+  for (const CheckedProblem* checked : plan.problems) {
+    AppendQuestion(out, *checked, ProblemName(checked->problem->number, plan.nameWidth));
+    if (out.size() >= kPiece) {
+      if (!write(out)) return false;
+      out.clear();
+    }
+  }
+  out += "</quiz>\n";
+  return write(out);
+}
+
+std::string MoodleXml(const ExportPlan& plan, std::string_view title) {
+  std::string whole;
+  WriteMoodleXml(plan, title, [&whole](std::string_view piece) {
+    whole += piece;
+    return true;
+  });
+  return whole;
+}

@@ -1,0 +1,195 @@
+#include "publish/qti_package.h"
+
+#include "publish/xml_text.h"
+
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+constexpr std::string_view kAsiNamespace =
+    " xmlns=\"http://www.imsglobal.org/xsd/imsqtiasi_v3p0\""
+    " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+    " xsi:schemaLocation=\"http://www.imsglobal.org/xsd/imsqtiasi_v3p0"
+    " https://purl.imsglobal.org/spec/qti/v3p0/schema/xsd/imsqti_asiv3p0_v1p0.xsd\"";
+constexpr std::string_view kMatchCorrect =
+    "https://purl.imsglobal.org/spec/qti/v3p0/rptemplates/match_correct.xml";
+
+std::string ChoiceIdentifier(std::int32_t slot) { return "C" + std::to_string(slot + 1); }
+
+// "start ____ end", each part trimmed; a missing start or end is left out.
+void AppendFrame(std::string& out, const Problem& problem) {
+  const std::string_view start = xml::TrimBlanks(problem.sentenceStart);
+  const std::string_view end = xml::TrimBlanks(problem.sentenceEnd);
+  if (!start.empty()) {
+    xml::AppendText(out, start);
+    out += ' ';
+  }
+  out += "____";
+  if (!end.empty()) {
+    out += ' ';
+    xml::AppendText(out, end);
+  }
+}
+
+void AppendSetScore(std::string& out, const char* score) {
+  out += "<qti-set-outcome-value identifier=\"SCORE\"><qti-base-value base-type=\"float\">";
+  out += score;
+  out += "</qti-base-value></qti-set-outcome-value>";
+}
+
+// SCORE is 1 when the response is any of the accepted orders, else 0.
+void AppendAnyOrderProcessing(std::string& out, const std::vector<ChoiceOrder>& orders) {
+  out += "  <qti-response-processing>\n    <qti-response-condition>\n      <qti-response-if>\n";
+  out += "        <qti-or>\n";
+  for (const ChoiceOrder& order : orders) {
+    out += "          <qti-match><qti-variable identifier=\"RESPONSE\"/><qti-ordered>";
+    for (std::int32_t slot : order) {
+      out += "<qti-base-value base-type=\"identifier\">";
+      out += ChoiceIdentifier(slot);
+      out += "</qti-base-value>";
+    }
+    out += "</qti-ordered></qti-match>\n";
+  }
+  out += "        </qti-or>\n        ";
+  AppendSetScore(out, "1");
+  out += "\n      </qti-response-if>\n      <qti-response-else>";
+  AppendSetScore(out, "0");
+  out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
+}
+
+}  // namespace
+
+std::string QtiItemPath(const std::string& identifier) { return "items/" + identifier + ".xml"; }
+
+std::string QtiItem(const CheckedProblem& checked, const std::string& identifier) {
+  const Problem& problem = *checked.problem;
+  const AnswerSearch& answer = checked.answer;
+  const std::string_view japanese = xml::TrimBlanks(problem.japanese);
+  std::string out;
+  out.reserve(2048);
+  out += kDeclaration;
+  out += "<qti-assessment-item";
+  out += kAsiNamespace;
+  out += " identifier=\"" + identifier + "\" title=\"";
+  if (japanese.empty())
+    out += identifier;
+  else
+    xml::AppendText(out, japanese);
+  out += "\" adaptive=\"false\" time-dependent=\"false\" xml:lang=\"en\">\n";
+
+  out +=
+      "  <qti-response-declaration identifier=\"RESPONSE\" cardinality=\"ordered\""
+      " base-type=\"identifier\">\n    <qti-correct-response>";
+  for (std::int32_t slot : answer.orders.front())
+    out += "<qti-value>" + ChoiceIdentifier(slot) + "</qti-value>";
+  out += "</qti-correct-response>\n  </qti-response-declaration>\n";
+  out +=
+      "  <qti-outcome-declaration identifier=\"SCORE\" cardinality=\"single\" base-type=\"float\">"
+      "<qti-default-value><qti-value>0</qti-value></qti-default-value>"
+      "</qti-outcome-declaration>\n";
+
+  out +=
+      "  <qti-item-body>\n    <qti-order-interaction response-identifier=\"RESPONSE\""
+      " shuffle=\"true\" orientation=\"horizontal\">\n      <qti-prompt>";
+  if (!japanese.empty()) {
+    out += "<p xml:lang=\"ja\">";
+    xml::AppendText(out, japanese);
+    out += "</p>";
+  }
+  out += "<p xml:lang=\"en\">";
+  AppendFrame(out, problem);
+  out += "</p></qti-prompt>\n";
+  for (std::int32_t slot : answer.filled) {
+    out += "      <qti-simple-choice identifier=\"" + ChoiceIdentifier(slot) + "\">";
+    xml::AppendText(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
+    out += "</qti-simple-choice>\n";
+  }
+  out += "    </qti-order-interaction>\n  </qti-item-body>\n";
+
+  if (answer.orders.size() == 1) {
+    out += "  <qti-response-processing template=\"";
+    out += kMatchCorrect;
+    out += "\"/>\n";
+  } else {
+    AppendAnyOrderProcessing(out, answer.orders);
+  }
+  out += "</qti-assessment-item>\n";
+  return out;
+}
+
+std::string QtiTest(const ExportPlan& plan, std::string_view title) {
+  std::string out;
+  out += kDeclaration;
+  out += "<qti-assessment-test";
+  out += kAsiNamespace;
+  out += " identifier=\"TEST\" title=\"";
+  xml::AppendUtf8(out, title);
+  out +=
+      "\">\n"
+      "  <qti-outcome-declaration identifier=\"SCORE\" cardinality=\"single\""
+      " base-type=\"float\"/>\n"
+      "  <qti-test-part identifier=\"PART\" navigation-mode=\"nonlinear\""
+      " submission-mode=\"individual\">\n"
+      "    <qti-assessment-section identifier=\"SECTION\" title=\"";
+  xml::AppendUtf8(out, title);
+  out += "\" visible=\"true\">\n";
+  for (const CheckedProblem* checked : plan.problems) {
+    const std::string name = ProblemName(checked->problem->number, plan.nameWidth);
+    out += "      <qti-assessment-item-ref identifier=\"" + name + "\" href=\"" +
+           QtiItemPath(name) + "\"/>\n";
+  }
+  out +=
+      "    </qti-assessment-section>\n  </qti-test-part>\n"
+      "  <qti-outcome-processing>\n"
+      "    <qti-set-outcome-value identifier=\"SCORE\"><qti-sum><qti-test-variables"
+      " variable-identifier=\"SCORE\"/></qti-sum></qti-set-outcome-value>\n"
+      "  </qti-outcome-processing>\n"
+      "</qti-assessment-test>\n";
+  return out;
+}
+
+std::string QtiManifest(const ExportPlan& plan) {
+  std::string out;
+  out += kDeclaration;
+  out +=
+      "<manifest xmlns=\"http://www.imsglobal.org/xsd/qti/qtiv3p0/imscp_v1p1\""
+      " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+      " xsi:schemaLocation=\"http://www.imsglobal.org/xsd/qti/qtiv3p0/imscp_v1p1"
+      " https://purl.imsglobal.org/spec/qti/v3p0/schema/xsd/imsqtiv3p0_imscpv1p2_v1p0.xsd\""
+      " identifier=\"MANIFEST\">\n"
+      "  <metadata>\n    <schema>QTI Package</schema>\n"
+      "    <schemaversion>3.0.0</schemaversion>\n  </metadata>\n"
+      "  <organizations/>\n  <resources>\n"
+      "    <resource identifier=\"RES-TEST\" type=\"imsqti_test_xmlv3p0\" href=\"test.xml\">\n"
+      "      <file href=\"test.xml\"/>\n";
+  std::vector<std::string> names;
+  names.reserve(plan.problems.size());
+  for (const CheckedProblem* checked : plan.problems)
+    names.push_back(ProblemName(checked->problem->number, plan.nameWidth));
+  for (const std::string& name : names)
+    out += "      <dependency identifierref=\"RES-" + name + "\"/>\n";
+  out += "    </resource>\n";
+  for (const std::string& name : names) {
+    const std::string path = QtiItemPath(name);
+    out += "    <resource identifier=\"RES-" + name + "\" type=\"imsqti_item_xmlv3p0\" href=\"" +
+           path + "\">\n      <file href=\"" + path + "\"/>\n    </resource>\n";
+  }
+  out += "  </resources>\n</manifest>\n";
+  return out;
+}
+
+std::vector<ZipEntry> QtiPackageFiles(const ExportPlan& plan, std::string_view title) {
+  std::vector<ZipEntry> files;
+  files.reserve(plan.problems.size() + 2);
+  files.push_back({"imsmanifest.xml", [&plan] { return QtiManifest(plan); }});
+  files.push_back({"test.xml", [&plan, title] { return QtiTest(plan, title); }});
+  for (const CheckedProblem* checked : plan.problems) {
+    std::string name = ProblemName(checked->problem->number, plan.nameWidth);
+    std::string path = QtiItemPath(name);
+    files.push_back({std::move(path), [checked, name] { return QtiItem(*checked, name); }});
+  }
+  return files;
+}
+
+void WriteQtiPackage(const ExportPlan& plan, std::string_view title, QIODevice& device) {
+  WriteZipArchive(QtiPackageFiles(plan, title), device);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/export_plan.h"
+#include "publish/set_check.h"
+#include "publish/zip_archive.h"
+
+// A QTI 3.0 content package of a set: imsmanifest.xml, the assessment test
+// (test.xml) and one assessment item per problem (items/NAME.xml).
+
+// The item of one problem: an order interaction over the non-empty choices
+// in stored order (identifiers C1 to C7 after their slots), the Japanese
+// sentence and the frame "start ____ end" in the prompt, and the recovered
+// answer order as the correct response. A problem with one accepted order
+// is scored by the standard match_correct template; one with more scores 1
+// for any of them, by response processing that matches each in turn (a
+// response mapping cannot do this: it maps single identifiers, not orders).
+std::string QtiItem(const CheckedProblem& checked, const std::string& identifier);
+
+// The assessment test: the items in set order in one section, under the title.
+std::string QtiTest(const ExportPlan& plan, std::string_view title);
+
+// The manifest: the test and every item as resources, each naming its file.
+std::string QtiManifest(const ExportPlan& plan);
+
+// Every file of the package, manifest first; each made when it is read.
+// The plan (and the title) must outlive the entries.
+std::vector<ZipEntry> QtiPackageFiles(const ExportPlan& plan, std::string_view title);
+
+// Writes the package as a zip to `device` (seekable); throws EStreamError.
+void WriteQtiPackage(const ExportPlan& plan, std::string_view title, QIODevice& device);
+
+// The path of an item's file inside the package.
+std::string QtiItemPath(const std::string& identifier);

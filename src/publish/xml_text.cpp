@@ -1,0 +1,104 @@
+#include "publish/xml_text.h"
+
+#include "platform/cp932.h"
+
+namespace xml {
+namespace {
+
+void AppendCodePoint(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Appends one character, escaped.
+void AppendEscaped(std::string& out, char32_t c) {
+  switch (c) {
+    case '&':
+      out += "&amp;";
+      return;
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '"':
+      out += "&quot;";
+      return;
+    case '\'':
+      out += "&apos;";
+      return;
+    default:
+      break;
+  }
+  // XML 1.0 allows tab, LF and CR below 0x20; the problem reader never
+  // leaves LF or CR in a line, so a tab is the only one that can come.
+  if ((c < 0x20 && c != '\t') || c == 0xFFFE || c == 0xFFFF) c = cp932::InvalidMark;
+  AppendCodePoint(out, c);
+}
+
+// An ASCII character that needs no escape and no replacement.
+bool IsPlainAscii(unsigned char c) {
+  return c < 0x80 && (c >= 0x20 || c == '\t') && c != '&' && c != '<' && c != '>' && c != '"' &&
+         c != '\'';
+}
+
+bool IsBlankAt(std::string_view text, std::size_t at) {
+  return text[at] == ' ' || (at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 &&
+                             static_cast<unsigned char>(text[at + 1]) == 0x40);
+}
+
+}  // namespace
+
+void AppendText(std::string& out, std::string_view cp932Text) {
+  while (!cp932Text.empty()) {
+    // Plain ASCII is the same in both: copy such a run at once.
+    std::size_t run = 0;
+    while (run < cp932Text.size() && IsPlainAscii(static_cast<unsigned char>(cp932Text[run])))
+      ++run;
+    out.append(cp932Text.substr(0, run));
+    cp932Text.remove_prefix(run);
+    if (cp932Text.empty()) break;
+    const int length = cp932::CharLength(cp932Text);
+    AppendEscaped(out, cp932::DecodeChar(cp932Text));
+    cp932Text.remove_prefix(static_cast<std::size_t>(length));
+  }
+}
+
+void AppendUtf8(std::string& out, std::string_view utf8Text) {
+  for (char c : utf8Text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+      AppendEscaped(out, byte);
+    else
+      out += c;
+  }
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  // A blank is one byte or the pair 0x81 0x40; walk by characters so that a
+  // trail byte 0x40 is never taken for half a blank.
+  std::size_t begin = 0;
+  std::size_t end = 0;  // end of the last non-blank character
+  bool seenText = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = static_cast<std::size_t>(cp932::CharLength(text.substr(at)));
+    if (!IsBlankAt(text, at)) {
+      if (!seenText) begin = at;
+      seenText = true;
+      end = at + length;
+    }
+    at += length;
+  }
+  return seenText ? text.substr(begin, end - begin) : std::string_view();
+}
+
+}  // namespace xml

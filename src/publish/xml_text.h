@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Appending problem text to XML being written as UTF-8.
+namespace xml {
+
+// Appends code page 932 text as UTF-8 with & < > " and ' escaped, so the
+// result is safe in element text and in attribute values alike. A byte that
+// is no character, and a control character that XML 1.0 forbids, become
+// U+FFFD, so the document stays well-formed whatever the problem holds.
+void AppendText(std::string& out, std::string_view cp932Text);
+
+// The same for text that is already UTF-8 (the program's own literals).
+void AppendUtf8(std::string& out, std::string_view utf8Text);
+
+// The text with blanks (ASCII and the full-width blank) cut from both ends.
+std::string_view TrimBlanks(std::string_view cp932Text);
+
+}  // namespace xml

@@ -1,0 +1,133 @@
+#include "publish/export_plan.h"
+
+#include <QTest>
+
+#include "publish/set_builder.h"
+
+Q_DECLARE_METATYPE(ExportTarget)
+
+namespace {
+
+// 1 unique, 2 no order rebuilds it, 3 equal choices, 4 two orders without
+// equal choices.
+ProblemSet MixedSet() {
+  return BuildSet(
+      u"Mixed", {
+                    {u"兄は東京に住んでいる。",
+                     u"My brother lives in Tokyo.",
+                     {u"in Tokyo", u"lives"},
+                     u".",
+                     u"My brother"},
+                    {u"壊れた", u"This is broken.", {u"is", u"brokn"}, u".", u"This"},
+                    {u"赤と赤", u"I like red and red.", {u"red", u"and", u"red"}, u".", u"I like"},
+                    {u"だめ", u"She said no no no.", {u"no no", u"no"}, u".", u"She said"},
+                });
+}
+
+std::vector<std::int32_t> Numbers(const ExportPlan& plan) {
+  std::vector<std::int32_t> numbers;
+  for (const CheckedProblem* p : plan.problems) numbers.push_back(p->problem->number);
+  return numbers;
+}
+
+}  // namespace
+
+class ExportPlanTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void leavesOut_data() {
+    QTest::addColumn<ExportTarget>("target");
+    QTest::addColumn<std::vector<std::int32_t>>("exported");
+    QTest::addColumn<QStringList>("notices");  // "problem severity rule"
+    QTest::newRow("QTI") << ExportTarget::Qti << std::vector<std::int32_t>{1, 3, 4}
+                         << QStringList{"2 error rebuild", "3 note ambiguous", "4 note ambiguous"};
+    QTest::newRow("Moodle") << ExportTarget::Moodle << std::vector<std::int32_t>{1}
+                            << QStringList{"2 error rebuild", "3 warning duplicate",
+                                           "4 warning ambiguous"};
+  }
+  void leavesOut() {
+    QFETCH(ExportTarget, target);
+    QFETCH(std::vector<std::int32_t>, exported);
+    QFETCH(QStringList, notices);
+    const ProblemSet set = MixedSet();
+    const SetCheck check = CheckSet(set);
+    const ExportPlan plan = PlanExport(check, target);
+    QCOMPARE(Numbers(plan), exported);
+    QStringList got;
+    for (const ExportNotice& n : plan.notices)
+      got << QStringLiteral("%1 %2 %3")
+                 .arg(n.problem)
+                 .arg(QLatin1String(SeverityName(n.severity).data()), QLatin1String(n.rule.data()));
+    QCOMPARE(got, notices);
+    QCOMPARE(plan.leftOut, 4 - static_cast<std::int32_t>(exported.size()));
+  }
+
+  void messagesSayWhatAndThatItIsLeftOut() {
+    const ProblemSet set = MixedSet();
+    const SetCheck check = CheckSet(set);
+    const ExportPlan moodle = PlanExport(check, ExportTarget::Moodle);
+    QCOMPARE(moodle.notices[1].message,
+             QStringLiteral("同じ選択枝「red」が2つあります。Moodle は同じ項目を受け付けません"
+                            "（書き出しません）"));
+    QCOMPARE(moodle.notices[2].message,
+             QStringLiteral("正解の順が 2 通りあります。Moodle の並べ替え問題は正解の順を1つしか"
+                            "持てません（書き出しません）"));
+    const ExportPlan qti = PlanExport(check, ExportTarget::Qti);
+    QCOMPARE(qti.notices[1].message,
+             QStringLiteral("正解の順が 2 通りあります。どの順も正解として書き出します"));
+  }
+
+  void strayLinesAreNamedForTheSet() {
+    ProblemSet whole = MixedSet();
+    TStringList lines;
+    for (int i = 0; i < whole.lines.Count(); ++i) lines.Add(whole.lines.View(i));
+    lines.Add("stray");
+    const ProblemSet set = ProblemSetFromLines(std::move(lines));
+    const SetCheck check = CheckSet(set);
+    const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
+    QCOMPARE(plan.notices.front().problem, 0);
+    QCOMPARE(plan.notices.front().severity, Severity::Error);
+    QVERIFY(plan.notices.front().message.endsWith(QStringLiteral("（書き出しません）")));
+    QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 3, 4}));
+  }
+
+  void blankProblemIsLeftOutOfBoth() {
+    // The editor pads a short set with an all-empty problem; it must never
+    // become an item without choices.
+    const ProblemSet set = BuildSet(u"Padded", {{u"兄は東京に住んでいる。",
+                                                 u"My brother lives in Tokyo.",
+                                                 {u"in Tokyo", u"lives"},
+                                                 u".",
+                                                 u"My brother"},
+                                                {u"", u"", {}, u"", u""}});
+    const SetCheck check = CheckSet(set);
+    for (ExportTarget target : {ExportTarget::Qti, ExportTarget::Moodle}) {
+      const ExportPlan plan = PlanExport(check, target);
+      QCOMPARE(Numbers(plan), std::vector<std::int32_t>{1});
+      QCOMPARE(plan.leftOut, 1);
+      QCOMPARE(plan.notices.size(), std::size_t{1});
+      QCOMPARE(plan.notices[0].problem, 2);
+      QCOMPARE(plan.notices[0].rule, rule::Blank);
+    }
+  }
+
+  void namesAreShortAndSortInSetOrder() {
+    QCOMPARE(ProblemName(7, 3), std::string("Q007"));
+    QCOMPARE(ProblemName(123, 3), std::string("Q123"));
+    QCOMPARE(ProblemName(42, 6), std::string("Q000042"));
+    const ProblemSet set = MixedSet();
+    const SetCheck check = CheckSet(set);
+    QCOMPARE(PlanExport(check, ExportTarget::Qti).nameWidth, 3);
+  }
+
+  void titleFallsBackWhenBlank() {
+    const ProblemSet set = BuildSet(u"\u3000 ", {});
+    QCOMPARE(SetTitle(set, QStringLiteral("unit1")), std::string("unit1"));
+    const ProblemSet named = BuildSet(u" 第1回 ", {});
+    QCOMPARE(QString::fromStdString(SetTitle(named, QStringLiteral("unit1"))),
+             QStringLiteral("第1回"));
+  }
+};
+
+QTEST_APPLESS_MAIN(ExportPlanTest)
+#include "export_plan_test.moc"

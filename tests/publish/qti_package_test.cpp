@@ -1,0 +1,118 @@
+#include "publish/qti_package.h"
+
+#include <zip.h>
+
+#include <QBuffer>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "publish/set_builder.h"
+
+namespace {
+
+ProblemSet SmallSet() {
+  return BuildSet(u"Unit \"1\" & <2>",
+                  {
+                      {u"兄は東京に住んでいる。",
+                       u"My brother lives in Tokyo & Osaka.",
+                       {u"in Tokyo & Osaka", u"lives"},
+                       u".",
+                       u"My brother"},
+                      {u"だめ", u"She said no no no.", {u"no no", u"", u"no"}, u".", u"She said"},
+                  });
+}
+
+// The texts of every element named `name`, and the attribute `attribute`
+// of each, read back with a real XML reader (which fails on bad XML).
+struct Found {
+  QStringList texts;
+  QStringList attributes;
+};
+Found Read(const std::string& xml, const QString& name, const QString& attribute = {}) {
+  QXmlStreamReader reader(QByteArray::fromStdString(xml));
+  Found found;
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != name) continue;
+    if (!attribute.isEmpty()) found.attributes << reader.attributes().value(attribute).toString();
+    found.texts << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+  }
+  if (reader.hasError()) qWarning() << reader.errorString() << reader.lineNumber();
+  return reader.hasError() ? Found{{"not well-formed"}, {}} : found;
+}
+
+}  // namespace
+
+class QtiPackageTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void itemHoldsTheProblem() {
+    const ProblemSet set = SmallSet();
+    const SetCheck check = CheckSet(set);
+    const std::string item = QtiItem(check.problems[0], "Q001");
+    QCOMPARE(Read(item, "qti-value").texts, (QStringList{"C2", "C1", "0"}));
+    const Found choices = Read(item, "qti-simple-choice", "identifier");
+    QCOMPARE(choices.attributes, (QStringList{"C1", "C2"}));  // stored order
+    QCOMPARE(choices.texts, (QStringList{"in Tokyo & Osaka", "lives"}));
+    QCOMPARE(Read(item, "p", "xml:lang").attributes, (QStringList{"ja", "en"}));
+    QCOMPARE(Read(item, "p").texts, (QStringList{"兄は東京に住んでいる。", "My brother ____ ."}));
+    QCOMPARE(Read(item, "qti-order-interaction", "shuffle").attributes, QStringList{"true"});
+    QCOMPARE(Read(item, "qti-response-processing", "template").attributes,
+             QStringList{"https://purl.imsglobal.org/spec/qti/v3p0/rptemplates/match_correct.xml"});
+  }
+
+  void ambiguousItemAcceptsEveryOrder() {
+    const ProblemSet set = SmallSet();
+    const SetCheck check = CheckSet(set);
+    const std::string item = QtiItem(check.problems[1], "Q002");
+    // Slots 1 and 3 (slot 2 is empty): both orders are matched, either scores 1.
+    QCOMPARE(Read(item, "qti-simple-choice", "identifier").attributes, (QStringList{"C1", "C3"}));
+    QCOMPARE(Read(item, "qti-ordered").texts, (QStringList{"C1C3", "C3C1"}));
+    QCOMPARE(Read(item, "qti-response-processing", "template").attributes, QStringList{""});
+  }
+
+  void packageNamesEveryFileInTheManifest() {
+    const ProblemSet set = SmallSet();
+    const SetCheck check = CheckSet(set);
+    const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
+    const std::vector<ZipEntry> files = QtiPackageFiles(plan, "Unit \"1\" & <2>");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteQtiPackage(plan, "Unit \"1\" & <2>", buffer);
+    const QByteArray bytes = buffer.data();
+
+    // Read the archive back with libzip: every entry, byte for byte.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    QVERIFY(archive);
+    QCOMPARE(zip_get_num_entries(archive, 0), static_cast<zip_int64_t>(files.size()));
+    QStringList inZip;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+      const auto index = static_cast<zip_uint64_t>(i);
+      zip_stat_t stat;
+      QCOMPARE(zip_stat_index(archive, index, 0, &stat), 0);
+      std::string content(static_cast<std::size_t>(stat.size), '\0');
+      zip_file_t* file = zip_fopen_index(archive, index, 0);
+      QCOMPARE(zip_fread(file, content.data(), stat.size), static_cast<zip_int64_t>(stat.size));
+      zip_fclose(file);
+      QCOMPARE(QByteArray::fromStdString(content), QByteArray::fromStdString(files[index].bytes()));
+      QCOMPARE(stat.comp_method, static_cast<zip_uint16_t>(ZIP_CM_DEFLATE));
+      inZip << QString::fromUtf8(stat.name);
+    }
+    zip_close(archive);
+
+    QStringList named = Read(files[0].bytes(), "file", "href").attributes;
+    named.prepend("imsmanifest.xml");
+    QCOMPARE(inZip, named);
+    QCOMPARE(inZip,
+             (QStringList{"imsmanifest.xml", "test.xml", "items/Q001.xml", "items/Q002.xml"}));
+    QCOMPARE(Read(files[1].bytes(), "qti-assessment-test", "title").attributes,
+             QStringList{"Unit \"1\" & <2>"});
+    QCOMPARE(Read(files[1].bytes(), "qti-assessment-item-ref", "href").attributes,
+             (QStringList{"items/Q001.xml", "items/Q002.xml"}));
+  }
+};
+
+QTEST_APPLESS_MAIN(QtiPackageTest)
+#include "qti_package_test.moc"

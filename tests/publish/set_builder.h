@@ -1,0 +1,34 @@
+#pragma once
+
+// Builds a problem set in memory for the export tests: texts are given as
+// UTF-8 and stored as code page 932, as a problem file holds them.
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/string_list.h"
+#include "publish/problem_set.h"
+
+struct ProblemText {
+  const char16_t* japanese;
+  const char16_t* english;
+  std::vector<const char16_t*> choices;
+  const char16_t* end;
+  const char16_t* start;
+};
+
+inline ProblemSet BuildSet(const char16_t* title, std::initializer_list<ProblemText> problems) {
+  TStringList lines;
+  lines.Add(cp932::FromUnicode(title));
+  for (const ProblemText& p : problems) {
+    lines.Add(cp932::FromUnicode(p.japanese));
+    lines.Add(cp932::FromUnicode(p.english));
+    for (std::size_t k = 0; k < 7; ++k)
+      lines.Add(k < p.choices.size() ? cp932::FromUnicode(p.choices[k]) : std::string());
+    lines.Add(cp932::FromUnicode(p.end));
+    lines.Add(cp932::FromUnicode(p.start));
+  }
+  return ProblemSetFromLines(std::move(lines));
+}

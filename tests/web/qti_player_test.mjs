@@ -1,0 +1,180 @@
+// Renders every item of an exported QTI package in a real QTI 3 player
+// (@citolab/qti-components) in headless chromium, answers it through the
+// player's own keyboard interaction with each accepted order and with a
+// wrong one, and checks the SCORE that the item's response processing gives.
+//
+// usage: node qti_player_test.mjs QUORVEL_PUBLISH PROBLEM_FILE
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const playerRoot = path.join(here, 'node_modules/@citolab/qti-components');
+const [publish, problemFile] = process.argv.slice(2);
+
+// The problems of the export test set and the orders a learner may give,
+// as choice texts; a repeated text stands for either equal choice.
+const expected = {
+  Q001: {
+    accepted: [['has lived', 'in Tokyo', 'for three years']],
+    wrong: ['in Tokyo', 'has lived', 'for three years'],
+  },
+  Q002: {
+    accepted: [['walk', 'in the park', 'with my dog', 'every morning']],
+    wrong: ['walk', 'with my dog', 'in the park', 'every morning'],
+  },
+  // Two equal choices: both placements of them are right.
+  Q004: {
+    accepted: [
+      ['C1', 'C2', 'C3', 'C4'],
+      ['C3', 'C2', 'C1', 'C4'],
+    ],
+    wrong: ['C2', 'C1', 'C3', 'C4'],
+    byIdentifier: true,
+  },
+  // "no no" + "no" and "no" + "no no" both give the sentence.
+  Q005: { accepted: [['no no', 'no'], ['no', 'no no']], wrong: null },
+  Q006: {
+    accepted: [['Tom & Jerry', 'love', '"cats" <3']],
+    wrong: ['love', 'Tom & Jerry', '"cats" <3'],
+  },
+};
+
+function fail(message) {
+  console.error(`FAIL: ${message}`);
+  process.exitCode = 1;
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'qti-player-'));
+const unpacked = path.join(work, 'package');
+try {
+  execFileSync(publish, ['qti', problemFile, '-o', path.join(work, 'set.zip')], { stdio: 'pipe' });
+} catch (error) {
+  // Status 1: written with problems left out, which this set has on purpose.
+  if (error.status !== 1) throw error;
+}
+execFileSync('unzip', ['-q', path.join(work, 'set.zip'), '-d', unpacked]);
+
+const types = { '.js': 'text/javascript', '.css': 'text/css', '.xml': 'application/xml', '.html': 'text/html' };
+const page_html = `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>QTI player</title>
+<link rel="stylesheet" href="/player/dist/item.css"></head>
+<body><main id="host"></main>
+<script type="module">
+import { qtiTransformItem } from '/player/cdn/index.js';
+window.mountItem = async (href) => {
+  const xml = await (await fetch(href)).text();
+  document.getElementById('host').innerHTML = qtiTransformItem().parse(xml).html();
+  await customElements.whenDefined('qti-order-interaction');
+  const interaction = document.querySelector('qti-order-interaction');
+  await interaction.updateComplete;
+  return document.querySelectorAll('qti-simple-choice').length;
+};
+window.playerReady = true;
+</script></body></html>`;
+
+function serve(request, response) {
+  const url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  let file = null;
+  if (url === '/') {
+    response.writeHead(200, { 'content-type': 'text/html' });
+    response.end(page_html);
+    return;
+  }
+  if (url.startsWith('/player/')) file = path.join(playerRoot, url.slice('/player/'.length));
+  if (url.startsWith('/package/')) file = path.join(unpacked, url.slice('/package/'.length));
+  if (file && fs.existsSync(file) && fs.statSync(file).isFile()) {
+    response.writeHead(200, { 'content-type': types[path.extname(file)] ?? 'application/octet-stream' });
+    response.end(fs.readFileSync(file));
+    return;
+  }
+  response.writeHead(404);
+  response.end();
+}
+
+const server = http.createServer(serve);
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run'],
+});
+
+// Picks each choice up with Space, moves it to its drop place with the
+// arrow keys and puts it down with Space, as a keyboard user would.
+async function answer(page, identifiers) {
+  for (let place = 0; place < identifiers.length; ++place) {
+    await page.locator(`qti-simple-choice[identifier="${identifiers[place]}"]`).first().focus();
+    await page.keyboard.press('Space');
+    for (let step = 0; step < place; ++step) await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Space');
+  }
+}
+
+// Choice identifiers for an order given as texts, taking equal texts in turn.
+async function identifiersOf(page, texts) {
+  const choices = await page.$$eval('qti-simple-choice', (nodes) =>
+    nodes.map((n) => ({ id: n.getAttribute('identifier'), text: n.textContent.trim() })));
+  const used = new Set();
+  return texts.map((text) => {
+    const choice = choices.find((c) => c.text === text && !used.has(c.id));
+    if (!choice) throw new Error(`no choice "${text}"`);
+    used.add(choice.id);
+    return choice.id;
+  });
+}
+
+async function scoreOf(item, order, byIdentifier) {
+  const page = await browser.newPage();
+  const external = [];
+  await page.route('**/*', (route) => {
+    if (route.request().url().startsWith(origin)) return route.continue();
+    external.push(route.request().url());
+    return route.abort();
+  });
+  try {
+    await page.goto(`${origin}/`);
+    await page.waitForFunction(() => window.playerReady === true);
+    const choices = await page.evaluate((href) => window.mountItem(href), `/package/items/${item}.xml`);
+    if (choices !== order.length) fail(`${item}: ${choices} choices shown, ${order.length} expected`);
+    const identifiers = byIdentifier ? order : await identifiersOf(page, order);
+    await answer(page, identifiers);
+    return await page.evaluate(() => {
+      const element = document.querySelector('qti-assessment-item');
+      element.processResponse();
+      return {
+        response: element.variables.find((v) => v.identifier === 'RESPONSE')?.value,
+        score: element.getOutcome('SCORE')?.value,
+      };
+    });
+  } finally {
+    if (external.length > 0) fail(`requests outside the test page: ${external.join(', ')}`);
+    await page.close();
+  }
+}
+
+try {
+  const items = fs.readdirSync(path.join(unpacked, 'items')).map((f) => path.basename(f, '.xml')).sort();
+  if (JSON.stringify(items) !== JSON.stringify(Object.keys(expected).sort()))
+    fail(`items in the package: ${items.join(' ')}`);
+  for (const [item, { accepted, wrong, byIdentifier }] of Object.entries(expected)) {
+    const tries = accepted.map((order) => ({ order, score: 1 }));
+    if (wrong) tries.push({ order: wrong, score: 0 });
+    for (const { order, score } of tries) {
+      const result = await scoreOf(item, order, byIdentifier);
+      const got = Number(result.score);
+      console.log(`${item} ${JSON.stringify(order)} -> response ${JSON.stringify(result.response)}, SCORE ${result.score}`);
+      if (result.response?.length !== order.length) fail(`${item}: the player took ${JSON.stringify(result.response)}`);
+      if (got !== score) fail(`${item}: ${JSON.stringify(order)} scored ${result.score}, not ${score}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
