@@ -1,10 +1,10 @@
 #include "publish_app/subcommand.h"
 
 #include "publish_app/check_command.h"
-#include "publish_app/page_command.h"
-#include "publish_app/worksheet_command.h"
 #include "publish_app/moodle_command.h"
+#include "publish_app/page_command.h"
 #include "publish_app/qti_command.h"
+#include "publish_app/worksheet_command.h"
 
 const std::vector<Subcommand>& Subcommands() {
   // One line per subcommand.

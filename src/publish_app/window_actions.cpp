@@ -1,7 +1,7 @@
 #include "publish_app/window_actions.h"
 
-#include "publish_app/learner_actions.h"
 #include "publish_app/export_actions.h"
+#include "publish_app/learner_actions.h"
 
 const std::vector<WindowAction>& WindowActions() {
   // One line per button; the publishing commands add theirs here.

@@ -116,8 +116,9 @@ void TForm1::KeepLabelsOffTheirNeighbours() {
   // Each label stops short of the control beside it: a box's label of its
   // box, a counter of the slash or of the bevel's edge.
   const std::pair<TLabel*, QWidget*> boxLabels[] = {
-      {ui_->Label4, ui_->Edit1},  {ui_->Label5, ui_->Edit2},  {ui_->Label6, ui_->Edit3},  {ui_->Label7, ui_->Edit4},
-      {ui_->Label8, ui_->Edit13}, {ui_->Label9, ui_->Edit11}, {ui_->Label10, ui_->Edit12}};
+      {ui_->Label4, ui_->Edit1},  {ui_->Label5, ui_->Edit2},  {ui_->Label6, ui_->Edit3},
+      {ui_->Label7, ui_->Edit4},  {ui_->Label8, ui_->Edit13}, {ui_->Label9, ui_->Edit11},
+      {ui_->Label10, ui_->Edit12}};
   for (const auto& [label, box] : boxLabels) label->SetNeighbourEdge(box->x());
   ui_->Label1->SetNeighbourEdge(ui_->Bevel1->x() + 2);
   ui_->Label2->SetNeighbourEdge(ui_->Label3->geometry().right() + 1);

@@ -11,9 +11,9 @@
 #include <QtTest>
 #include <algorithm>
 
-#include "support/file_test_support.h"
 #include "problems/file_replacement.h"
 #include "problems/problem_file.h"
+#include "support/file_test_support.h"
 
 using namespace filetest;
 

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/file_test_support.h"
 #include "problems/problem_file.h"
+#include "support/file_test_support.h"
 
 using namespace filetest;
 

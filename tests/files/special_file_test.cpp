@@ -13,8 +13,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "support/file_test_support.h"
 #include "problems/problem_file.h"
+#include "support/file_test_support.h"
 #include "support/format_model.h"
 
 using namespace filetest;

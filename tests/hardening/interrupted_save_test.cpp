@@ -17,8 +17,8 @@
 #include <limits>
 #include <thread>
 
-#include "support/file_test_support.h"
 #include "problems/problem_file.h"
+#include "support/file_test_support.h"
 
 using namespace filetest;
 
