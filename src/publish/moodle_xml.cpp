@@ -14,29 +14,15 @@ void AppendHtmlParagraph(std::string& out, const char* lang, std::string_view te
   out += "</p>";
 }
 
-void AppendFrame(std::string& out, const Problem& problem) {
-  const std::string_view start = xml::TrimBlanks(problem.sentenceStart);
-  const std::string_view end = xml::TrimBlanks(problem.sentenceEnd);
-  out += "<p lang=\"en\">";
-  if (!start.empty()) {
-    xml::AppendText(out, start);
-    out += ' ';
-  }
-  out += "____";
-  if (!end.empty()) {
-    out += ' ';
-    xml::AppendText(out, end);
-  }
-  out += "</p>";
-}
-
 void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::string& name) {
   const Problem& problem = *checked.problem;
   out += "  <question type=\"ordering\">\n    <name>\n      <text>" + name +
          "</text>\n    </name>\n    <questiontext format=\"html\">\n      <text><![CDATA[";
   const std::string_view japanese = xml::TrimBlanks(problem.japanese);
   if (!japanese.empty()) AppendHtmlParagraph(out, "ja", japanese);
-  AppendFrame(out, problem);
+  out += "<p lang=\"en\">";
+  xml::AppendFrame(out, problem.sentenceStart, problem.sentenceEnd);
+  out += "</p>";
   out +=
       "]]></text>\n    </questiontext>\n    <generalfeedback format=\"html\">\n      "
       "<text><![CDATA[";

@@ -15,21 +15,6 @@ constexpr std::string_view kMatchCorrect =
 
 std::string ChoiceIdentifier(std::int32_t slot) { return "C" + std::to_string(slot + 1); }
 
-// "start ____ end", each part trimmed; a missing start or end is left out.
-void AppendFrame(std::string& out, const Problem& problem) {
-  const std::string_view start = xml::TrimBlanks(problem.sentenceStart);
-  const std::string_view end = xml::TrimBlanks(problem.sentenceEnd);
-  if (!start.empty()) {
-    xml::AppendText(out, start);
-    out += ' ';
-  }
-  out += "____";
-  if (!end.empty()) {
-    out += ' ';
-    xml::AppendText(out, end);
-  }
-}
-
 void AppendSetScore(std::string& out, const char* score) {
   out += "<qti-set-outcome-value identifier=\"SCORE\"><qti-base-value base-type=\"float\">";
   out += score;
@@ -96,7 +81,7 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
     out += "</p>";
   }
   out += "<p xml:lang=\"en\">";
-  AppendFrame(out, problem);
+  xml::AppendFrame(out, problem.sentenceStart, problem.sentenceEnd);
   out += "</p></qti-prompt>\n";
   for (std::int32_t slot : answer.filled) {
     out += "      <qti-simple-choice identifier=\"" + ChoiceIdentifier(slot) + "\">";

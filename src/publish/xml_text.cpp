@@ -101,4 +101,18 @@ std::string_view TrimBlanks(std::string_view text) {
   return seenText ? text.substr(begin, end - begin) : std::string_view();
 }
 
+void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End) {
+  const std::string_view start = TrimBlanks(cp932Start);
+  const std::string_view end = TrimBlanks(cp932End);
+  if (!start.empty()) {
+    AppendText(out, start);
+    out += ' ';
+  }
+  out += "____";
+  if (!end.empty()) {
+    out += ' ';
+    AppendText(out, end);
+  }
+}
+
 }  // namespace xml

@@ -18,4 +18,8 @@ void AppendUtf8(std::string& out, std::string_view utf8Text);
 // The text with blanks (ASCII and the full-width blank) cut from both ends.
 std::string_view TrimBlanks(std::string_view cp932Text);
 
+// The sentence frame a learner fills in, "start ____ end", each part
+// trimmed; a missing start or end is left out.
+void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End);
+
 }  // namespace xml
