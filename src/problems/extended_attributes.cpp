@@ -70,7 +70,11 @@ bool ExtendedAttributes::ApplyTo(int fd) const {
                                   [&name](const auto& entry) { return entry.first == name; });
     if (!kept && ::fremovexattr(fd, name.c_str()) != 0 && errno != ENODATA) return false;
   }
-  for (const auto& [name, value] : entries_) {
+  for (const auto& entry : entries_) {
+    // Named references rather than a structured binding, which the lambda
+    // below could not capture under every compiler the project builds with.
+    const std::string& name = entry.first;
+    const std::string& value = entry.second;
     std::string present;
     if (FetchSized(
             [&](char* data, std::size_t size) { return ::fgetxattr(fd, name.c_str(), data, size); },
