@@ -32,13 +32,6 @@ click_at() {  # x y in the window's client area
   xdotool mousemove --sync $((wx + $1)) $((wy + $2)) click 1
   sleep 0.3
 }
-caption_is() {
-  for _ in $(seq 100); do
-    [[ "$(xdotool getwindowname "$main")" == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "caption is '$(xdotool getwindowname "$main")', not '$1'"
-}
 # line_is FILE N TEXT: line N (from 0) of the saved FILE.
 line_is() {
   local got
