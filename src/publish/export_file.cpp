@@ -3,25 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/exceptions.h"
 #include "publish/moodle_xml.h"
 #include "publish/qti_package.h"
+#include "publish/same_file.h"
 #include "publish/set_check.h"
-
-namespace {
-
-// Whether the two paths name one file, through links and relative paths alike.
-bool SameFile(const QString& a, const QString& b) {
-  if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()) return true;
-  std::error_code error;
-  return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
-                                     QFile::encodeName(b).toStdString(), error);
-}
-
-}  // namespace
 
 bool WriteExport(ExportTarget format, const ExportPlan& plan, const ProblemSet& set,
                  const QString& fallbackTitle, QIODevice& device) {

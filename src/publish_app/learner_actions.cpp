@@ -7,14 +7,14 @@
 #include <QStatusBar>
 
 #include "publish/checked_file.h"
+#include "publish/same_file.h"
 #include "publish_app/page_command.h"
 #include "publish_app/publish_output.h"
 #include "publish_app/worksheet_preview.h"
 
 std::optional<QString> ExportPracticePage(const QString& setPath, const QString& outPath,
                                           int* published) {
-  if (IsSameFile(setPath, outPath))
-    return QStringLiteral("問題ファイルそのものには書き出せません。");
+  if (SameFile(setPath, outPath)) return QStringLiteral("問題ファイルそのものには書き出せません。");
   const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath);
   if (!file->Loaded()) return file->failure;
   int count = 0;

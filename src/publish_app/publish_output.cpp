@@ -1,11 +1,10 @@
 #include "publish_app/publish_output.h"
 
-#include <sys/stat.h>
-
 #include <QFile>
 #include <QSaveFile>
 
 #include "platform/exceptions.h"
+#include "publish/same_file.h"
 
 std::optional<PublishArguments> ParsePublishArguments(const QStringList& arguments, bool allowKey,
                                                       const char* usage, QTextStream& err) {
@@ -35,14 +34,6 @@ std::optional<PublishArguments> ParsePublishArguments(const QStringList& argumen
   if (problem.isEmpty()) return parsed;
   err << "quorvel-publish: " << problem << "\nusage: quorvel-publish " << usage << '\n';
   return std::nullopt;
-}
-
-bool IsSameFile(const QString& first, const QString& second) {
-  struct stat a {};
-  struct stat b {};
-  if (::stat(QFile::encodeName(first).constData(), &a) != 0) return false;
-  if (::stat(QFile::encodeName(second).constData(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 int ReportLeftOut(const QString& file, const SetCheck& check, QTextStream& err) {
@@ -86,7 +77,7 @@ int RunPublish(const QStringList& arguments, bool allowKey, const char* usage,
   const std::optional<PublishArguments> parsed =
       ParsePublishArguments(arguments, allowKey, usage, err);
   if (!parsed) return PublishRefused;
-  if (IsSameFile(parsed->input, parsed->output)) {
+  if (SameFile(parsed->input, parsed->output)) {
     err << "quorvel-publish: " << parsed->output << ": is the problem file itself; not written\n";
     return PublishRefused;
   }

@@ -32,9 +32,6 @@ struct PublishArguments {
 std::optional<PublishArguments> ParsePublishArguments(const QStringList& arguments, bool allowKey,
                                                       const char* usage, QTextStream& err);
 
-// Whether both paths name one existing file (through links too).
-bool IsSameFile(const QString& first, const QString& second);
-
 // Lists on `err` every problem that is left out, as "FILE:N: left out:
 // [rule] message" lines, and the set's own errors as "FILE:0: ..." lines;
 // returns how many problems remain to publish.
