@@ -59,8 +59,11 @@ for wanted in 'libqt6widgets6 (>=' 'libqt6printsupport6 (>=' 'libzip4 (>=' 'libc
   'qt6-qpa-plugins' 'fonts-vlgothic | fonts-ipafont-gothic'; do
   [[ "$depends" == *"$wanted"* ]] || fail "Depends lacks '$wanted': $depends"
 done
-dpkg-deb --info "$deb" | grep -q '^ Description: editor for English word-order problem files$' ||
-  fail "no Description synopsis"
+# (Pipes into grep -q are avoided throughout: under pipefail the writer's
+# broken pipe would fail the check at random.)
+synopsis=$(field Description | head -n1)
+[[ "$synopsis" == "editor for English word-order problem files" ]] ||
+  fail "Description synopsis is '$synopsis'"
 
 echo "== contents"
 dpkg-deb --contents "$deb" >"$scratch/contents"
@@ -97,11 +100,11 @@ echo "== unpacked into a scratch root"
 root=$scratch/root
 dpkg -x "$deb" "$root"
 for program in quorvel quorvel-publish; do
-  file "$root/usr/bin/$program" | grep -q 'ELF .*, stripped$' || fail "$program is not stripped"
+  [[ "$(file -b "$root/usr/bin/$program")" == ELF*", stripped" ]] || fail "$program is not stripped"
 done
 [[ "$("$root/usr/bin/quorvel-publish" --version)" == "quorvel-publish ${version%.*-*}" ]] ||
   fail "quorvel-publish --version says '$("$root/usr/bin/quorvel-publish" --version)'"
-"$root/usr/bin/quorvel-publish" --help | grep -q '^Usage: quorvel-publish' || fail "no --help"
+[[ "$("$root/usr/bin/quorvel-publish" --help)" == "Usage: quorvel-publish "* ]] || fail "no --help"
 status=0
 "$root/usr/bin/quorvel-publish" check "$source_dir/tests/publish/data/export_set.qvl" \
   >"$scratch/check.out" || status=$?
@@ -137,16 +140,16 @@ done
 grep -q "<release version=\"${version%-*}\"" "$metainfo" ||
   fail "the AppStream data has no release ${version%-*}"
 grep -q '<p xml:lang="ja">' "$metainfo" || fail "the AppStream data has no Japanese description"
-zcat "$root/usr/share/doc/quorvel/changelog.Debian.gz" | head -n1 |
-  grep -q "^quorvel ($version) " || fail "changelog.Debian does not start with $version"
+newest=$(zcat "$root/usr/share/doc/quorvel/changelog.Debian.gz")
+[[ "${newest%%$'\n'*}" == "quorvel ($version) "* ]] || fail "changelog.Debian does not start with $version"
 
 echo "== manual pages"
 for page in quorvel quorvel-publish; do
   man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man1/$page.1.gz" >/dev/null \
     2>"$scratch/man.err"
   [[ ! -s "$scratch/man.err" ]] || { cat "$scratch/man.err" >&2; fail "man $page warns"; }
-  MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^ *$page - " ||
-    fail "man $page has no NAME line"
+  MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" >"$scratch/$page.txt" 2>/dev/null
+  grep -q "^ *$page - " "$scratch/$page.txt" || fail "man $page has no NAME line"
 done
 
 echo "== the installed editor under Xvfb"
