@@ -24,6 +24,9 @@ void OpenProblemFileCommand(EditorState& state, FormView& view, FileDialog& Open
     state.CurrentIndex = 1;
     view.SetCounterCaption(Counter::ProblemCount, QString::number(ProblemCount(list)));
   }
+  // A short set's title reaches the box only through ShowProblem, after the
+  // focus has entered the box and selected the title it showed before, so
+  // the new title comes in unselected.
   view.FocusEdit(Box::Title);
   ShowProblem(state, view);
 }

@@ -78,9 +78,20 @@ void TEdit::FollowText(const QString& text) {
   setText(content_.Text());
 }
 
+void TEdit::TakeFocus() {
+  QWidget* form = window();
+  const bool away = !form->isActiveWindow() && form->focusWidget() != this;
+  setFocus(Qt::OtherFocusReason);
+  if (!away) return;
+  selectAll();
+  enteredWhileAway_ = true;
+}
+
 bool TEdit::event(QEvent* event) {
-  if (event->type() == QEvent::WindowDeactivate)
+  if (event->type() == QEvent::WindowDeactivate) {
     heldFocusWhenWindowLeft_ = window()->focusWidget() == this;
+    enteredWhileAway_ = false;
+  }
   return QLineEdit::event(event);
 }
 
@@ -89,14 +100,16 @@ void TEdit::focusInEvent(QFocusEvent* event) {
   // QLineEdit selects for Tab, Backtab and shortcuts only. A click places
   // the cursor, and coming back from the box's own popup keeps the
   // selection. When the window becomes active the focus enters this box
-  // unless the box held it when the window was left: a focus given by code
+  // unless the box held it when the window was left, or already entered
+  // through TakeFocus while the window was away: a focus given otherwise
   // while a dialog or the error box was up only arrives now.
   switch (event->reason()) {
     case Qt::MouseFocusReason:
     case Qt::PopupFocusReason:
       break;
     case Qt::ActiveWindowFocusReason:
-      if (!heldFocusWhenWindowLeft_) selectAll();
+      if (!heldFocusWhenWindowLeft_ && !enteredWhileAway_) selectAll();
+      enteredWhileAway_ = false;
       break;
     default:
       selectAll();

@@ -15,8 +15,8 @@ class QFocusEvent;
 // The box selects all its text when the focus enters it other than by the
 // mouse (AutoSelect), and has no length limit. The focus entering includes
 // the window coming back active with the focus moved to this box while it
-// was away (by a command behind a dialog); a box that held the focus when
-// the window was left keeps its selection on the way back.
+// was away; a box that held the focus when the window was left keeps its
+// selection on the way back.
 //
 // Qt lays out and shapes a box's whole line on every change, which for a
 // line of megabytes takes seconds per key and gigabytes. A line longer than
@@ -37,6 +37,13 @@ class TEdit : public QLineEdit {
   // Setting the bytes the box already holds leaves it untouched, selection
   // and cursor included.
   void SetText(const AnsiString& bytes);
+  // Gives the box the focus from code. The focus enters at this moment and
+  // selects the text the box holds now, also while the window is away
+  // behind a dialog: then Qt hands the focus over only when the window
+  // comes back, and that hand-over selects nothing more, so a text set in
+  // between stays unselected. A box that has the focus already is left as
+  // it is.
+  void TakeFocus();
 
  protected:
   bool event(QEvent* event) override;
@@ -48,5 +55,6 @@ class TEdit : public QLineEdit {
 
   Cp932EditText content_;
   bool heldFocusWhenWindowLeft_ = false;
+  bool enteredWhileAway_ = false;
   bool showsPart_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/qt_translation.h"
 #include "publish_app/publish_window.h"
 #include "ui/window_fonts.h"
 
@@ -27,6 +28,7 @@ int RunPublishWindow(int& argc, char** argv, const QString& file) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quorvel-publish"));
   QApplication::setDesktopFileName(QStringLiteral("quorvel-publish"));
+  InstallQtJapanese();
   InstallWindowFaceSubstitutes();
   QApplication::setFont(WindowFont(13, false));
   PublishWindow window;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "platform/hint_timing.h"
+#include "platform/qt_translation.h"
 #include "platform/t_application.h"
 #include "ui/pictures/button_picture.h"
 #include "ui/window_fonts.h"
@@ -12,6 +13,7 @@ void SetUpApplication() {
   QApplication::setApplicationName(QStringLiteral("quorvel"));
   QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
   QApplication::setDesktopFileName(QStringLiteral("quorvel"));
+  InstallQtJapanese();
   TApplication::SetTitle(QStringLiteral("Quorvel ver1.0"));
   QApplication::setWindowIcon(ProgramIcon());
   InstallWindowFaceSubstitutes();

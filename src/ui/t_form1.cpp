@@ -162,7 +162,7 @@ void TForm1::SetEditText(Box box, const AnsiString& text) { EditBox(box)->SetTex
 
 void TForm1::SetEditVisible(Box box, bool visible) { EditBox(box)->setVisible(visible); }
 
-void TForm1::FocusEdit(Box box) { EditBox(box)->setFocus(Qt::OtherFocusReason); }
+void TForm1::FocusEdit(Box box) { EditBox(box)->TakeFocus(); }
 
 void TForm1::SetCounterCaption(Counter counter, const QString& text) {
   switch (counter) {

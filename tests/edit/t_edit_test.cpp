@@ -367,6 +367,45 @@ class TEditTest : public QObject {
     QCOMPARE(box_->Text(), AnsiString("\x80"
                                       "hello"));
   }
+
+  // TakeFocus selects what the box holds when it is called; a text set
+  // after it, while the window is away, comes back unselected.
+  void takeFocusSelectsTheTextOfItsMoment_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("setAfter");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("window active") << u"active"_s << false << u"old"_s;
+    QTest::newRow("window active, text set after") << u"active"_s << true << QString();
+    QTest::newRow("window away") << u"away"_s << false << u"old"_s;
+    QTest::newRow("window away, text set after") << u"away"_s << true << QString();
+    QTest::newRow("window away, box held the focus") << u"held"_s << false << QString();
+  }
+  void takeFocusSelectsTheTextOfItsMoment() {
+    QFETCH(QString, where);
+    QFETCH(bool, setAfter);
+    QFETCH(QString, selected);
+    box_->SetText("old");
+    if (where == u"held") {
+      box_->setFocus();
+      QTRY_VERIFY(box_->hasFocus());
+      box_->end(false);
+    }
+    QWidget other;
+    if (where != u"active") {
+      other.show();
+      other.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&other));
+    }
+    box_->TakeFocus();
+    if (setAfter) box_->SetText("new");
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QTRY_VERIFY(box_->hasFocus());
+    QCOMPARE(box_->selectedText(), selected);
+    TypeKeys(box_, u"Z"_s);
+    const AnsiString shown = setAfter ? "new" : "old";
+    QCOMPARE(box_->Text(), selected.isEmpty() ? shown + "Z" : AnsiString("Z"));
+  }
 };
 
 QTEST_MAIN(TEditTest)

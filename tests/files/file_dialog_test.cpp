@@ -4,6 +4,7 @@
 #include "platform/t_file_dialog.h"
 #include "support/file_dialog_driver.h"
 #include "support/file_test_support.h"
+#include "support/widget_test_main.h"
 #include "ui/file_filters.h"
 
 using namespace filetest;
@@ -163,5 +164,5 @@ class FileDialogTest : public QObject {
   }
 };
 
-QTEST_MAIN(FileDialogTest)
+QUORVEL_UI_TEST_MAIN(FileDialogTest)
 #include "file_dialog_test.moc"

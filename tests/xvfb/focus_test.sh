@@ -2,7 +2,9 @@
 # Where the focus lands, with a window manager, as a user meets it: after an
 # open (from Alt+O with the focus in a box, from a click on "開く", and of a
 # large file) the title box holds the focus with the whole new title
-# selected, so typing replaces it; Tab, Shift+Tab and the edit command's
+# selected, so typing replaces it; after the open of a file of fewer than
+# 12 lines it holds the focus with the new title unselected, so typing adds
+# to it; Tab, Shift+Tab and the edit command's
 # focus select the box they enter; a box that held the focus when the error
 # box came up keeps its caret. The boxes are written back with "変更" and
 # saved, and the saved lines tell what the typing did.
@@ -14,6 +16,7 @@ import sys
 d = sys.argv[1]
 lines = [b"old title"] + [b"problem %d line %d" % (p, i) for p in (1, 2) for i in range(11)]
 open(d + "/set.qvl", "wb").write(b"".join(l + b"\r\n" for l in lines))
+open(d + "/small.qvl", "wb").write(b"small title\r\nshort problem\r\n")
 big = [b"big title"] + [b"line %d of a large set" % i for i in range(400000)]
 open(d + "/big.qvl", "wb").write(b"".join(l + b"\r\n" for l in big))
 PY
@@ -85,6 +88,16 @@ type_text "Y"
 write_back_and_save "$session_dir/second.qvl"
 line_is "$session_dir/second.qvl" 0 "Y"
 line_is "$session_dir/second.qvl" 1 "line 0 of a large set"
+
+# A file of fewer than 12 lines, from Alt+O with the focus in the Japanese box.
+click_at 289 25
+keys alt+o
+answer_file_dialog "$session_dir/small.qvl"
+caption_is "Quorvel $session_dir/small.qvl"
+type_text "W"
+write_back_and_save "$session_dir/third.qvl"
+line_is "$session_dir/third.qvl" 0 "small titleW"
+line_is "$session_dir/third.qvl" 1 "short problem"
 
 keys alt+c
 wait_for_exit

@@ -124,7 +124,7 @@ wait_for_exit() {
 # ($window) just opened, replaces the proposed name with PATH and confirms.
 answer_file_dialog() {
   local dialog
-  dialog=$(wait_for_window '^(Open|Save As|Save)') || fail "no file dialog appeared"
+  dialog=$(wait_for_window '^(開く|名前を付けて保存)$') || fail "no file dialog appeared"
   focus_window "$dialog"
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 "$1"
