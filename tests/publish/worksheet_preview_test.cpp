@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/cp932.h"
+#include "publish/shown_text.h"
 #include "publish/worksheet_layout.h"
 
 namespace {
@@ -29,7 +30,7 @@ ProblemSet NumberedSet(int count) {
 
 // The pages the same painting gives in a PDF (Qt writes one "/Type /Page"
 // line per page).
-int PdfPages(const ProblemSet& set, const SetCheck& check, WorksheetParts parts) {
+QByteArray PdfBytes(const ProblemSet& set, const SetCheck& check, WorksheetParts parts) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -37,7 +38,11 @@ int PdfPages(const ProblemSet& set, const SetCheck& check, WorksheetParts parts)
     UseWorksheetPage(pdf);
     PaintWorksheet(pdf, set, check, parts);
   }
-  return static_cast<int>(buffer.data().count("/Type /Page\n"));
+  return buffer.data();
+}
+
+int PdfPages(const ProblemSet& set, const SetCheck& check, WorksheetParts parts) {
+  return static_cast<int>(PdfBytes(set, check, parts).count("/Type /Page\n"));
 }
 
 int PdfPages(const ProblemSet& set, const SetCheck& check, bool withKey) {
@@ -81,6 +86,28 @@ class WorksheetPreviewTest : public QObject {
     QCOMPARE(PdfPages(set, check, WorksheetParts::SheetAndKey), sheet + key);
     QCOMPARE(PdfPages(set, check, true), sheet + key);
     QCOMPARE(PdfPages(set, check, false), sheet);
+  }
+
+  // A sentence of megabytes is laid out only as far as its readable start:
+  // the sheet is no bigger than one with a sentence of that start's length
+  // (laid out whole, it took minutes and ran off the page).
+  void aVeryLongSentenceIsCut() {
+    const auto sheet = [](qsizetype length) {
+      TStringList lines;
+      lines.Add("title");
+      for (const AnsiString& line :
+           {AnsiString(static_cast<std::size_t>(length), 'a'), AnsiString("I am a boy."),
+            AnsiString("am "), AnsiString("a "), AnsiString("boy"), AnsiString(), AnsiString(),
+            AnsiString(), AnsiString(), AnsiString("."), AnsiString("I ")})
+        lines.Add(line);
+      const ProblemSet set = ProblemSetFromLines(std::move(lines));
+      const SetCheck check = CheckSet(set);
+      return PdfBytes(set, check, WorksheetParts::Sheet);
+    };
+    const QByteArray cut = sheet(4 << 20);
+    QCOMPARE(cut.count("/Type /Page\n"), 1);
+    QVERIFY2(cut.size() < 2 * sheet(ShownCharacters).size(),
+             qPrintable(QString::number(cut.size())));
   }
 };
 
