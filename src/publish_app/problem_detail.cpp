@@ -24,9 +24,9 @@ class Fields {
   }
   QString Note() const {
     if (cut_.isEmpty()) return {};
-    return QStringLiteral("長すぎるため、%1は先頭の %2 文字だけを表示しています。")
-        .arg(cut_.join(QStringLiteral("・")))
-        .arg(ShownCharacters);
+    return QStringLiteral("長すぎるため、先頭の %1 文字だけを表示している欄: %2")
+        .arg(ShownCharacters)
+        .arg(cut_.join(QStringLiteral("、")));
   }
 
  private:

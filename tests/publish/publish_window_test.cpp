@@ -250,6 +250,7 @@ class PublishWindowTest : public QObject {
     ProblemLines huge = Good();
     huge.japanese = std::string(4 << 20, 'a');
     huge.english = std::string(4 << 20, 'b');
+    huge.choices[3] = std::string(4 << 20, 'c');
     {
       QFile file(path_);
       QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -261,8 +262,13 @@ class PublishWindowTest : public QObject {
     const QString japanese = LabelText(window, QStringLiteral("和文"));
     QCOMPARE(japanese, QString(ShownCharacters, QLatin1Char('a')) + QStringLiteral("…"));
     QCOMPARE(Cell(window, 0, ProblemTableModel::EnglishColumn).size(), ShownCharacters + 1);
-    QVERIFY(LabelText(window, QStringLiteral("表示の省略")).contains(QStringLiteral("和文")));
+    QCOMPARE(LabelText(window, QStringLiteral("表示の省略")),
+             QStringLiteral("長すぎるため、先頭の 500 文字だけを表示している欄: 和文、選択枝 4"));
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("tile4"))->text().size(),
+             ShownCharacters + 1);
+    // The long tile scrolls in the pane; the window stays as narrow as ever.
     window.grab();
+    QVERIFY(window.minimumSizeHint().width() <= 700);
     window.Table()->selectRow(1);
     QCOMPARE(LabelText(window, QStringLiteral("表示の省略")), QString());
   }
