@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -159,6 +160,28 @@ class PublishWindowTest : public QObject {
                 .endsWith(QStringLiteral("を読めません: No such file or directory")));
     QCOMPARE(window.Table()->model()->rowCount(), 0);
     SaveAsTheEditorDoes(path_, bytes_);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Table()->model()->rowCount(), 3, 10000);
+  }
+
+  // The set's folder removed and made again (a sync tool): later saves are
+  // checked again, by themselves and after F5.
+  void aSaveAfterTheFolderCameBackIsCheckedAgain() {
+    const QString folder = dir_.filePath(QStringLiteral("sets"));
+    const QString path = folder + QStringLiteral("/set.qvl");
+    QVERIFY(QDir().mkpath(folder));
+    SaveAsTheEditorDoes(path, bytes_);
+    PublishWindow window;
+    window.show();
+    window.OpenSet(path);
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Loaded()->Loaded(), 10000);
+    QVERIFY(QDir().mkpath(folder));
+    SaveAsTheEditorDoes(path, FileBytes(SetLines({Good()})));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Table()->model()->rowCount(), 1, 10000);
+    SaveAsTheEditorDoes(path, FileBytes(SetLines({Good(), Good()})));
+    QTRY_COMPARE_WITH_TIMEOUT(window.Table()->model()->rowCount(), 2, 10000);
+    QTest::keyClick(&window, Qt::Key_F5);
+    SaveAsTheEditorDoes(path, bytes_);
     QTRY_COMPARE_WITH_TIMEOUT(window.Table()->model()->rowCount(), 3, 10000);
   }
 
