@@ -14,13 +14,14 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp932.h"
 #include "publish/glyph_cache.h"
+#include "publish/shown_text.h"
 #include "publish/web_text.h"
 
 namespace {
 
-QString Text(std::string_view cp932Text) { return cp932::Decode(TrimBlanks(cp932Text)); }
+// Only a readable start of a very long field is laid out (and marked "…").
+QString Text(std::string_view cp932Text) { return ShownField(TrimBlanks(cp932Text)).text; }
 
 // Lengths in millimetres, turned into device units by Sheet.
 constexpr double kNumberColumnMm = 11.0;
@@ -293,21 +294,29 @@ QStringList KeyOrderLines(const AnswerSearch& answer) {
 }
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    bool withKey) {
+                    WorksheetParts parts) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   Sheet sheet(device, painter);
   QString title = Text(set.title);
   if (title.isEmpty()) title = QStringLiteral("並べ替え問題");
-  sheet.Heading(title, QStringLiteral("名前 ____________________"));
-  for (const CheckedProblem& checked : check.problems)
-    if (checked.Publishable() && !sheet.Place(sheet.ProblemBlock(checked))) return false;
-  if (withKey) {
-    if (!sheet.NewPage()) return false;
+  if (parts != WorksheetParts::Key) {
+    sheet.Heading(title, QStringLiteral("名前 ____________________"));
+    for (const CheckedProblem& checked : check.problems)
+      if (checked.Publishable() && !sheet.Place(sheet.ProblemBlock(checked))) return false;
+  }
+  if (parts != WorksheetParts::Sheet) {
+    if (parts == WorksheetParts::SheetAndKey && !sheet.NewPage()) return false;
     sheet.Heading(title + QStringLiteral("　解答"), QString());
     for (const CheckedProblem& checked : check.problems)
       if (checked.Publishable() && !sheet.Place(sheet.KeyBlock(checked))) return false;
   }
   sheet.Footer();
   return painter.end();
+}
+
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
+                    bool withKey) {
+  return PaintWorksheet(device, set, check,
+                        withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet);
 }

@@ -18,11 +18,19 @@ class QPagedPaintDevice;
 // the sentence end. The answer key, where asked for, starts on a page of its
 // own: each problem's number, its order as choice numbers (3-1-4-2) and its
 // English sentence. A problem with several right orders lists each of them.
+// A very long field is laid out only as far as ShownField shows it.
 
 // A4 portrait with the worksheet's margins.
 void UseWorksheetPage(QPagedPaintDevice& device);
 
+// What is printed: the sheet for the class, the key for the teacher, or
+// the sheet followed by the key on pages of its own.
+enum class WorksheetParts { Sheet, Key, SheetAndKey };
+
 // Paints every page; false when the device cannot be painted on.
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
+                    WorksheetParts parts);
+// The same, with the key after the sheet or without it.
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     bool withKey);
 

@@ -29,6 +29,7 @@ void ExportFromWindow(QWidget* window, const QString& setPath, ExportTarget form
   const ExportOutcome outcome = ExportFile(format, setPath, target);
   QMessageBox box(outcome.Written() ? QMessageBox::Information : QMessageBox::Warning,
                   dialog.windowTitle(), ExportSummary(outcome, target), QMessageBox::Ok, window);
+  box.setTextFormat(Qt::PlainText);  // names and texts are never markup
   box.setDetailedText(ExportDetails(outcome));
   box.exec();
 }

@@ -10,6 +10,7 @@
 #include "publish/same_file.h"
 #include "publish_app/page_command.h"
 #include "publish_app/publish_output.h"
+#include "publish_app/worksheet_parts_dialog.h"
 #include "publish_app/worksheet_preview.h"
 
 std::optional<QString> ExportPracticePage(const QString& setPath, const QString& outPath,
@@ -48,10 +49,12 @@ void WritePracticePageFor(QWidget* window, const QString& setPath) {
 }
 
 void PreviewWorksheetFor(QWidget* window, const QString& setPath) {
+  const std::optional<WorksheetParts> parts = ChooseWorksheetParts(window);
+  if (!parts) return;
   const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath);
   if (!file->Loaded()) {
     QMessageBox::warning(window, QStringLiteral("ワークシート"), file->failure);
     return;
   }
-  ShowWorksheetPreview(window, *file->set, file->check, true);
+  ShowWorksheetPreview(window, *file->set, file->check, *parts);
 }

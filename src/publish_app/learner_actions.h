@@ -12,7 +12,8 @@ class QWidget;
 // the window's status bar, or shows why not.
 void WritePracticePageFor(QWidget* window, const QString& setPath);
 
-// "ワークシート": the print preview of the set's worksheet and its key.
+// "ワークシート": asks for the sheet, the key or both (the sheet alone to
+// begin with), then shows their print preview.
 void PreviewWorksheetFor(QWidget* window, const QString& setPath);
 
 // The page's write itself: reads and checks the set again, refuses to

@@ -1,6 +1,6 @@
 #include "publish_app/problem_detail.h"
 
-#include "platform/cp932.h"
+#include "publish/shown_text.h"
 #include "publish_app/problem_table_model.h"
 
 namespace {
@@ -14,11 +14,30 @@ QString OrderText(const ChoiceOrder& order) {
   return numbers.join(QStringLiteral(" → "));
 }
 
-QString AnswerText(const CheckedProblem& checked) {
+// Gathers the names of the fields that are too long to show whole.
+class Fields {
+ public:
+  QString Show(std::string_view bytes, const QString& name) {
+    ShownText shown = ShownField(bytes);
+    if (shown.cut && !cut_.contains(name)) cut_.append(name);
+    return std::move(shown.text);
+  }
+  QString Note() const {
+    if (cut_.isEmpty()) return {};
+    return QStringLiteral("長すぎるため、先頭の %1 文字だけを表示している欄: %2")
+        .arg(ShownCharacters)
+        .arg(cut_.join(QStringLiteral("、")));
+  }
+
+ private:
+  QStringList cut_;
+};
+
+QString AnswerText(const CheckedProblem& checked, Fields& fields) {
   const AnswerSearch& answer = checked.answer;
   if (checked.blank) return QStringLiteral("空の問題です。答えはありません。");
   if (answer.None()) return QStringLiteral("答えの順が見つかりません。");
-  const QString sentence = cp932::Decode(answer.target);
+  const QString sentence = fields.Show(answer.target, QStringLiteral("答え"));
   if (answer.Unique())
     return QStringLiteral("答え: %1\n選択枝の順: %2")
         .arg(sentence, OrderText(answer.orders.front()));
@@ -38,14 +57,16 @@ ProblemDetail DescribeProblem(const SetCheck& check, std::size_t index) {
   const CheckedProblem& checked = check.problems.at(index);
   const Problem& problem = *checked.problem;
   ProblemDetail detail;
+  Fields fields;
   detail.heading = QStringLiteral("問題 %1").arg(problem.number);
-  detail.japanese = cp932::Decode(problem.japanese);
-  detail.sentenceStart = cp932::Decode(problem.sentenceStart);
+  detail.japanese = fields.Show(problem.japanese, QStringLiteral("和文"));
+  detail.sentenceStart = fields.Show(problem.sentenceStart, QStringLiteral("文頭"));
   for (std::int32_t slot : checked.answer.filled)
-    detail.tiles.push_back(
-        {slot + 1, cp932::Decode(problem.choices[static_cast<std::size_t>(slot)])});
-  detail.sentenceEnd = cp932::Decode(problem.sentenceEnd);
-  detail.answer = AnswerText(checked);
+    detail.tiles.push_back({slot + 1, fields.Show(problem.choices[static_cast<std::size_t>(slot)],
+                                                  QStringLiteral("選択枝 %1").arg(slot + 1))});
+  detail.sentenceEnd = fields.Show(problem.sentenceEnd, QStringLiteral("文末"));
+  detail.answer = AnswerText(checked, fields);
+  detail.cut = fields.Note();
   for (const Finding& finding : check.FindingsOf(index))
     detail.findings.append(
         QStringLiteral("%1 [%2] %3")

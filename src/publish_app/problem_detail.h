@@ -14,7 +14,8 @@ struct ChoiceTile {
 };
 
 // A problem as a learner would see it, and the answer the check recovered,
-// as the detail pane of the companion window shows them.
+// as the detail pane of the companion window shows them. A very long field
+// shows only its readable start (see ShownField), and `cut` says so.
 struct ProblemDetail {
   QString heading;  // "問題 3"
   QString japanese;
@@ -23,6 +24,7 @@ struct ProblemDetail {
   QString sentenceEnd;
   QString answer;        // the recovered answer, or why there is none
   QStringList findings;  // "警告 [few] ...", one per finding
+  QString cut;           // which fields are shown only in part, or empty
 };
 
 ProblemDetail DescribeProblem(const SetCheck& check, std::size_t index);

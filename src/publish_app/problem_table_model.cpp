@@ -2,12 +2,21 @@
 
 #include <QStringList>
 
-#include "platform/cp932.h"
+#include "publish/shown_text.h"
+#include "publish_app/plain_tooltip.h"
+#include "publish_app/rule_caption.h"
 
 namespace {
 
-QString RuleName(const Finding& finding) {
-  return QString::fromLatin1(finding.rule.data(), static_cast<qsizetype>(finding.rule.size()));
+// The rules of a row once each, in rule order, through `name`.
+QString RuleList(std::span<const Finding> findings, QString (*name)(std::string_view),
+                 const QString& separator) {
+  QStringList rules;
+  for (const Finding& finding : findings) {
+    const QString text = name(finding.rule);
+    if (!rules.contains(text)) rules.append(text);
+  }
+  return rules.join(separator);
 }
 
 }  // namespace
@@ -54,34 +63,33 @@ QVariant ProblemTableModel::data(const QModelIndex& index, int role) const {
   const CheckedProblem& checked = check_->problems[row];
   const std::optional<Severity> worst = check_->WorstOf(row);
   if (role == WorstRole) return worst ? static_cast<int>(*worst) : -1;
-  if (role == Qt::ToolTipRole) {
+  if (role == FindingsRole || role == Qt::ToolTipRole) {
     QStringList lines;
     for (const Finding& finding : check_->FindingsOf(row))
-      lines.append(QStringLiteral("[%1] %2").arg(RuleName(finding), finding.message));
-    return lines.join(QLatin1Char('\n'));
+      lines.append(QStringLiteral("[%1] %2").arg(RuleName(finding.rule), finding.message));
+    const QString text = lines.join(QLatin1Char('\n'));
+    return role == FindingsRole ? text : PlainToolTip(text);
   }
+  if (role == RuleNamesRole)
+    return RuleList(check_->FindingsOf(row), RuleName, QStringLiteral(", "));
   switch (index.column()) {
     case NumberColumn:
-      if (role == Qt::DisplayRole) return checked.problem->number;
+      if (role == Qt::DisplayRole || role == SortRole) return checked.problem->number;
       if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
       break;
     case EnglishColumn:
-      if (role == Qt::DisplayRole) return cp932::Decode(checked.problem->english);
+      if (role == Qt::DisplayRole || role == SortRole)
+        return ShownField(checked.problem->english).text;
       break;
     case StatusColumn:
       if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return StatusText(worst);
+      if (role == SortRole) return worst ? static_cast<int>(*worst) : 3;
       if (role == Qt::DecorationRole) return icons_[worst ? static_cast<std::size_t>(*worst) : 3];
       break;
     case RulesColumn:
-      if (role == Qt::DisplayRole) {
-        QStringList rules;
-        for (const Finding& finding : check_->FindingsOf(row)) {
-          const QString name = RuleName(finding);
-          if (!rules.contains(name)) rules.append(name);
-        }
-        return rules.join(QStringLiteral(", "));
-      }
+      if (role == Qt::DisplayRole || role == SortRole)
+        return RuleList(check_->FindingsOf(row), RuleCaption, QStringLiteral("、"));
       break;
     default:
       break;
@@ -103,6 +111,10 @@ QVariant ProblemTableModel::headerData(int section, Qt::Orientation orientation,
     default:
       return {};
   }
+}
+
+ProblemFilterModel::ProblemFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
+  setSortRole(ProblemTableModel::SortRole);
 }
 
 void ProblemFilterModel::SetFilter(ProblemFilter filter) {

@@ -8,15 +8,23 @@
 
 #include "publish/set_check.h"
 
-// The problems of a checked set, one row each: number, English sentence,
-// status (icon and word) and the rules found. The tooltip of a row holds
-// its findings in full.
+// The problems of a checked set, one row each: number, English sentence
+// (its readable start when very long), status (icon and word) and the
+// rules found, in Japanese. The tooltip of a row holds its findings in
+// full, with the rules' ASCII names; every text shows as plain text.
 class ProblemTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Column { NumberColumn, EnglishColumn, StatusColumn, RulesColumn, ColumnCount };
   // The most serious severity of the row as an int (Severity), or -1.
   static constexpr int WorstRole = Qt::UserRole + 1;
+  // What a column sorts by: the number, the English sentence, the status
+  // from errors to none, the rules as shown.
+  static constexpr int SortRole = Qt::UserRole + 2;
+  // The rules column's ASCII names ("rebuild, few"), for scripts.
+  static constexpr int RuleNamesRole = Qt::UserRole + 3;
+  // The row's findings as plain lines ("[rebuild] ..."), the tooltip's text.
+  static constexpr int FindingsRole = Qt::UserRole + 4;
 
   explicit ProblemTableModel(QObject* parent = nullptr);
 
@@ -54,11 +62,12 @@ inline constexpr ProblemFilterChoice kProblemFilters[] = {
     {ProblemFilter::Clean, u"指摘のない問題"},
 };
 
-// Keeps the rows of a ProblemTableModel that pass the filter.
+// Keeps the rows of a ProblemTableModel that pass the filter, sorted by
+// the column the teacher chose (by number to begin with).
 class ProblemFilterModel : public QSortFilterProxyModel {
   Q_OBJECT
  public:
-  explicit ProblemFilterModel(QObject* parent = nullptr) : QSortFilterProxyModel(parent) {}
+  explicit ProblemFilterModel(QObject* parent = nullptr);
   void SetFilter(ProblemFilter filter);
   ProblemFilter Filter() const { return filter_; }
 

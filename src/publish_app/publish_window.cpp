@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -20,7 +21,10 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "publish/shown_text.h"
+#include "publish/web_text.h"
 #include "publish_app/problem_detail.h"
+#include "publish_app/rule_caption.h"
 #include "publish_app/window_actions.h"
 #include "ui/window_fonts.h"
 
@@ -32,6 +36,8 @@ QLabel* TextLabel(const QString& accessibleName, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setAccessibleName(accessibleName);
   label->setWordWrap(true);
+  // Texts from the problem file are never markup, whatever they look like.
+  label->setTextFormat(Qt::PlainText);
   // Reachable and readable from the keyboard, not only with the mouse.
   label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   label->setFocusPolicy(Qt::StrongFocus);
@@ -47,7 +53,8 @@ PublishWindow::PublishWindow(QWidget* parent) : QMainWindow(parent) {
   setAccessibleName(kTitle);
   BuildControls();
   connect(&watcher_, &SetFileWatcher::changed, this, &PublishWindow::Recheck);
-  resize(900, 640);
+  // Beside the editor (553 pixels wide) on a screen 1280 pixels wide.
+  resize(720, 660);
 }
 
 // The table must not outlive the check it shows: the check goes first.
@@ -84,15 +91,12 @@ void PublishWindow::BuildControls() {
     actionButtons_.push_back(button);
   }
   commands->addStretch();
-  auto* filterLabel = new QLabel(QStringLiteral("表示 (&V)"), central);
-  filter_ = new QComboBox(central);
-  filter_->setAccessibleName(QStringLiteral("表示する問題"));
-  for (const ProblemFilterChoice& choice : kProblemFilters)
-    filter_->addItem(QString::fromUtf16(choice.caption), static_cast<int>(choice.filter));
-  filterLabel->setBuddy(filter_);
-  commands->addWidget(filterLabel);
-  commands->addWidget(filter_);
   column->addLayout(commands);
+
+  title_ = TextLabel(QStringLiteral("問題集の題名"), central);
+  title_->setFont(WindowFont(15, true));
+  title_->hide();
+  column->addWidget(title_);
 
   setFindings_ = TextLabel(QStringLiteral("ファイル全体の指摘"), central);
   setFindings_->hide();
@@ -106,18 +110,23 @@ void PublishWindow::BuildControls() {
                     style->standardIcon(QStyle::SP_DialogApplyButton)});
   filtered_ = new ProblemFilterModel(this);
   filtered_->setSourceModel(model_);
-  connect(filter_, &QComboBox::currentIndexChanged, this, [this] {
-    filtered_->SetFilter(static_cast<ProblemFilter>(filter_->currentData().toInt()));
-    if (table_->selectionModel()->selectedRows().isEmpty() && filtered_->rowCount() > 0)
-      table_->selectRow(0);
-    ShowSelected();
-  });
 
   auto* splitter = new QSplitter(Qt::Vertical, central);
   auto* tablePane = new QWidget(splitter);
   auto* tableColumn = new QVBoxLayout(tablePane);
   tableColumn->setContentsMargins(0, 0, 0, 0);
+  auto* tableRow = new QHBoxLayout;
   auto* tableLabel = new QLabel(QStringLiteral("問題 (&T)"), tablePane);
+  auto* filterLabel = new QLabel(QStringLiteral("表示 (&V)"), tablePane);
+  filter_ = new QComboBox(tablePane);
+  filter_->setAccessibleName(QStringLiteral("表示する問題"));
+  for (const ProblemFilterChoice& choice : kProblemFilters)
+    filter_->addItem(QString::fromUtf16(choice.caption), static_cast<int>(choice.filter));
+  filterLabel->setBuddy(filter_);
+  tableRow->addWidget(tableLabel);
+  tableRow->addStretch();
+  tableRow->addWidget(filterLabel);
+  tableRow->addWidget(filter_);
   table_ = new QTableView(tablePane);
   tableLabel->setBuddy(table_);
   table_->setAccessibleName(QStringLiteral("問題の一覧"));
@@ -132,20 +141,33 @@ void PublishWindow::BuildControls() {
   table_->horizontalHeader()->setSectionResizeMode(ProblemTableModel::NumberColumn,
                                                    QHeaderView::ResizeToContents);
   table_->setColumnWidth(ProblemTableModel::StatusColumn, 90);
-  table_->setColumnWidth(ProblemTableModel::RulesColumn, 200);
+  table_->setColumnWidth(ProblemTableModel::RulesColumn, 180);
+  // A click on a heading sorts by that column; by number to begin with.
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(ProblemTableModel::NumberColumn, Qt::AscendingOrder);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &PublishWindow::ShowSelected);
+  connect(filter_, &QComboBox::currentIndexChanged, this, [this] {
+    filtered_->SetFilter(static_cast<ProblemFilter>(filter_->currentData().toInt()));
+    if (table_->selectionModel()->selectedRows().isEmpty() && filtered_->rowCount() > 0)
+      table_->selectRow(0);
+    ShowSelected();
+  });
   auto* copy = new QAction(QStringLiteral("コピー"), table_);
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
   connect(copy, &QAction::triggered, this, &PublishWindow::CopySelectedRows);
   table_->addAction(copy);
-  tableColumn->addWidget(tableLabel);
+  tableColumn->addLayout(tableRow);
   tableColumn->addWidget(table_);
 
-  // The problem as the learner sees it, then what the check recovered.
-  auto* detail = new QFrame(splitter);
-  detail->setFrameShape(QFrame::StyledPanel);
+  // The problem as the learner sees it, then what the check recovered; it
+  // scrolls rather than clip a long answer or many findings.
+  auto* detailScroll = new QScrollArea(splitter);
+  detailScroll->setWidgetResizable(true);
+  detailScroll->setFrameShape(QFrame::StyledPanel);
+  detailScroll->setFocusPolicy(Qt::NoFocus);
+  auto* detail = new QWidget(detailScroll);
   auto* detailColumn = new QVBoxLayout(detail);
   heading_ = TextLabel(QStringLiteral("問題番号"), detail);
   heading_->setFont(WindowFont(15, true));
@@ -166,19 +188,24 @@ void PublishWindow::BuildControls() {
   answer_ = TextLabel(QStringLiteral("答え"), detail);
   answer_->setFont(WindowFont(15, false));
   findings_ = TextLabel(QStringLiteral("この問題の指摘"), detail);
+  cut_ = TextLabel(QStringLiteral("表示の省略"), detail);
+  cut_->hide();
   detailColumn->addWidget(heading_);
   detailColumn->addWidget(japanese_);
   detailColumn->addLayout(sentence);
   detailColumn->addWidget(answer_);
   detailColumn->addWidget(findings_);
+  detailColumn->addWidget(cut_);
   detailColumn->addStretch();
+  detailScroll->setWidget(detail);
   splitter->addWidget(tablePane);
-  splitter->addWidget(detail);
+  splitter->addWidget(detailScroll);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
   column->addWidget(splitter, 1);
 
   summary_ = new QLabel(QStringLiteral("問題ファイルを開いてください (Ctrl+O)"), this);
+  summary_->setTextFormat(Qt::PlainText);
   summary_->setAccessibleName(QStringLiteral("検査の結果"));
   statusBar()->addWidget(summary_, 1);
 
@@ -228,6 +255,8 @@ void PublishWindow::Recheck() {
   if (current.isValid())
     number = filtered_->index(current.row(), ProblemTableModel::NumberColumn).data().toInt();
   const QString path = file_->path;
+  // F5 also mends a watch that a removed folder or a lost event broke.
+  watcher_.Rearm();
   model_->SetCheck(nullptr);  // before the old check goes
   file_ = LoadCheckedFile(path);
   ShowCheck(number);
@@ -247,9 +276,13 @@ void PublishWindow::ShowCheck(int selectNumber) {
       if (finding.problem == 0)
         setLines.append(QStringLiteral("%1 [%2] %3")
                             .arg(SeverityWord(finding.severity))
-                            .arg(QString::fromLatin1(finding.rule.data(),
-                                                     static_cast<qsizetype>(finding.rule.size())))
+                            .arg(RuleName(finding.rule))
                             .arg(finding.message));
+  if (file_ && file_->Loaded()) {
+    const QString title = ShownField(TrimBlanks(file_->set->title)).text;
+    title_->setText(title.isEmpty() ? QStringLiteral("（題名なし）") : title);
+  }
+  title_->setVisible(file_ && file_->Loaded());
   setFindings_->setText(setLines.join(QLatin1Char('\n')));
   setFindings_->setVisible(!setLines.isEmpty());
 
@@ -280,7 +313,9 @@ void PublishWindow::ShowSelected() {
   }
   const QModelIndex current = table_->currentIndex();
   if (!file_ || !file_->Loaded() || !current.isValid()) {
-    for (QLabel* label : {heading_, japanese_, start_, end_, answer_, findings_}) label->clear();
+    for (QLabel* label : {heading_, japanese_, start_, end_, answer_, findings_, cut_})
+      label->clear();
+    cut_->hide();
     return;
   }
   const auto row = static_cast<std::size_t>(filtered_->mapToSource(current).row());
@@ -289,7 +324,9 @@ void PublishWindow::ShowSelected() {
   japanese_->setText(detail.japanese);
   start_->setText(detail.sentenceStart);
   for (const ChoiceTile& tile : detail.tiles) {
-    auto* label = new QLabel(tile.text, tiles_->parentWidget());
+    auto* label = new QLabel(tiles_->parentWidget());
+    label->setTextFormat(Qt::PlainText);
+    label->setText(tile.text);
     label->setObjectName(QStringLiteral("tile%1").arg(tile.number));
     label->setAccessibleName(QStringLiteral("選択枝 %1: %2").arg(tile.number).arg(tile.text));
     label->setFont(WindowFont(15, true));
@@ -302,6 +339,8 @@ void PublishWindow::ShowSelected() {
   end_->setText(detail.sentenceEnd);
   answer_->setText(detail.answer);
   findings_->setText(detail.findings.join(QLatin1Char('\n')));
+  cut_->setText(detail.cut);
+  cut_->setVisible(!detail.cut.isEmpty());
 }
 
 void PublishWindow::CopySelectedRows() {
@@ -315,7 +354,7 @@ void PublishWindow::CopySelectedRows() {
     for (int column = 0; column < ProblemTableModel::ColumnCount; ++column)
       cells.append(filtered_->index(row, column).data().toString());
     cells.append(filtered_->index(row, 0)
-                     .data(Qt::ToolTipRole)
+                     .data(ProblemTableModel::FindingsRole)
                      .toString()
                      .replace(QLatin1Char('\n'), QStringLiteral(" / ")));
     lines.append(cells.join(QLatin1Char('\t')));

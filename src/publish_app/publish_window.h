@@ -59,6 +59,7 @@ class PublishWindow : public QMainWindow {
   QComboBox* filter_ = nullptr;
   QPushButton* recheck_ = nullptr;
   std::vector<QPushButton*> actionButtons_;
+  QLabel* title_ = nullptr;
   QLabel* setFindings_ = nullptr;
   QLabel* heading_ = nullptr;
   QLabel* japanese_ = nullptr;
@@ -67,6 +68,7 @@ class PublishWindow : public QMainWindow {
   QLabel* end_ = nullptr;
   QLabel* answer_ = nullptr;
   QLabel* findings_ = nullptr;
+  QLabel* cut_ = nullptr;
   QLabel* summary_ = nullptr;
   std::function<int(QFileDialog&)> runDialog_;
 };

@@ -8,7 +8,7 @@
 #include "publish/worksheet_layout.h"
 
 QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set,
-                                          const SetCheck& check, bool withKey) {
+                                          const SetCheck& check, WorksheetParts parts) {
   // The dialog keeps its printer for as long as it lives.
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   UseWorksheetPage(*printer);
@@ -16,14 +16,14 @@ QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set
   auto* dialog = new QPrintPreviewDialog(printer.get(), parent);
   dialog->setWindowTitle(QStringLiteral("ワークシートの印刷"));
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [&set, &check, withKey, printer](QPrinter* target) {
-                     PaintWorksheet(*target, set, check, withKey);
+                   [&set, &check, parts, printer](QPrinter* target) {
+                     PaintWorksheet(*target, set, check, parts);
                    });
   return dialog;
 }
 
 void ShowWorksheetPreview(QWidget* parent, const ProblemSet& set, const SetCheck& check,
-                          bool withKey) {
-  std::unique_ptr<QPrintPreviewDialog> dialog(MakeWorksheetPreview(parent, set, check, withKey));
+                          WorksheetParts parts) {
+  std::unique_ptr<QPrintPreviewDialog> dialog(MakeWorksheetPreview(parent, set, check, parts));
   dialog->exec();
 }

@@ -5,12 +5,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "problem_fixture.h"
 #include "publish_app/publish_window.h"
+#include "publish_app/worksheet_parts_dialog.h"
 #include "ui/window_fonts.h"
 
 namespace {
@@ -89,7 +93,69 @@ class LearnerActionsTest : public QObject {
     QVERIFY(page->isEnabled() && sheet->isEnabled());
   }
 
+  // The worksheet button asks first, with the sheet alone chosen, so that
+  // printing at once never hands the key to the class; the preview then
+  // holds the parts chosen, and cancelling shows nothing.
+  void worksheetButtonAsksForTheParts_data() {
+    QTest::addColumn<QString>("choice");  // the radio button's name, or none to cancel
+    QTest::addColumn<QString>("pages");   // the headings seen in the preview
+    QTest::newRow("as offered") << QString() << QStringLiteral("sheet");
+    QTest::newRow("key") << QStringLiteral("解答だけ") << QStringLiteral("key");
+    QTest::newRow("both") << QStringLiteral("問題用紙と解答") << QStringLiteral("sheet+key");
+    QTest::newRow("cancelled") << QStringLiteral("-") << QString();
+  }
+  void worksheetButtonAsksForTheParts() {
+    QFETCH(QString, choice);
+    QFETCH(QString, pages);
+    Write({Good(), Good()});
+    PublishWindow window;
+    window.show();
+    window.OpenSet(path_);
+    std::optional<WorksheetParts> offered;
+    int previewPages = -1;
+    QTimer::singleShot(0, [&] { AnswerPartsDialog(choice, offered, previewPages); });
+    ButtonNamed(window, QStringLiteral("ワークシートの印刷プレビュー"))->click();
+    QCOMPARE(offered, std::optional(WorksheetParts::Sheet));
+    if (pages.isEmpty()) {
+      QCOMPARE(previewPages, -1);
+      return;
+    }
+    // One problem page for the sheet, one for the key.
+    QCOMPARE(previewPages, static_cast<int>(pages.split(QLatin1Char('+')).size()));
+  }
+
  private:
+  // Answers the parts dialog once it shows, then closes the preview it
+  // leads to, noting what was offered and how many pages the preview has.
+  static void AnswerPartsDialog(const QString& choice, std::optional<WorksheetParts>& offered,
+                                int& previewPages) {
+    auto* dialog = qobject_cast<WorksheetPartsDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QTimer::singleShot(10, [&] { AnswerPartsDialog(choice, offered, previewPages); });
+      return;
+    }
+    offered = dialog->Parts();
+    if (choice == QStringLiteral("-")) {
+      dialog->reject();
+      return;
+    }
+    for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+      if (radio->accessibleName() == choice) radio->click();
+    QTimer::singleShot(0, [&previewPages] { ClosePreview(previewPages); });
+    dialog->accept();
+  }
+
+  static void ClosePreview(int& previewPages) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+    if (pages == nullptr || pages->pageCount() == 0) {
+      QTimer::singleShot(10, [&previewPages] { ClosePreview(previewPages); });
+      return;
+    }
+    previewPages = pages->pageCount();
+    preview->reject();
+  }
+
   void Write(const std::vector<ProblemLines>& problems) {
     QFile file(path_);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

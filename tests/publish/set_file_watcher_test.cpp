@@ -3,6 +3,7 @@
 
 #include "publish_app/set_file_watcher.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSignalSpy>
@@ -53,19 +54,34 @@ class SetFileWatcherTest : public QObject {
     }
   }
 
-  void otherFilesOfTheFolderAreNoChange() {
+  // Events that leave the file as it was are looked at and let go: a new
+  // file beside it, its mode changed, a file written in place with the same
+  // bytes and times put back. Each waits for the watcher to settle.
+  void eventsWithoutAChangeAreNoChange() {
     QTemporaryDir dir;
     const QString path = dir.filePath("set.qvl");
     WriteInPlace(path, "one\r\n");
     SetFileWatcher watcher;
     watcher.Watch(path);
     QSignalSpy changed(&watcher, &SetFileWatcher::changed);
+    QSignalSpy settled(&watcher, &SetFileWatcher::settled);
+    const auto settle = [&settled] {
+      const qsizetype before = settled.count();
+      QTRY_VERIFY_WITH_TIMEOUT(settled.count() > before, 10000);
+    };
+
     WriteInPlace(dir.filePath("other.qvl"), "x");
+    settle();
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    settle();
+    QCOMPARE(changed.count(), 0);
     // Then a real change: only it is reported.
     WriteInPlace(path, "two\r\n");
-    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
-    WriteInPlace(dir.filePath("other.qvl"), "y");
-    QTest::qWait(500);
+    settle();
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(QFile::rename(dir.filePath("other.qvl"), dir.filePath("renamed.qvl")));
+    settle();
     QCOMPARE(changed.count(), 1);
   }
 
@@ -82,6 +98,57 @@ class SetFileWatcherTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
     WriteInPlace(path, "again, longer\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 3, 10000);
+  }
+
+  // The set's folder removed and made again (a sync tool, an archive
+  // unpacked): the file's saves are seen again, with and without F5.
+  void folderRemovedAndMadeAgain_data() {
+    QTest::addColumn<bool>("rearm");
+    QTest::newRow("by itself") << false;
+    QTest::newRow("after F5") << true;
+  }
+  void folderRemovedAndMadeAgain() {
+    QFETCH(bool, rearm);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("sets");
+    const QString path = folder + "/set.qvl";
+    QVERIFY(QDir().mkpath(folder));
+    WriteInPlace(path, "one\r\n");
+    SetFileWatcher watcher;
+    watcher.Watch(path);
+    QSignalSpy changed(&watcher, &SetFileWatcher::changed);
+
+    QVERIFY(QDir(folder).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+    QVERIFY(QDir().mkpath(folder));
+    WriteByRename(path, "back\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
+    if (rearm) watcher.Rearm();
+    for (int save = 1; save <= 2; ++save) {
+      WriteByRename(path, "save " + QByteArray::number(save) + "\r\n");
+      QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2 + save, 10000);
+    }
+  }
+
+  // F5 re-arms whatever happened in between: the folder replaced while no
+  // event was looked at.
+  void rearmMendsAWatchLostMeanwhile() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("sets");
+    const QString path = folder + "/set.qvl";
+    QVERIFY(QDir().mkpath(folder));
+    WriteInPlace(path, "one\r\n");
+    SetFileWatcher watcher;
+    watcher.Watch(path);
+    QSignalSpy changed(&watcher, &SetFileWatcher::changed);
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    WriteInPlace(path, "back\r\n");
+    watcher.Rearm();  // the window reads the file at once after this
+    WriteByRename(path, "saved\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+    WriteByRename(path, "saved again\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 10000);
   }
 };
 

@@ -43,12 +43,22 @@ class WindowModelTest : public QObject {
     QCOMPARE(cell(0, ProblemTableModel::StatusColumn), QStringLiteral("OK"));
     QCOMPARE(cell(1, ProblemTableModel::StatusColumn), QStringLiteral("エラー"));
     QCOMPARE(cell(2, ProblemTableModel::StatusColumn), QStringLiteral("警告"));
-    QCOMPARE(cell(1, ProblemTableModel::RulesColumn), QStringLiteral("rebuild, few"));
-    QCOMPARE(cell(3, ProblemTableModel::RulesColumn), QStringLiteral("blank"));
+    // The rules in Japanese; their ASCII names stay for scripts.
+    QCOMPARE(cell(1, ProblemTableModel::RulesColumn),
+             QStringLiteral("組み立て不可、選択枝が少ない"));
+    QCOMPARE(model.index(1, ProblemTableModel::RulesColumn)
+                 .data(ProblemTableModel::RuleNamesRole)
+                 .toString(),
+             QStringLiteral("rebuild, few"));
+    QCOMPARE(cell(3, ProblemTableModel::RulesColumn), QStringLiteral("空の問題"));
     QVERIFY(model.index(2, 0)
-                .data(Qt::ToolTipRole)
+                .data(ProblemTableModel::FindingsRole)
                 .toString()
                 .startsWith(QStringLiteral("[ambiguous] 答えの順が 2 通りあります")));
+    // The tooltip is the same text, escaped inside rich text.
+    const QString tip = model.index(1, 0).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.startsWith(QStringLiteral("<p>")) && tip.contains(QStringLiteral("[rebuild] ")),
+             qPrintable(tip));
     model.SetCheck(nullptr);
     QCOMPARE(model.rowCount(), 0);
   }
