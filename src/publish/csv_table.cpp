@@ -1,21 +1,13 @@
 #include "publish/csv_table.h"
 
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool ValidUtf8(std::string_view bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  // Decoded in slices so that a large file needs no second copy of itself.
-  constexpr std::size_t kSlice = 1 << 20;
-  for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
-    const std::string_view slice = bytes.substr(at, kSlice);
-    const QString decoded = decoder.decode(QByteArrayView(slice.data(), slice.size()));
-    if (decoder.hasError()) return false;
-  }
-  return true;
+  return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8();
 }
 
 // Whether the first row holds a tab outside quotes.

@@ -131,31 +131,39 @@ bool IsBlankAt(std::string_view text, std::size_t at) {
          static_cast<unsigned char>(text[at + 1]) == 0x40;
 }
 
+bool IsAsciiBlank(char c) { return c == ' ' || c == '\t'; }
+
 std::string_view Trim(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && IsBlankAt(text, first)) first += CharBytes(text, first);
-  std::size_t last = first;
-  for (std::size_t at = first; at < text.size();) {
+  text.remove_prefix(first);
+  // From the back, ASCII blanks can be taken off as they are: no byte below
+  // 0x40 ends a double-byte character. A last 0x81 0x40 may be the second
+  // half of one character and the first of the next, so the text is then
+  // walked from its start.
+  while (!text.empty() && IsAsciiBlank(text.back())) text.remove_suffix(1);
+  if (text.size() < 2 || static_cast<unsigned char>(text[text.size() - 2]) != 0x81 ||
+      static_cast<unsigned char>(text.back()) != 0x40)
+    return text;
+  std::size_t last = 0;
+  for (std::size_t at = 0; at < text.size();) {
     const std::size_t size = CharBytes(text, at);
     if (!IsBlankAt(text, at)) last = at + size;
     at += size;
   }
-  return text.substr(first, last - first);
+  return text.substr(0, last);
 }
 
-bool IsBlankText(std::string_view text) { return Trim(text).empty(); }
-
-// Where each character starts, with the end of the text last.
-std::vector<std::size_t> CharStarts(std::string_view text) {
-  std::vector<std::size_t> starts;
-  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) starts.push_back(at);
-  starts.push_back(text.size());
-  return starts;
+bool IsBlankText(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
+    if (!IsBlankAt(text, at)) return false;
+  return true;
 }
 
 bool IsCharStart(std::string_view text, std::size_t at) {
-  const std::vector<std::size_t> starts = CharStarts(text);
-  return std::binary_search(starts.begin(), starts.end(), at);
+  std::size_t k = 0;
+  while (k < at) k += CharBytes(text, k);
+  return k == at;
 }
 
 // The pieces between the marks, each trimmed, empty ones kept.
@@ -197,14 +205,17 @@ std::vector<std::string_view> Words(std::string_view text) {
 // The bytes of the closing punctuation at the end of `text`: . ? ! and
 // their full-width forms.
 std::size_t ClosingPunctuationBytes(std::string_view text) {
-  const std::vector<std::size_t> starts = CharStarts(text);
   std::size_t from = text.size();
-  for (std::size_t k = starts.size() - 1; k > 0; --k) {
-    const std::string_view c = text.substr(starts[k - 1], starts[k] - starts[k - 1]);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t size = CharBytes(text, at);
+    const std::string_view c = text.substr(at, size);
     const bool closing =
         c == "." || c == "?" || c == "!" || c == "\x81\x44" || c == "\x81\x48" || c == "\x81\x49";
-    if (!closing) break;
-    from = starts[k - 1];
+    if (!closing)
+      from = text.size();
+    else if (from == text.size())
+      from = at;
+    at += size;
   }
   return text.size() - from;
 }
@@ -231,7 +242,7 @@ class RowImport {
     const std::string_view raw = table_.Cell(row_, *column);
     std::optional<AnsiString> bytes = Convert(raw, *column);
     if (!bytes) return {};
-    if (bytes->find_first_of("\r\n") != AnsiString::npos) {
+    if (bytes->find('\n') != AnsiString::npos || bytes->find('\r') != AnsiString::npos) {
       AnsiString joined;
       for (std::size_t at = 0; at < bytes->size(); ++at) {
         const char c = (*bytes)[at];
