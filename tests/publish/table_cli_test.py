@@ -12,11 +12,13 @@ Shift_JIS and both import to the same set, and it converts the .xlsx that
 """
 import csv
 import io
+import re
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 PROGRAM = sys.argv[1]
 WORK = sys.argv[2]
@@ -174,6 +176,12 @@ def commands():
     expect(read("odd-back.qvl") == data, "table -> import --keep-order gives the set back", back)
     xlsx = run("table", path("odd.qvl"), "-o", path("odd.xlsx"))
     expect(xlsx.returncode == 0 and read("odd.xlsx")[:2] == b"PK", "table writes the .xlsx", xlsx)
+    sheet = zipfile.ZipFile(path("odd.xlsx")).read("xl/worksheets/sheet1.xml").decode()
+    expect('ySplit="1"' in sheet and 'state="frozen"' in sheet, "the header row is frozen")
+    widths = [float(w) for w in re.findall(r'<col min="\d+" max="\d+" width="([\d.]+)"', sheet)]
+    # 区切り of problem 1, "I / am / a / boy / .|", is 21 characters wide.
+    expect(len(widths) == 15 and widths[3] >= 21 and widths[0] < widths[3],
+           f"column widths fit their text: {widths}")
 
 
 def soffice_convert(profile, source, target_filter, outdir, infilter=None):
