@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "choices/random_source.h"
 #include "publish/csv_table.h"
@@ -48,6 +49,17 @@ void BM_ReadSet(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(Sample().Bytes()) / 1e6;
 }
 
+// Reading the table and cutting it into cells, the part every import needs.
+void BM_ReadTable(benchmark::State& state) {
+  const QString& table = TablePath();
+  for (auto _ : state) {
+    TableBytes bytes = ReadTableFile(table);
+    const CsvTable rows = CsvTable::Read(std::move(bytes.bytes));
+    benchmark::DoNotOptimize(rows.RowCount());
+  }
+  state.counters["table_MB"] = static_cast<double>(QFileInfo(table).size()) / 1e6;
+}
+
 void BM_ImportTable(benchmark::State& state) {
   const QString& table = TablePath();
   std::int32_t problems = 0;
@@ -79,6 +91,7 @@ void BM_ImportTableKeepOrder(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ImportTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ImportTableKeepOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,6 +1,8 @@
 #include "publish/csv_table.h"
 
 #include <QByteArrayView>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -71,54 +73,46 @@ void CsvTable::Parse() {
   const std::string_view text = std::string_view(*text_).substr(bodyStart_);
   separator_ = FirstRowHasTab(text) ? '\t' : ',';
   const char sep = separator_;
+  // Which bytes end an unquoted cell.
+  std::array<bool, 256> stops{};
+  stops[static_cast<unsigned char>(sep)] = stops['\r'] = stops['\n'] = true;
   const std::size_t n = text.size();
+  const char* const data = text.data();
+  cells_.reserve(n / 8);
   std::size_t i = 0;
-  std::int64_t line = 1;
   bool rowOpen = false;
-  auto startRow = [&] {
-    if (rowOpen) return;
-    rowStarts_.push_back(cells_.size());
-    lines_.push_back(line);
-    rowOpen = true;
-  };
-  // Skips one line end at i, if there is one; true when it did.
-  auto lineEnd = [&]() -> bool {
-    if (i >= n) return false;
-    if (text[i] == '\r') {
-      ++i;
-      if (i < n && text[i] == '\n') ++i;
-    } else if (text[i] == '\n') {
-      ++i;
-    } else {
-      return false;
-    }
-    ++line;
-    return true;
+  const auto unquotedEnd = [&](std::size_t at) {
+    while (at < n && !stops[static_cast<unsigned char>(data[at])]) ++at;
+    return at;
   };
   while (i < n) {
-    startRow();
-    if (text[i] == '"') {
+    if (!rowOpen) {
+      rowStarts_.push_back(cells_.size());
+      rowOpen = true;
+    }
+    if (data[i] == '"') {
       // A quoted cell: to the next quote that is not doubled.
-      ++i;
-      const std::size_t begin = i;
+      const std::size_t begin = ++i;
       bool doubled = false;
-      while (i < n) {
-        if (text[i] == '"') {
-          if (i + 1 < n && text[i + 1] == '"') {
-            doubled = true;
-            i += 2;
-            continue;
-          }
+      for (;;) {
+        const void* quote = std::memchr(data + i, '"', n - i);
+        if (quote == nullptr) {
+          i = n;
           break;
         }
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= n || text[i + 1] != '\n'))) ++line;
-        ++i;
+        i = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+        if (i + 1 < n && data[i + 1] == '"') {
+          doubled = true;
+          i += 2;
+          continue;
+        }
+        break;
       }
       std::string_view cell = text.substr(begin, i - begin);
       if (i < n) ++i;  // the closing quote
       // Text after the closing quote (not RFC 4180, but spreadsheets keep it).
       const std::size_t tail = i;
-      while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') ++i;
+      i = unquotedEnd(i);
       if (doubled || i > tail) {
         std::string copy;
         copy.reserve(cell.size() + (i - tail));
@@ -133,15 +127,22 @@ void CsvTable::Parse() {
       cells_.push_back(cell);
     } else {
       const std::size_t begin = i;
-      while (i < n && text[i] != sep && text[i] != '\r' && text[i] != '\n') ++i;
+      i = unquotedEnd(i);
       cells_.push_back(text.substr(begin, i - begin));
     }
-    if (i < n && text[i] == sep) {
+    if (i < n && data[i] == sep) {
       ++i;
       // A separator at the very end of the text still opens an empty cell.
       if (i == n) cells_.emplace_back();
       continue;
     }
-    if (lineEnd()) rowOpen = false;
+    // A line end: CR LF, LF or CR.
+    if (i < n && data[i] == '\r') {
+      ++i;
+      if (i < n && data[i] == '\n') ++i;
+    } else if (i < n && data[i] == '\n') {
+      ++i;
+    }
+    rowOpen = false;
   }
 }

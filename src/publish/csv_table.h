@@ -31,8 +31,6 @@ class CsvTable {
   std::span<const std::string_view> Row(std::int32_t row) const;
   // A cell, or an empty one past the end of its row.
   std::string_view Cell(std::int32_t row, std::size_t column) const;
-  // The line of the text the row starts on, counted from 1.
-  std::int64_t LineOf(std::int32_t row) const { return lines_[static_cast<std::size_t>(row)]; }
 
   // Reads the bytes of a table file. A UTF-8 byte-order mark says UTF-8 and
   // goes; otherwise text that is valid UTF-8 is read as UTF-8 and anything
@@ -50,7 +48,6 @@ class CsvTable {
   std::deque<std::string> unquoted_;
   std::vector<std::string_view> cells_;
   std::vector<std::size_t> rowStarts_;  // into cells_
-  std::vector<std::int64_t> lines_;
   std::size_t bodyStart_ = 0;
   TableEncoding encoding_ = TableEncoding::Utf8;
   char separator_ = ',';

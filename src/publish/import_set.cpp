@@ -20,12 +20,20 @@ TableBytes ReadTableFile(const QString& path) {
     table.failure = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
     return table;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    table.failure = file.errorString();
-    return table;
+  // A file is read straight into the buffer the table keeps; whatever a
+  // pipe (or a file that grew) holds beyond that comes after.
+  const qint64 size = file.isSequential() ? 0 : file.size();
+  table.bytes.resize(static_cast<std::size_t>(size));
+  const qint64 got = size > 0 ? file.read(table.bytes.data(), size) : 0;
+  if (got == size) {
+    table.bytes.resize(static_cast<std::size_t>(got));
+    const QByteArray rest = file.readAll();
+    table.bytes.append(rest.constData(), static_cast<std::size_t>(rest.size()));
   }
-  table.bytes.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (got != size || file.error() != QFileDevice::NoError) {
+    table.failure = file.errorString();
+    table.bytes.clear();
+  }
   return table;
 }
 
