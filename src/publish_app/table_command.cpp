@@ -55,7 +55,9 @@ int RunTableCommand(const QStringList& arguments, QTextStream& out, QTextStream&
   if (!parser.parse(QStringList{QStringLiteral("quorvel-publish table")} + arguments))
     return usageError(parser.errorText());
   if (parser.isSet(help)) {
-    out << parser.helpText();
+    // Qt's usage line names the program by its path; ours names the command.
+    const QString text = parser.helpText();
+    out << kUsage << text.mid(text.indexOf(QLatin1Char('\n')));
     return 0;
   }
   if (parser.isSet(version)) {
