@@ -330,9 +330,11 @@ struct Pieces {
   AnsiString end;
 };
 
-std::optional<Pieces> CutEnglish(std::string_view text, const std::optional<AnsiString>& start,
-                                 const std::optional<AnsiString>& end, bool noStart,
-                                 RowImport& row) {
+// `wantSentence`: build the sentence without marks (none is needed beside
+// an English column of its own).
+std::optional<Pieces> CutEnglish(std::string_view text, std::optional<std::string_view> start,
+                                 std::optional<std::string_view> end, bool noStart,
+                                 bool wantSentence, RowImport& row) {
   Pieces pieces;
   text = Trim(text);
   const std::string_view whole = text;
@@ -370,7 +372,7 @@ std::optional<Pieces> CutEnglish(std::string_view text, const std::optional<Ansi
   if (end) {
     const std::string_view e = Trim(*end);
     if (barEnd) {
-      if (CompareForm(*barEnd) != CompareForm(e)) {
+      if (*barEnd != e && CompareForm(*barEnd) != CompareForm(e)) {
         row.Error(import_rule::Marking, QStringLiteral("「|」の前の「%1」が文末「%2」と違います")
                                             .arg(Shown(*barEnd), Shown(e)));
         return std::nullopt;
@@ -401,7 +403,7 @@ std::optional<Pieces> CutEnglish(std::string_view text, const std::optional<Ansi
   std::vector<std::string_view> found = marked ? SplitAt(text, PhraseMark) : Words(text);
   for (const std::string_view piece : found)
     if (!piece.empty()) pieces.choices.emplace_back(piece);
-  if (marked) {
+  if (wantSentence && marked) {
     pieces.sentence = pieces.start;
     for (const AnsiString& choice : pieces.choices)
       pieces.sentence += (pieces.sentence.empty() ? "" : " ") + choice;
@@ -409,7 +411,7 @@ std::optional<Pieces> CutEnglish(std::string_view text, const std::optional<Ansi
         ClosingPunctuationBytes(pieces.end) != pieces.end.size())
       pieces.sentence += ' ';
     pieces.sentence += pieces.end;
-  } else {
+  } else if (wantSentence) {
     pieces.sentence = AnsiString(whole);
   }
   if (!start && !pieces.choices.empty()) {
@@ -528,12 +530,13 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
         ++result.rowsLeftOut;
         continue;
       }
-      const auto given = [](const AnsiString& cell) -> std::optional<AnsiString> {
+      const auto given = [](const AnsiString& cell) -> std::optional<std::string_view> {
         if (IsBlankText(cell)) return std::nullopt;
         return cell;
       };
+      const bool ownEnglish = separateMarking && !IsBlankText(english);
       std::optional<Pieces> pieces =
-          CutEnglish(source, given(startCell), given(endCell), options.noStart, row);
+          CutEnglish(source, given(startCell), given(endCell), options.noStart, !ownEnglish, row);
       if (!pieces) {
         ++result.rowsLeftOut;
         continue;
