@@ -23,6 +23,7 @@
 
 #include "publish/shown_text.h"
 #include "publish/web_text.h"
+#include "publish_app/import_dialog.h"
 #include "publish_app/problem_detail.h"
 #include "publish_app/rule_caption.h"
 #include "publish_app/window_actions.h"
@@ -79,6 +80,8 @@ void PublishWindow::BuildControls() {
   recheck_->setEnabled(false);
   connect(recheck_, &QPushButton::clicked, this, &PublishWindow::Recheck);
   commands->addWidget(recheck_);
+  commands->addWidget(MakeImportButton(
+      central, [this] { return runDialog_; }, [this](const QString& path) { OpenSet(path); }));
   for (const WindowAction& action : WindowActions()) {
     auto* button = new QPushButton(QString::fromUtf16(action.caption), central);
     button->setAccessibleName(QString::fromUtf16(action.accessibleName));

@@ -1,9 +1,11 @@
 #include "publish_app/subcommand.h"
 
 #include "publish_app/check_command.h"
+#include "publish_app/import_command.h"
 #include "publish_app/moodle_command.h"
 #include "publish_app/page_command.h"
 #include "publish_app/qti_command.h"
+#include "publish_app/table_command.h"
 #include "publish_app/worksheet_command.h"
 
 const std::vector<Subcommand>& Subcommands() {
@@ -17,6 +19,10 @@ const std::vector<Subcommand>& Subcommands() {
       {"qti", "qti FILE [-o OUT.zip]", "export the set as a QTI 3.0 package", false, RunQti},
       {"moodle", "moodle FILE [-o OUT.xml]", "export the set as Moodle XML ordering questions",
        false, RunMoodle},
+      {"import", "import TABLE -o SET.qvl", "make a problem file from a table of sentences", false,
+       RunImport},
+      {"table", "table FILE -o OUT.csv|OUT.xlsx", "write the set as a table for a spreadsheet",
+       false, RunTable},
   };
   return table;
 }

@@ -1,0 +1,98 @@
+// Importing the 100,000-row table of the publishable set beside reading the
+// set's problem file, in the same run: the goal is an import that takes at
+// most twice the read. The table is the one `quorvel-publish table` writes
+// of the set (UTF-8 CSV); the import reads it from disk, splits every
+// marking and shuffles the choices, as `quorvel-publish import` does before
+// it writes.
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "choices/random_source.h"
+#include "publish/csv_table.h"
+#include "publish/import_set.h"
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
+#include "publish/table_export.h"
+#include "publish/table_import.h"
+#include "publishable_set.h"
+
+namespace {
+
+constexpr int kProblems = 100'000;
+
+const PublishableSet& Sample() {
+  static const PublishableSet sample(kProblems);
+  return sample;
+}
+
+const QString& TablePath() {
+  static const QString path = [] {
+    const ProblemSet set = LoadProblemSet(Sample().Path());
+    const std::string csv = CsvText(TableOfSet(set, CheckSet(set)));
+    const QString table = QString::fromStdString(Sample().OutputPath("publishable.csv"));
+    QFile file(table);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()))
+      std::abort();
+    return table;
+  }();
+  return path;
+}
+
+void BM_ReadSet(benchmark::State& state) {
+  for (auto _ : state) {
+    const ProblemSet set = LoadProblemSet(Sample().Path());
+    benchmark::DoNotOptimize(set.problems.data());
+  }
+  state.counters["file_MB"] = static_cast<double>(Sample().Bytes()) / 1e6;
+}
+
+// Reading the table and cutting it into cells, the part every import needs.
+void BM_ReadTable(benchmark::State& state) {
+  const QString& table = TablePath();
+  for (auto _ : state) {
+    TableBytes bytes = ReadTableFile(table);
+    const CsvTable rows = CsvTable::Read(std::move(bytes.bytes));
+    benchmark::DoNotOptimize(rows.RowCount());
+  }
+  state.counters["table_MB"] = static_cast<double>(QFileInfo(table).size()) / 1e6;
+}
+
+void BM_ImportTable(benchmark::State& state) {
+  const QString& table = TablePath();
+  std::int32_t problems = 0;
+  for (auto _ : state) {
+    ProgramRandom random;
+    random.Seed(1);
+    TableBytes bytes = ReadTableFile(table);
+    const CsvTable rows = CsvTable::Read(std::move(bytes.bytes));
+    const TableImport imported = ImportTable(rows, {}, random);
+    problems = static_cast<std::int32_t>(imported.problems.size());
+    benchmark::DoNotOptimize(imported.problems.data());
+  }
+  state.counters["problems"] = problems;
+}
+
+void BM_ImportTableKeepOrder(benchmark::State& state) {
+  const QString& table = TablePath();
+  ImportOptions options;
+  options.keepOrder = true;
+  for (auto _ : state) {
+    ProgramRandom random;
+    TableBytes bytes = ReadTableFile(table);
+    const CsvTable rows = CsvTable::Read(std::move(bytes.bytes));
+    const TableImport imported = ImportTable(rows, options, random);
+    benchmark::DoNotOptimize(imported.problems.data());
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ImportTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ImportTableKeepOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,148 @@
+#include "publish/csv_table.h"
+
+#include <QByteArrayView>
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool ValidUtf8(std::string_view bytes) {
+  return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8();
+}
+
+// Whether the first row holds a tab outside quotes.
+bool FirstRowHasTab(std::string_view text) {
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\t') return true;
+    if (c == '\n' || c == '\r') return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<TableEncoding> TableEncodingNamed(const QString& name) {
+  const QString n = name.toLower().remove(QLatin1Char('-')).remove(QLatin1Char('_'));
+  if (n == QLatin1String("utf8")) return TableEncoding::Utf8;
+  if (n == QLatin1String("cp932") || n == QLatin1String("shiftjis") || n == QLatin1String("sjis") ||
+      n == QLatin1String("windows31j") || n == QLatin1String("ms932"))
+    return TableEncoding::Cp932;
+  return std::nullopt;
+}
+
+QString TableEncodingName(TableEncoding encoding) {
+  return encoding == TableEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Shift_JIS");
+}
+
+std::span<const std::string_view> CsvTable::Row(std::int32_t row) const {
+  const auto r = static_cast<std::size_t>(row);
+  const std::size_t first = rowStarts_[r];
+  const std::size_t last = r + 1 < rowStarts_.size() ? rowStarts_[r + 1] : cells_.size();
+  return {cells_.data() + first, last - first};
+}
+
+std::string_view CsvTable::Cell(std::int32_t row, std::size_t column) const {
+  const std::span<const std::string_view> cells = Row(row);
+  return column < cells.size() ? cells[column] : std::string_view{};
+}
+
+CsvTable CsvTable::Read(std::string text, std::optional<TableEncoding> forced) {
+  CsvTable table;
+  table.text_ = std::make_unique<std::string>(std::move(text));
+  std::string_view all = *table.text_;
+  const bool marked = all.starts_with(kByteOrderMark);
+  if (marked && forced.value_or(TableEncoding::Utf8) == TableEncoding::Utf8)
+    table.bodyStart_ = kByteOrderMark.size();
+  if (forced)
+    table.encoding_ = *forced;
+  else
+    table.encoding_ = marked || ValidUtf8(all) ? TableEncoding::Utf8 : TableEncoding::Cp932;
+  table.Parse();
+  return table;
+}
+
+// Every byte that matters here (quote, separators, CR, LF) is below 0x40,
+// where no code page 932 character has its second byte, so the bytes can be
+// scanned as they are in either encoding.
+void CsvTable::Parse() {
+  const std::string_view text = std::string_view(*text_).substr(bodyStart_);
+  separator_ = FirstRowHasTab(text) ? '\t' : ',';
+  const char sep = separator_;
+  // Which bytes end an unquoted cell.
+  std::array<bool, 256> stops{};
+  stops[static_cast<unsigned char>(sep)] = stops['\r'] = stops['\n'] = true;
+  const std::size_t n = text.size();
+  const char* const data = text.data();
+  cells_.reserve(n / 8);
+  std::size_t i = 0;
+  bool rowOpen = false;
+  const auto unquotedEnd = [&](std::size_t at) {
+    while (at < n && !stops[static_cast<unsigned char>(data[at])]) ++at;
+    return at;
+  };
+  while (i < n) {
+    if (!rowOpen) {
+      rowStarts_.push_back(cells_.size());
+      rowOpen = true;
+    }
+    if (data[i] == '"') {
+      // A quoted cell: to the next quote that is not doubled.
+      const std::size_t begin = ++i;
+      bool doubled = false;
+      for (;;) {
+        const void* quote = std::memchr(data + i, '"', n - i);
+        if (quote == nullptr) {
+          i = n;
+          break;
+        }
+        i = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+        if (i + 1 < n && data[i + 1] == '"') {
+          doubled = true;
+          i += 2;
+          continue;
+        }
+        break;
+      }
+      std::string_view cell = text.substr(begin, i - begin);
+      if (i < n) ++i;  // the closing quote
+      // Text after the closing quote (not RFC 4180, but spreadsheets keep it).
+      const std::size_t tail = i;
+      i = unquotedEnd(i);
+      if (doubled || i > tail) {
+        std::string copy;
+        copy.reserve(cell.size() + (i - tail));
+        for (std::size_t k = 0; k < cell.size(); ++k) {
+          copy += cell[k];
+          if (cell[k] == '"') ++k;
+        }
+        copy.append(text.substr(tail, i - tail));
+        unquoted_.push_back(std::move(copy));
+        cell = unquoted_.back();
+      }
+      cells_.push_back(cell);
+    } else {
+      const std::size_t begin = i;
+      i = unquotedEnd(i);
+      cells_.push_back(text.substr(begin, i - begin));
+    }
+    if (i < n && data[i] == sep) {
+      ++i;
+      // A separator at the very end of the text still opens an empty cell.
+      if (i == n) cells_.emplace_back();
+      continue;
+    }
+    // A line end: CR LF, LF or CR.
+    if (i < n && data[i] == '\r') {
+      ++i;
+      if (i < n && data[i] == '\n') ++i;
+    } else if (i < n && data[i] == '\n') {
+      ++i;
+    }
+    rowOpen = false;
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the bytes of a table are to be read.
+enum class TableEncoding { Utf8, Cp932 };
+
+// The encoding named on the command line ("utf-8", "shift_jis", "cp932",
+// ...), or none when the name is not one of them.
+std::optional<TableEncoding> TableEncodingNamed(const QString& name);
+// The name shown to the teacher.
+QString TableEncodingName(TableEncoding encoding);
+
+// A table as spreadsheets save it: CSV (RFC 4180 quoting) with commas, or
+// text with tabs as a spreadsheet copies it. The cells keep the bytes of
+// the file, in its encoding, quotes taken off.
+class CsvTable {
+ public:
+  TableEncoding Encoding() const { return encoding_; }
+  char Separator() const { return separator_; }
+  std::int32_t RowCount() const { return static_cast<std::int32_t>(rowStarts_.size()); }
+  std::span<const std::string_view> Row(std::int32_t row) const;
+  // A cell, or an empty one past the end of its row.
+  std::string_view Cell(std::int32_t row, std::size_t column) const;
+
+  // Reads the bytes of a table file. A UTF-8 byte-order mark says UTF-8 and
+  // goes; otherwise text that is valid UTF-8 is read as UTF-8 and anything
+  // else as code page 932, unless `forced` names the encoding. The
+  // separator is a tab when the first row holds one outside quotes, else a
+  // comma. Lines end in CR LF, LF or CR, inside quotes too, where the line
+  // break stays in the cell as it was written.
+  static CsvTable Read(std::string text, std::optional<TableEncoding> forced = std::nullopt);
+
+ private:
+  void Parse();
+
+  std::unique_ptr<std::string> text_;
+  // Cells that lost doubled quotes are copies; a deque keeps them in place.
+  std::deque<std::string> unquoted_;
+  std::vector<std::string_view> cells_;
+  std::vector<std::size_t> rowStarts_;  // into cells_
+  std::size_t bodyStart_ = 0;
+  TableEncoding encoding_ = TableEncoding::Utf8;
+  char separator_ = ',';
+};

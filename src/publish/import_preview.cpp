@@ -1,0 +1,102 @@
+#include "publish/import_preview.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <limits>
+#include <map>
+
+#include "platform/cp932.h"
+#include "problems/problem_layout.h"
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
+
+namespace {
+
+QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
+
+QString Rule(std::string_view rule) {
+  return QString::fromLatin1(rule.data(), static_cast<qsizetype>(rule.size()));
+}
+
+QString StatusOf(std::optional<Severity> worst) {
+  if (!worst) return QStringLiteral("OK");
+  switch (*worst) {
+    case Severity::Error:
+      return QStringLiteral("エラー");
+    case Severity::Warning:
+      return QStringLiteral("警告");
+    case Severity::Note:
+      return QStringLiteral("注記");
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<PreviewRow> PreviewOf(const TableImport& imported) {
+  TStringList lines;
+  lines.Add("");
+  AppendProblems(lines, imported.problems);
+  const ProblemSet set = ProblemSetFromLines(std::move(lines));
+  const SetCheck check = CheckSet(set);
+
+  // The import's own findings by row: errors of rows left out, warnings
+  // of rows that made a problem.
+  std::map<std::int32_t, std::vector<const ImportFinding*>> byRow;
+  for (const ImportFinding& finding : imported.findings) byRow[finding.row].push_back(&finding);
+
+  std::vector<PreviewRow> rows;
+  std::size_t next = 0;
+  const auto addLeftOutBefore = [&](std::int32_t row) {
+    for (auto it = byRow.begin(); it != byRow.end() && it->first < row;) {
+      const bool leftOut =
+          std::any_of(it->second.begin(), it->second.end(),
+                      [](const ImportFinding* f) { return f->severity == Severity::Error; });
+      if (leftOut) {
+        PreviewRow preview;
+        preview.row = it->first;
+        preview.leftOut = true;
+        preview.status = QStringLiteral("取り込めません");
+        QStringList messages;
+        for (const ImportFinding* f : it->second)
+          messages.append(QStringLiteral("[%1] %2").arg(Rule(f->rule), f->message));
+        preview.findings = messages.join(QLatin1Char('\n'));
+        rows.push_back(std::move(preview));
+        it = byRow.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  for (const ImportedProblem& problem : imported.problems) {
+    addLeftOutBefore(problem.row);
+    const Problem& p = set.problems[next];
+    PreviewRow preview;
+    preview.row = problem.row;
+    preview.japanese = Text(p.japanese);
+    preview.english = Text(p.english);
+    preview.start = Text(p.sentenceStart);
+    preview.end = Text(p.sentenceEnd);
+    QStringList choices;
+    for (const std::string_view choice : p.choices)
+      if (!choice.empty()) choices.append(Text(choice));
+    preview.choices = choices.join(QStringLiteral(" / "));
+    std::optional<Severity> worst = check.WorstOf(next);
+    QStringList messages;
+    if (const auto own = byRow.find(problem.row); own != byRow.end()) {
+      for (const ImportFinding* f : own->second) {
+        messages.append(QStringLiteral("[%1] %2").arg(Rule(f->rule), f->message));
+        if (!worst || f->severity < *worst) worst = f->severity;
+      }
+      byRow.erase(own);
+    }
+    for (const Finding& finding : check.FindingsOf(next))
+      messages.append(QStringLiteral("[%1] %2").arg(Rule(finding.rule), finding.message));
+    preview.status = StatusOf(worst);
+    preview.findings = messages.join(QLatin1Char('\n'));
+    rows.push_back(std::move(preview));
+    ++next;
+  }
+  addLeftOutBefore(std::numeric_limits<std::int32_t>::max());
+  return rows;
+}

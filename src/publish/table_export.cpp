@@ -1,0 +1,162 @@
+#include "publish/table_export.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp932.h"
+
+namespace {
+
+QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
+
+QString Status(const SetCheck& check, std::size_t index) {
+  const std::optional<Severity> worst = check.WorstOf(index);
+  if (!worst) return QStringLiteral("OK");
+  switch (*worst) {
+    case Severity::Error:
+      return QStringLiteral("エラー");
+    case Severity::Warning:
+      return QStringLiteral("警告");
+    case Severity::Note:
+      return QStringLiteral("注記");
+  }
+  return {};
+}
+
+QString Rules(const SetCheck& check, std::size_t index) {
+  QStringList rules;
+  for (const Finding& finding : check.FindingsOf(index)) {
+    const QString rule =
+        QString::fromLatin1(finding.rule.data(), static_cast<qsizetype>(finding.rule.size()));
+    if (!rules.contains(rule)) rules.append(rule);
+  }
+  return rules.join(QLatin1Char(' '));
+}
+
+void AppendCsvCell(std::string& out, const QString& cell) {
+  const QByteArray bytes = cell.toUtf8();
+  const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
+                     bytes.contains('\r') || bytes.contains('\t');
+  if (!quote) {
+    out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return;
+  }
+  out += '"';
+  for (const char c : bytes) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// Column widths in characters: a full-width character takes two.
+double DisplayWidth(const QString& text) {
+  double width = 0;
+  for (const QChar c : text) width += c.unicode() >= 0x1100 ? 2.0 : 1.0;
+  return width;
+}
+
+}  // namespace
+
+QString AnswerMarking(const CheckedProblem& checked) {
+  if (checked.answer.None()) return {};
+  const Problem& p = *checked.problem;
+  QStringList pieces;
+  if (!Text(p.sentenceStart).trimmed().isEmpty()) pieces.append(Text(p.sentenceStart).trimmed());
+  for (const std::int32_t slot : checked.answer.orders.front())
+    pieces.append(Text(p.choices[static_cast<std::size_t>(slot)]).trimmed());
+  QString marking = pieces.join(QStringLiteral(" / "));
+  const QString end = Text(p.sentenceEnd).trimmed();
+  if (!end.isEmpty()) marking += QStringLiteral(" / ") + end + QLatin1Char('|');
+  return marking;
+}
+
+SetTable TableOfSet(const ProblemSet& set, const SetCheck& check) {
+  SetTable table;
+  table.header = {QStringLiteral("番号"),   QStringLiteral("和文"), QStringLiteral("英文"),
+                  QStringLiteral("区切り"), QStringLiteral("文頭"), QStringLiteral("文末")};
+  for (int k = 1; k <= ChoiceCount; ++k) table.header.append(QStringLiteral("選択枝%1").arg(k));
+  table.header.append({QStringLiteral("判定"), QStringLiteral("規則")});
+  table.rows.reserve(set.problems.size());
+  for (std::size_t i = 0; i < set.problems.size(); ++i) {
+    const Problem& p = set.problems[i];
+    QStringList row{QString::number(p.number),        Text(p.japanese),      Text(p.english),
+                    AnswerMarking(check.problems[i]), Text(p.sentenceStart), Text(p.sentenceEnd)};
+    for (const std::string_view choice : p.choices) row.append(Text(choice));
+    row.append({Status(check, i), Rules(check, i)});
+    table.rows.push_back(std::move(row));
+  }
+  return table;
+}
+
+std::string CsvText(const SetTable& table) {
+  std::string out = "\xEF\xBB\xBF";
+  const auto appendRow = [&](const QStringList& row) {
+    for (qsizetype c = 0; c < row.size(); ++c) {
+      if (c > 0) out += ',';
+      AppendCsvCell(out, row[c]);
+    }
+    out += "\r\n";
+  };
+  appendRow(table.header);
+  for (const QStringList& row : table.rows) appendRow(row);
+  return out;
+}
+
+std::optional<QString> WriteXlsx(const SetTable& table, const QString& sheetName,
+                                 const QString& path) {
+  const QFileInfo target(path);
+  // libxlsxwriter writes to a path: a new name beside the target, renamed
+  // onto it once the workbook is closed.
+  QTemporaryFile partial(
+      target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+  if (!partial.open()) return partial.errorString();
+  partial.close();
+  const QByteArray partialName = QFile::encodeName(partial.fileName());
+  lxw_workbook* workbook = workbook_new(partialName.constData());
+  if (workbook == nullptr) return QStringLiteral("cannot create the workbook");
+  // A sheet name holds at most 31 characters and none of []:*?/\ .
+  QString name = sheetName;
+  for (const QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) name.replace(bad, u'_');
+  name = name.trimmed().left(31);
+  if (name.isEmpty()) name = QStringLiteral("Sheet1");
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, name.toUtf8().constData());
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+  lxw_format* text = workbook_add_format(workbook);
+  format_set_num_format(text, "@");
+  std::vector<double> widths(static_cast<std::size_t>(table.header.size()), 4.0);
+  const auto put = [&](lxw_row_t row, const QStringList& cells, lxw_format* format) {
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+      const auto column = static_cast<lxw_col_t>(c);
+      if (row > 0 && c == 0) {
+        worksheet_write_number(sheet, row, column, cells[c].toDouble(), nullptr);
+      } else if (!cells[c].isEmpty()) {
+        worksheet_write_string(sheet, row, column, cells[c].toUtf8().constData(), format);
+      }
+      auto& width = widths[static_cast<std::size_t>(c)];
+      width = std::max(width, DisplayWidth(cells[c]) + 2.0);
+    }
+  };
+  put(0, table.header, bold);
+  for (std::size_t r = 0; r < table.rows.size(); ++r)
+    put(static_cast<lxw_row_t>(r + 1), table.rows[r], text);
+  for (std::size_t c = 0; c < widths.size(); ++c)
+    worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                         std::min(widths[c], 80.0), nullptr);
+  worksheet_freeze_panes(sheet, 1, 0);
+  const lxw_error closed = workbook_close(workbook);
+  if (closed != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(closed));
+  if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  partial.setAutoRemove(false);
+  return std::nullopt;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
+
+// A set as a table: a header row, then one row per problem with its
+// number, Japanese and English sentence, the English marked with " / " in
+// the answer order (the editor's split form, "|" after the sentence end),
+// sentence start and end, the seven choices in stored order, and the
+// check's status and rules.
+struct SetTable {
+  QStringList header;
+  std::vector<QStringList> rows;
+};
+
+SetTable TableOfSet(const ProblemSet& set, const SetCheck& check);
+
+// The marking of a problem's first answer order; empty when it has none.
+QString AnswerMarking(const CheckedProblem& checked);
+
+// CSV as Excel in Japan opens it: UTF-8 with a byte-order mark, CR LF,
+// every cell that holds a comma, quote or line break quoted.
+std::string CsvText(const SetTable& table);
+
+// Writes an .xlsx workbook of one sheet named after the set: the header
+// row bold and frozen, columns wide enough for their text. The file is
+// replaced only once the new one is whole; returns why it was not written.
+std::optional<QString> WriteXlsx(const SetTable& table, const QString& sheetName,
+                                 const QString& path);

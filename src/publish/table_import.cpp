@@ -1,0 +1,574 @@
+#include "publish/table_import.h"
+
+#include <QStringView>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "choices/split_delimiter.h"
+#include "platform/cp932.h"
+#include "publish/answer_order.h"
+
+namespace {
+
+// The columns a header can name.
+enum class Column { Japanese, English, Marked, Start, End, Extra, Choice1 };
+
+struct Columns {
+  std::optional<std::size_t> japanese, english, marked, start, end, extra;
+  std::array<std::optional<std::size_t>, ChoiceCount> choices;
+  std::vector<QString> names;  // the header's own text, for messages
+
+  bool HasChoices() const {
+    return std::all_of(choices.begin(), choices.end(), [](const auto& c) { return c.has_value(); });
+  }
+};
+
+QString Normal(QString name) {
+  name = name.trimmed().toLower();
+  name.remove(QLatin1Char(' '));
+  name.remove(QChar(0x3000));
+  name.remove(QLatin1Char('_'));
+  return name;
+}
+
+// Which column a header cell names, if any (choice k as Choice1 + k).
+std::optional<std::int32_t> ColumnNamed(const QString& cell) {
+  static const std::map<QString, Column> names{
+      {QStringLiteral("和文"), Column::Japanese},   {QStringLiteral("日本語"), Column::Japanese},
+      {QStringLiteral("日本文"), Column::Japanese}, {QStringLiteral("japanese"), Column::Japanese},
+      {QStringLiteral("英文"), Column::English},    {QStringLiteral("英語"), Column::English},
+      {QStringLiteral("english"), Column::English}, {QStringLiteral("区切り"), Column::Marked},
+      {QStringLiteral("marked"), Column::Marked},   {QStringLiteral("文頭"), Column::Start},
+      {QStringLiteral("start"), Column::Start},     {QStringLiteral("文末"), Column::End},
+      {QStringLiteral("end"), Column::End},         {QStringLiteral("不要語"), Column::Extra},
+      {QStringLiteral("extra"), Column::Extra},
+  };
+  const QString n = Normal(cell);
+  if (const auto it = names.find(n); it != names.end())
+    return static_cast<std::int32_t>(it->second);
+  for (const QString& prefix :
+       {QStringLiteral("選択枝"), QStringLiteral("選択肢"), QStringLiteral("choice")}) {
+    if (n.size() == prefix.size() + 1 && n.startsWith(prefix)) {
+      const QChar digit = n.back();
+      if (digit >= QLatin1Char('1') && digit <= QLatin1Char('7'))
+        return static_cast<std::int32_t>(Column::Choice1) + (digit.unicode() - u'1');
+    }
+  }
+  return std::nullopt;
+}
+
+// Reads the first row as a header when it names the Japanese and the
+// English column (or at least two known columns, to say what is missing).
+std::optional<Columns> HeaderColumns(const CsvTable& table) {
+  if (table.RowCount() == 0) return std::nullopt;
+  Columns columns;
+  int known = 0;
+  const std::span<const std::string_view> row = table.Row(0);
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    const QString text =
+        table.Encoding() == TableEncoding::Utf8
+            ? QString::fromUtf8(row[c].data(), static_cast<qsizetype>(row[c].size()))
+            : cp932::Decode(row[c]);
+    columns.names.push_back(text.trimmed());
+    const std::optional<std::int32_t> named = ColumnNamed(text);
+    if (!named) continue;
+    ++known;
+    const auto set = [&](std::optional<std::size_t>& slot) {
+      if (!slot) slot = c;
+    };
+    switch (static_cast<Column>(std::min(*named, static_cast<std::int32_t>(Column::Choice1)))) {
+      case Column::Japanese:
+        set(columns.japanese);
+        break;
+      case Column::English:
+        set(columns.english);
+        break;
+      case Column::Marked:
+        set(columns.marked);
+        break;
+      case Column::Start:
+        set(columns.start);
+        break;
+      case Column::End:
+        set(columns.end);
+        break;
+      case Column::Extra:
+        set(columns.extra);
+        break;
+      case Column::Choice1:
+        set(columns.choices[static_cast<std::size_t>(*named -
+                                                     static_cast<std::int32_t>(Column::Choice1))]);
+        break;
+    }
+  }
+  const bool both = columns.japanese && (columns.english || columns.marked);
+  if (!both && known < 2) return std::nullopt;
+  return columns;
+}
+
+QString ColumnLetters(std::size_t column) {
+  QString letters;
+  std::size_t n = column + 1;
+  while (n > 0) {
+    letters.prepend(QChar(static_cast<char16_t>(u'A' + (n - 1) % 26)));
+    n = (n - 1) / 26;
+  }
+  return letters;
+}
+
+// --- code page 932 text ---------------------------------------------------
+
+std::size_t CharBytes(std::string_view text, std::size_t at) {
+  return cp932::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+bool IsBlankAt(std::string_view text, std::size_t at) {
+  const char c = text[at];
+  if (c == ' ' || c == '\t') return true;
+  return static_cast<unsigned char>(c) == 0x81 && at + 1 < text.size() &&
+         static_cast<unsigned char>(text[at + 1]) == 0x40;
+}
+
+bool IsAsciiBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && IsBlankAt(text, first)) first += CharBytes(text, first);
+  text.remove_prefix(first);
+  // From the back, ASCII blanks can be taken off as they are: no byte below
+  // 0x40 ends a double-byte character. A last 0x81 0x40 may be the second
+  // half of one character and the first of the next, so the text is then
+  // walked from its start.
+  while (!text.empty() && IsAsciiBlank(text.back())) text.remove_suffix(1);
+  if (text.size() < 2 || static_cast<unsigned char>(text[text.size() - 2]) != 0x81 ||
+      static_cast<unsigned char>(text.back()) != 0x40)
+    return text;
+  std::size_t last = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t size = CharBytes(text, at);
+    if (!IsBlankAt(text, at)) last = at + size;
+    at += size;
+  }
+  return text.substr(0, last);
+}
+
+bool IsBlankText(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
+    if (!IsBlankAt(text, at)) return false;
+  return true;
+}
+
+bool IsCharStart(std::string_view text, std::size_t at) {
+  std::size_t k = 0;
+  while (k < at) k += CharBytes(text, k);
+  return k == at;
+}
+
+// The pieces between the marks, each trimmed, empty ones kept.
+std::vector<std::string_view> SplitAt(std::string_view text, char mark) {
+  std::vector<std::string_view> pieces;
+  std::size_t begin = 0;
+  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
+    if (text[at] != mark) continue;
+    pieces.push_back(Trim(text.substr(begin, at - begin)));
+    begin = at + 1;
+  }
+  pieces.push_back(Trim(text.substr(begin)));
+  return pieces;
+}
+
+std::optional<std::size_t> FindMark(std::string_view text, char mark) {
+  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
+    if (text[at] == mark) return at;
+  return std::nullopt;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t begin = 0;
+  bool inWord = false;
+  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
+    if (IsBlankAt(text, at)) {
+      if (inWord) words.push_back(text.substr(begin, at - begin));
+      inWord = false;
+    } else if (!inWord) {
+      begin = at;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(text.substr(begin));
+  return words;
+}
+
+// The bytes of the closing punctuation at the end of `text`: . ? ! and
+// their full-width forms.
+std::size_t ClosingPunctuationBytes(std::string_view text) {
+  std::size_t from = text.size();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t size = CharBytes(text, at);
+    const std::string_view c = text.substr(at, size);
+    const bool closing =
+        c == "." || c == "?" || c == "!" || c == "\x81\x44" || c == "\x81\x48" || c == "\x81\x49";
+    if (!closing)
+      from = text.size();
+    else if (from == text.size())
+      from = at;
+    at += size;
+  }
+  return text.size() - from;
+}
+
+// --- one row --------------------------------------------------------------
+
+class RowImport {
+ public:
+  RowImport(const CsvTable& table, std::int32_t row, const std::vector<QString>& names,
+            std::vector<ImportFinding>& findings)
+      : table_(table), row_(row), names_(names), findings_(findings) {}
+
+  bool Failed() const { return failed_; }
+
+  void Error(std::string_view rule, const QString& message) {
+    findings_.push_back({Severity::Error, rule, row_ + 1, message});
+    failed_ = true;
+  }
+
+  // The cell in code page 932, line breaks made blanks; nothing (and an
+  // error) when it holds a character that code page 932 lacks.
+  AnsiString Cell(std::optional<std::size_t> column) {
+    if (!column) return {};
+    const std::string_view raw = table_.Cell(row_, *column);
+    std::optional<AnsiString> bytes = Convert(raw, *column);
+    if (!bytes) return {};
+    if (bytes->find('\n') != AnsiString::npos || bytes->find('\r') != AnsiString::npos) {
+      AnsiString joined;
+      for (std::size_t at = 0; at < bytes->size(); ++at) {
+        const char c = (*bytes)[at];
+        if (c == '\r' && at + 1 < bytes->size() && (*bytes)[at + 1] == '\n') continue;
+        joined += c == '\r' || c == '\n' ? ' ' : c;
+      }
+      findings_.push_back(
+          {Severity::Warning, import_rule::LineBreak, row_ + 1,
+           QStringLiteral("%1 の改行を空白にしました（問題ファイルの欄は 1 行です）")
+               .arg(ColumnName(*column))});
+      *bytes = std::move(joined);
+    }
+    return *std::move(bytes);
+  }
+
+  QString ColumnName(std::size_t column) const {
+    const QString letters = ColumnLetters(column);
+    if (column < names_.size() && !names_[column].isEmpty())
+      return QStringLiteral("%1 列（%2）").arg(letters, names_[column]);
+    return QStringLiteral("%1 列").arg(letters);
+  }
+
+ private:
+  std::optional<AnsiString> Convert(std::string_view raw, std::size_t column) {
+    if (table_.Encoding() == TableEncoding::Cp932) {
+      for (std::size_t at = 0; at < raw.size();) {
+        const std::string_view rest = raw.substr(at);
+        if (cp932::DecodeChar(rest) == cp932::InvalidMark) {
+          Error(import_rule::Encoding,
+                QStringLiteral("%1 の %2 バイト目 0x%3 は Shift_JIS の文字になりません")
+                    .arg(ColumnName(column))
+                    .arg(at + 1)
+                    .arg(static_cast<unsigned char>(raw[at]), 2, 16, QLatin1Char('0')));
+          return std::nullopt;
+        }
+        at += static_cast<std::size_t>(cp932::CharLength(rest));
+      }
+      return AnsiString(raw);
+    }
+    // ASCII is the same bytes in code page 932; only other text is converted.
+    if (std::all_of(raw.begin(), raw.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      return AnsiString(raw);
+    const QString text = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+    if (std::optional<AnsiString> bytes = cp932::Encode(text)) return bytes;
+    for (qsizetype at = 0; at < text.size();) {
+      const qsizetype size = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+      if (!cp932::Encode(QStringView(text).mid(at, size))) {
+        const char32_t code = size == 2 ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
+                                        : text.at(at).unicode();
+        Error(import_rule::Encoding,
+              QStringLiteral("%1 の「%2」(U+%3) は Shift_JIS で書けない文字です")
+                  .arg(ColumnName(column), text.mid(at, size),
+                       QString::number(static_cast<std::uint32_t>(code), 16)
+                           .toUpper()
+                           .rightJustified(4, QLatin1Char('0'))));
+        return std::nullopt;
+      }
+      at += size;
+    }
+    return std::nullopt;
+  }
+
+  const CsvTable& table_;
+  std::int32_t row_;
+  const std::vector<QString>& names_;
+  std::vector<ImportFinding>& findings_;
+  bool failed_ = false;
+};
+
+QString Shown(std::string_view bytes) { return cp932::Decode(bytes); }
+
+bool IsPronounI(std::string_view phrase) {
+  const std::string_view word = phrase.substr(0, std::min(phrase.find(' '), phrase.size()));
+  return word == "I" || word.starts_with("I'");
+}
+
+// The pieces of a marked or unmarked English text, with its sentence start
+// and end, as one row gives them.
+struct Pieces {
+  // The sentence without marks: the text itself when it has none.
+  AnsiString sentence;
+  AnsiString start;
+  std::vector<AnsiString> choices;
+  AnsiString end;
+};
+
+// `wantSentence`: build the sentence without marks (none is needed beside
+// an English column of its own).
+std::optional<Pieces> CutEnglish(std::string_view text, std::optional<std::string_view> start,
+                                 std::optional<std::string_view> end, bool noStart,
+                                 bool wantSentence, RowImport& row) {
+  Pieces pieces;
+  text = Trim(text);
+  const std::string_view whole = text;
+  // An explicit sentence start: the text must begin with it.
+  if (start) {
+    const std::string_view s = Trim(*start);
+    const bool fits =
+        text.starts_with(s) && (text.size() == s.size() || IsBlankAt(text, s.size()) ||
+                                text[s.size()] == PhraseMark || text[s.size()] == SentenceEndMark);
+    if (!fits) {
+      row.Error(
+          import_rule::Marking,
+          QStringLiteral("英文「%1」が文頭「%2」で始まっていません").arg(Shown(text), Shown(s)));
+      return std::nullopt;
+    }
+    text = Trim(text.substr(s.size()));
+    if (text.starts_with(PhraseMark)) text = Trim(text.substr(1));
+    pieces.start = AnsiString(s);
+  }
+  const bool marked = FindMark(text, PhraseMark) || FindMark(text, SentenceEndMark);
+  std::optional<AnsiString> barEnd;
+  if (const std::optional<std::size_t> bar = FindMark(text, SentenceEndMark)) {
+    const std::string_view after = Trim(text.substr(*bar + 1));
+    if (!after.empty()) {
+      row.Error(import_rule::Marking,
+                QStringLiteral("「|」の後の「%1」が文末の後に残ります").arg(Shown(after)));
+      return std::nullopt;
+    }
+    text = text.substr(0, *bar);
+    std::vector<std::string_view> raw = SplitAt(text, PhraseMark);
+    barEnd = AnsiString(raw.back());
+    text = text.substr(
+        0, raw.size() > 1 ? static_cast<std::size_t>(raw.back().data() - text.data()) : 0);
+  }
+  if (end) {
+    const std::string_view e = Trim(*end);
+    if (barEnd) {
+      if (*barEnd != e && CompareForm(*barEnd) != CompareForm(e)) {
+        row.Error(import_rule::Marking, QStringLiteral("「|」の前の「%1」が文末「%2」と違います")
+                                            .arg(Shown(*barEnd), Shown(e)));
+        return std::nullopt;
+      }
+    } else {
+      text = Trim(text);
+      if (!text.ends_with(e) || !IsCharStart(text, text.size() - e.size())) {
+        row.Error(
+            import_rule::Marking,
+            QStringLiteral("英文「%1」が文末「%2」で終わっていません").arg(Shown(text), Shown(e)));
+        return std::nullopt;
+      }
+      text = Trim(text.substr(0, text.size() - e.size()));
+    }
+    pieces.end = AnsiString(e);
+  } else if (barEnd) {
+    pieces.end = *barEnd;
+  } else {
+    text = Trim(text);
+    const std::size_t closing = ClosingPunctuationBytes(text);
+    pieces.end = AnsiString(text.substr(text.size() - closing));
+    text = Trim(text.substr(0, text.size() - closing));
+  }
+  // A "/" left at the end once the end is cut off marks nothing more.
+  text = Trim(text);
+  if (marked && text.ends_with(PhraseMark)) text = Trim(text.substr(0, text.size() - 1));
+
+  std::vector<std::string_view> found = marked ? SplitAt(text, PhraseMark) : Words(text);
+  for (const std::string_view piece : found)
+    if (!piece.empty()) pieces.choices.emplace_back(piece);
+  if (wantSentence && marked) {
+    pieces.sentence = pieces.start;
+    for (const AnsiString& choice : pieces.choices)
+      pieces.sentence += (pieces.sentence.empty() ? "" : " ") + choice;
+    if (!pieces.end.empty() && !pieces.sentence.empty() &&
+        ClosingPunctuationBytes(pieces.end) != pieces.end.size())
+      pieces.sentence += ' ';
+    pieces.sentence += pieces.end;
+  } else if (wantSentence) {
+    pieces.sentence = AnsiString(whole);
+  }
+  if (!start && !pieces.choices.empty()) {
+    AnsiString first = std::move(pieces.choices.front());
+    if (noStart) {
+      if (!first.empty() && first[0] >= 'A' && first[0] <= 'Z' && !IsPronounI(first))
+        first[0] = static_cast<char>(first[0] - 'A' + 'a');
+      pieces.choices.front() = std::move(first);
+    } else {
+      pieces.choices.erase(pieces.choices.begin());
+      pieces.start = std::move(first);
+    }
+  }
+  return pieces;
+}
+
+std::int32_t UniformBelow(RandomSource& random, std::int32_t bound) {
+  // Draws past the last whole multiple of `bound` are drawn again, so every
+  // result is equally likely.
+  const std::int64_t range = std::int64_t{RandomSource::Max} + 1;
+  const std::int64_t limit = range - range % bound;
+  for (;;) {
+    const std::int64_t draw = random.Draw();
+    if (draw < limit) return static_cast<std::int32_t>(draw % bound);
+  }
+}
+
+}  // namespace
+
+std::int32_t TableImport::Errors() const {
+  return static_cast<std::int32_t>(
+      std::count_if(findings.begin(), findings.end(),
+                    [](const auto& f) { return f.severity == Severity::Error; }));
+}
+
+QString ExtraWordInstruction() { return QStringLiteral("（1語不要）"); }
+
+void ShuffleChoices(std::vector<AnsiString>& choices, RandomSource& random) {
+  const std::vector<AnsiString> given = choices;
+  const bool different = std::any_of(choices.begin(), choices.end(),
+                                     [&](const AnsiString& c) { return c != choices.front(); });
+  do {
+    for (std::size_t k = choices.size(); k > 1; --k)
+      std::swap(
+          choices[k - 1],
+          choices[static_cast<std::size_t>(UniformBelow(random, static_cast<std::int32_t>(k)))]);
+  } while (different && choices == given);
+}
+
+void AppendProblems(TStringList& lines, const std::vector<ImportedProblem>& problems) {
+  std::vector<AnsiString> texts;
+  texts.reserve(problems.size() * RecordLines);
+  for (const ImportedProblem& problem : problems)
+    for (const AnsiString& line : problem.lines) texts.push_back(line);
+  lines.InsertRange(lines.Count(), texts);
+}
+
+TableImport ImportTable(const CsvTable& table, const ImportOptions& options, RandomSource& random) {
+  TableImport result;
+  std::optional<Columns> header = HeaderColumns(table);
+  Columns columns;
+  if (header) {
+    result.header = true;
+    columns = *std::move(header);
+    if (!columns.english && !columns.marked) {
+      result.findings.push_back(
+          {Severity::Error, import_rule::Header, 1,
+           QStringLiteral("見出しの行に英文の列（英文・英語・English）がありません")});
+      result.refused = true;
+      return result;
+    }
+  } else {
+    columns.japanese = 0;
+    columns.english = 1;
+  }
+  if (options.keepOrder && !columns.HasChoices()) {
+    result.findings.push_back(
+        {Severity::Error, import_rule::Header, 1,
+         QStringLiteral(
+             "--keep-order には選択枝1〜選択枝7 の列が要ります（table で書き出した表）")});
+    result.refused = true;
+    return result;
+  }
+  const AnsiString instruction = cp932::FromUnicode(ExtraWordInstruction());
+  const AnsiString instructionTail = cp932::FromUnicode(u"語不要");
+  result.problems.reserve(static_cast<std::size_t>(table.RowCount()));
+  for (std::int32_t r = result.header ? 1 : 0; r < table.RowCount(); ++r) {
+    const std::span<const std::string_view> cells = table.Row(r);
+    if (std::all_of(cells.begin(), cells.end(), IsBlankText)) continue;
+    RowImport row(table, r, columns.names, result.findings);
+    ImportedProblem problem;
+    problem.row = r + 1;
+    auto& lines = problem.lines;
+    AnsiString japanese = row.Cell(columns.japanese);
+    AnsiString english = row.Cell(columns.english);
+    if (options.keepOrder) {
+      lines[SlotJapanese] = std::move(japanese);
+      lines[SlotEnglish] = std::move(english);
+      for (std::size_t k = 0; k < ChoiceCount; ++k)
+        lines[static_cast<std::size_t>(SlotChoice1) + k] = row.Cell(columns.choices[k]);
+      lines[SlotSentenceEnd] = row.Cell(columns.end);
+      lines[SlotSentenceStart] = row.Cell(columns.start);
+    } else {
+      const AnsiString marking = row.Cell(columns.marked);
+      const AnsiString startCell = row.Cell(columns.start);
+      const AnsiString endCell = row.Cell(columns.end);
+      const AnsiString extra = AnsiString(Trim(row.Cell(columns.extra)));
+      if (row.Failed()) {
+        ++result.rowsLeftOut;
+        continue;
+      }
+      const bool separateMarking = !IsBlankText(marking);
+      const std::string_view source = separateMarking ? std::string_view(marking) : english;
+      if (IsBlankText(source)) {
+        row.Error(import_rule::English, QStringLiteral("英文がありません"));
+        ++result.rowsLeftOut;
+        continue;
+      }
+      const auto given = [](const AnsiString& cell) -> std::optional<std::string_view> {
+        if (IsBlankText(cell)) return std::nullopt;
+        return cell;
+      };
+      const bool ownEnglish = separateMarking && !IsBlankText(english);
+      std::optional<Pieces> pieces =
+          CutEnglish(source, given(startCell), given(endCell), options.noStart, !ownEnglish, row);
+      if (!pieces) {
+        ++result.rowsLeftOut;
+        continue;
+      }
+      if (!extra.empty()) pieces->choices.push_back(extra);
+      if (pieces->choices.size() > static_cast<std::size_t>(ChoiceCount)) {
+        row.Error(
+            import_rule::Choices,
+            QStringLiteral("選択枝が %1 個になります（問題ファイルには 7 個までしか入りません）")
+                .arg(pieces->choices.size()));
+        ++result.rowsLeftOut;
+        continue;
+      }
+      // The English sentence as the learner's answer reads, without marks:
+      // the English column's own text beside a separate marked column.
+      AnsiString sentence = separateMarking && !IsBlankText(english) ? AnsiString(Trim(english))
+                                                                     : std::move(pieces->sentence);
+      AnsiString jp(Trim(japanese));
+      if (!extra.empty() && jp.find(instructionTail) == AnsiString::npos) jp += instruction;
+      ShuffleChoices(pieces->choices, random);
+      lines[SlotJapanese] = std::move(jp);
+      lines[SlotEnglish] = std::move(sentence);
+      for (std::size_t k = 0; k < pieces->choices.size(); ++k)
+        lines[static_cast<std::size_t>(SlotChoice1) + k] = std::move(pieces->choices[k]);
+      lines[SlotSentenceEnd] = std::move(pieces->end);
+      lines[SlotSentenceStart] = std::move(pieces->start);
+    }
+    if (row.Failed()) {
+      ++result.rowsLeftOut;
+      continue;
+    }
+    result.problems.push_back(std::move(problem));
+  }
+  return result;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "choices/random_source.h"
+#include "platform/ansi_string.h"
+#include "platform/string_list.h"
+#include "problems/problem_layout.h"
+#include "publish/csv_table.h"
+#include "publish/set_check.h"
+
+// How rows become problems.
+struct ImportOptions {
+  // Leave the sentence start empty and put the first phrase, its first
+  // letter in lower case, among the choices.
+  bool noStart = false;
+  // Take every field as the table holds it, the choices in the order of
+  // its choice columns (a table that `table` wrote): nothing is split,
+  // shuffled or trimmed.
+  bool keepOrder = false;
+};
+
+// The rule names of the import's findings.
+namespace import_rule {
+inline constexpr std::string_view Header = "header";         // a header without an English column
+inline constexpr std::string_view Encoding = "cp932";        // a character code page 932 lacks
+inline constexpr std::string_view English = "english";       // no English sentence
+inline constexpr std::string_view Choices = "choices";       // more than seven choices
+inline constexpr std::string_view Marking = "marking";       // start, end or "|" that do not fit
+inline constexpr std::string_view LineBreak = "line-break";  // a line break made a blank
+}  // namespace import_rule
+
+// What the import says of a row. `row` counts from 1 as the spreadsheet
+// numbers its rows (the header is row 1); 0 is the table as a whole. An
+// error leaves the row out.
+struct ImportFinding {
+  Severity severity = Severity::Error;
+  std::string_view rule;
+  std::int32_t row = 0;
+  QString message;
+};
+
+// One problem made from a row: its eleven lines in file order.
+struct ImportedProblem {
+  std::int32_t row = 0;
+  std::array<AnsiString, RecordLines> lines;
+};
+
+struct TableImport {
+  bool header = false;
+  std::vector<ImportedProblem> problems;
+  std::vector<ImportFinding> findings;
+  // Rows that make no problem because of an error.
+  std::int32_t rowsLeftOut = 0;
+  // The table cannot be read as problems at all (a header without an
+  // English column, --keep-order without choice columns).
+  bool refused = false;
+
+  std::int32_t Errors() const;
+};
+
+// Turns every row of the table into a problem, or into the findings that
+// keep it out. Rows whose every cell is blank are passed over. The choices
+// are shuffled with draws from `random`.
+TableImport ImportTable(const CsvTable& table, const ImportOptions& options, RandomSource& random);
+
+// The instruction of a one-extra-word problem.
+QString ExtraWordInstruction();
+
+// Appends the problems to `lines` (a title, then whole problems).
+void AppendProblems(TStringList& lines, const std::vector<ImportedProblem>& problems);
+
+// Puts the choices in a uniformly random order, never in the given one
+// while they hold two different texts.
+void ShuffleChoices(std::vector<AnsiString>& choices, RandomSource& random);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "publish/table_import.h"
+
+class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// Runs a file dialog and returns its result; tests answer it.
+using FileDialogRunner = std::function<int(QFileDialog&)>;
+
+// "取り込み": a table of sentences pasted or opened from a file, the
+// problems it makes with what the check finds of each, and a save as a
+// problem file.
+class ImportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ImportDialog(QWidget* parent, FileDialogRunner runDialog);
+
+  // What a paste into the box does: the preview follows the text.
+  void SetTableText(const QString& text);
+  // Reads a table file (UTF-8 or Shift_JIS); false, with the reason shown,
+  // when it cannot be read.
+  bool OpenTable(const QString& path);
+  // The open command: a file dialog, then OpenTable.
+  void ChooseAndOpen();
+  // The save command: a file dialog, then the set written; the path
+  // written, or nothing when the teacher gave up or the write failed.
+  std::optional<QString> ChooseAndSave();
+
+  QTableView* Preview() const { return preview_; }
+  const TableImport& Imported() const { return imported_; }
+  QString Summary() const;
+
+ signals:
+  // A problem file was written.
+  void saved(const QString& path);
+
+ private:
+  void Reimport();
+  int Run(QFileDialog& dialog);
+
+  FileDialogRunner runDialog_;
+  std::string tableBytes_;
+  QString tablePath_;  // empty for pasted text
+  TableImport imported_;
+  QPlainTextEdit* paste_ = nullptr;
+  QCheckBox* noStart_ = nullptr;
+  QTableView* preview_ = nullptr;
+  QStandardItemModel* model_ = nullptr;
+  QLabel* summary_ = nullptr;
+  QPushButton* save_ = nullptr;
+  bool loadingFile_ = false;
+};
+
+// The window's "取り込み (&I)" button: opens the dialog with the window's
+// file dialog runner at that moment, and hands every saved set to `open`.
+QPushButton* MakeImportButton(QWidget* parent, std::function<FileDialogRunner()> runner,
+                              std::function<void(const QString&)> open);

@@ -1,0 +1,296 @@
+#include "publish/table_import.h"
+
+#include <QTest>
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "choices/random_source.h"
+#include "platform/cp932.h"
+#include "publish/answer_order.h"
+#include "publish/csv_table.h"
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
+
+namespace {
+
+QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
+
+// A problem as the cases state it: Japanese | English | start | end | the
+// choices in sorted order (the shuffle decides the stored one).
+QString Shape(const ImportedProblem& problem) {
+  QStringList choices;
+  for (std::int32_t k = 0; k < ChoiceCount; ++k) {
+    const AnsiString& choice = problem.lines[static_cast<std::size_t>(SlotChoice1 + k)];
+    if (!choice.empty()) choices.append(Text(choice));
+  }
+  choices.sort();
+  return QStringList{Text(problem.lines[SlotJapanese]), Text(problem.lines[SlotEnglish]),
+                     Text(problem.lines[SlotSentenceStart]), Text(problem.lines[SlotSentenceEnd]),
+                     choices.join(QLatin1Char(','))}
+      .join(QLatin1String(" | "));
+}
+
+QStringList FindingsOf(const TableImport& imported) {
+  QStringList findings;
+  for (const ImportFinding& finding : imported.findings)
+    findings.append(QStringLiteral("%1:%2")
+                        .arg(finding.row)
+                        .arg(QString::fromLatin1(finding.rule.data(),
+                                                 static_cast<qsizetype>(finding.rule.size()))));
+  return findings;
+}
+
+TableImport Import(const QByteArray& bytes, ImportOptions options = {},
+                   std::optional<TableEncoding> forced = std::nullopt, std::uint32_t seed = 7) {
+  ProgramRandom random;
+  random.Seed(seed);
+  const CsvTable table = CsvTable::Read(bytes.toStdString(), forced);
+  return ImportTable(table, options, random);
+}
+
+QByteArray Sjis(const QString& text) { return QByteArray::fromStdString(cp932::FromUnicode(text)); }
+
+const QString kBoy = QStringLiteral("私は少年です。 | I am a boy. | I | . | a,am,boy");
+
+}  // namespace
+
+class TableImportTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Each table against the problems it makes and the findings (row:rule).
+  void rows_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<bool>("noStart");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<QStringList>("findings");
+    const QByteArray head = QStringLiteral("和文,英文\r\n").toUtf8();
+    const auto row = [&](const QString& english) {
+      return head + QStringLiteral("私は少年です。,%1\r\n").arg(english).toUtf8();
+    };
+    // clang-format off
+    QTest::newRow("marked, with |") << row(QStringLiteral("I / am / a / boy / .|")) << false
+        << QStringList{kBoy} << QStringList{};
+    QTest::newRow("marked, no |") << row(QStringLiteral("I / am / a / boy / .")) << false
+        << QStringList{kBoy} << QStringList{};
+    QTest::newRow("marked, end on the last phrase") << row(QStringLiteral("I / am / a / boy.")) << false
+        << QStringList{kBoy} << QStringList{};
+    QTest::newRow("marked, phrase as end before |") << row(QStringLiteral("I / am / a boy.|")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I am a boy. | I | a boy. | am")} << QStringList{};
+    QTest::newRow("marked, empty end before |") << row(QStringLiteral("I / am / a boy / |")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I am a boy | I |  | a boy,am")} << QStringList{};
+    QTest::newRow("unmarked .") << row(QStringLiteral("I am a boy.")) << false
+        << QStringList{kBoy} << QStringList{};
+    QTest::newRow("unmarked ?") << row(QStringLiteral("Are you a student?")) << false
+        << QStringList{QStringLiteral("私は少年です。 | Are you a student? | Are | ? | a,student,you")}
+        << QStringList{};
+    QTest::newRow("unmarked !?") << row(QStringLiteral("What a day!?")) << false
+        << QStringList{QStringLiteral("私は少年です。 | What a day!? | What | !? | a,day")}
+        << QStringList{};
+    QTest::newRow("no punctuation") << row(QStringLiteral("I like dogs")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I like dogs | I |  | dogs,like")}
+        << QStringList{};
+    QTest::newRow("full-width blanks and ？") << row(QStringLiteral("Are　you　a　student？")) << false
+        << QStringList{QStringLiteral("私は少年です。 | Are　you　a　student？ | Are | ？ | a,student,you")}
+        << QStringList{};
+    QTest::newRow("--no-start") << row(QStringLiteral("Tom is tall.")) << true
+        << QStringList{QStringLiteral("私は少年です。 | Tom is tall. |  | . | is,tall,tom")}
+        << QStringList{};
+    QTest::newRow("--no-start keeps I") << row(QStringLiteral("I / am / a boy / .|")) << true
+        << QStringList{QStringLiteral("私は少年です。 | I am a boy. |  | . | I,a boy,am")}
+        << QStringList{};
+    QTest::newRow("start and end columns")
+        << QStringLiteral("英文,文頭,文末,和文\nWhere do you live now?,Where do,now?,どこ\n").toUtf8() << false
+        << QStringList{QStringLiteral("どこ | Where do you live now? | Where do | now? | live,you")}
+        << QStringList{};
+    QTest::newRow("start not at the beginning")
+        << QStringLiteral("英文,文頭,和文\nWhere do you live?,Wh,どこ\n").toUtf8() << false
+        << QStringList{} << QStringList{QStringLiteral("2:marking")};
+    QTest::newRow("extra word")
+        << QStringLiteral("和文,英文,不要語\nどこに住んでいますか。,Where do you live?,does\n").toUtf8() << false
+        << QStringList{QStringLiteral("どこに住んでいますか。（1語不要） | Where do you live? | Where | ? | do,does,live,you")}
+        << QStringList{};
+    QTest::newRow("extra word, instruction there")
+        << QStringLiteral("和文,英文,不要語\n住んでいますか（１語不要）,Where do you live?,does\n").toUtf8() << false
+        << QStringList{QStringLiteral("住んでいますか（１語不要） | Where do you live? | Where | ? | do,does,live,you")}
+        << QStringList{};
+    QTest::newRow("quotes and commas in quoted cells")
+        << (head + QStringLiteral("\"はい, そうです\",\"Yes, I / said \"\"hi\"\" / to her / .|\"\r\n").toUtf8()) << false
+        << QStringList{QStringLiteral("はい, そうです | Yes, I said \"hi\" to her. | Yes, I | . | said \"hi\",to her")}
+        << QStringList{};
+    QTest::newRow("a line break in a cell")
+        << (head + QStringLiteral("\"私は\r\n少年です。\",\"I am\na boy.\"\r\n").toUtf8()) << false
+        << QStringList{QStringLiteral("私は 少年です。 | I am a boy. | I | . | a,am,boy")}
+        << QStringList{QStringLiteral("2:line-break"), QStringLiteral("2:line-break")};
+    QTest::newRow("byte-order mark, no header, LF")
+        << QStringLiteral("\uFEFF私は少年です。,I am a boy.\n").toUtf8() << false
+        << QStringList{kBoy} << QStringList{};
+    QTest::newRow("Shift_JIS, CR LF") << Sjis(QStringLiteral("和文,英文\r\n私は少年です。,I am a boy.\r\n"))
+        << false << QStringList{kBoy} << QStringList{};
+    QTest::newRow("pasted from a spreadsheet (tabs)")
+        << QStringLiteral("私は少年です。\tI am a boy.\n私は少年です。\tI am, a boy.\n").toUtf8() << false
+        << QStringList{kBoy, QStringLiteral("私は少年です。 | I am, a boy. | I | . | a,am,,boy")}
+        << QStringList{};
+    QTest::newRow("English header names")
+        << QStringLiteral("Japanese,English\n私は少年です。,I am a boy.\n").toUtf8() << false
+        << QStringList{kBoy} << QStringList{};
+    QTest::newRow("more than seven choices")
+        << row(QStringLiteral("a / b / c / d / e / f / g / h / i / .|")) << false << QStringList{}
+        << QStringList{QStringLiteral("2:choices")};
+    QTest::newRow("seven choices and an extra")
+        << QStringLiteral("和文,英文,不要語\nx,a / b / c / d / e / f / g / h / .|,z\n").toUtf8() << false
+        << QStringList{} << QStringList{QStringLiteral("2:choices")};
+    QTest::newRow("outside code page 932")
+        << row(QStringLiteral("I 한 you.")) << false << QStringList{} << QStringList{QStringLiteral("2:cp932")};
+    QTest::newRow("text after |") << row(QStringLiteral("I / am / .| a boy")) << false << QStringList{}
+        << QStringList{QStringLiteral("2:marking")};
+    QTest::newRow("empty English; empty rows passed over")
+        << (head + QStringLiteral("\r\n,\r\n私は少年です。,\r\n私は少年です。,I am a boy.\r\n").toUtf8()) << false
+        << QStringList{kBoy} << QStringList{QStringLiteral("4:english")};
+    // clang-format on
+  }
+  void rows() {
+    QFETCH(QByteArray, table);
+    QFETCH(bool, noStart);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, findings);
+    ImportOptions options;
+    options.noStart = noStart;
+    const TableImport imported = Import(table, options);
+    QStringList shapes;
+    for (const ImportedProblem& problem : imported.problems) shapes.append(Shape(problem));
+    QCOMPARE(shapes, problems);
+    QCOMPARE(FindingsOf(imported), findings);
+    QVERIFY(!imported.refused);
+  }
+
+  void errorNamesRowColumnAndCodePoint() {
+    const TableImport imported =
+        Import(QStringLiteral("和文,英文\nx,I am a boy.\n私は少年です。,I ♪ 🎵.\n").toUtf8());
+    QCOMPARE(imported.findings.size(), 1U);
+    QCOMPARE(imported.findings[0].row, 3);
+    QVERIFY2(imported.findings[0].message.contains(QStringLiteral("B 列（英文）")),
+             qPrintable(imported.findings[0].message));
+    QVERIFY2(imported.findings[0].message.contains(QStringLiteral("U+1F3B5")),
+             qPrintable(imported.findings[0].message));
+    QCOMPARE(imported.rowsLeftOut, 1);
+    QCOMPARE(imported.problems.size(), 1U);
+  }
+
+  void headerWithoutEnglishIsRefused() {
+    const TableImport imported = Import(QStringLiteral("和文,文頭\nx,y\n").toUtf8());
+    QVERIFY(imported.refused);
+    QCOMPARE(FindingsOf(imported), QStringList{QStringLiteral("1:header")});
+  }
+
+  void forcedEncodingWins() {
+    // "ｱ" in Shift_JIS is one byte that is no UTF-8; forced UTF-8 it is an error.
+    const QByteArray bytes = Sjis(QStringLiteral("ｱｲ,I am a boy.\n"));
+    QCOMPARE(CsvTable::Read(bytes.toStdString()).Encoding(), TableEncoding::Cp932);
+    const TableImport asUtf8 = Import(bytes, {}, TableEncoding::Utf8);
+    QCOMPARE(FindingsOf(asUtf8), QStringList{QStringLiteral("1:cp932")});
+    // Valid UTF-8 read as Shift_JIS keeps its bytes: what the teacher forced.
+    const TableImport asSjis =
+        Import(QStringLiteral("x,I am a boy.\n").toUtf8(), {}, TableEncoding::Cp932);
+    QCOMPARE(asSjis.problems.size(), 1U);
+  }
+
+  void keepOrderTakesTheCellsAsTheyAre() {
+    QByteArray table = QStringLiteral("番号,和文,英文,区切り,文頭,文末").toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    table += "\r\n1,x, I am  a boy. ,,I,.,boy,,a,am,,,\r\n";
+    ImportOptions options;
+    options.keepOrder = true;
+    const TableImport imported = Import(table, options);
+    QCOMPARE(imported.problems.size(), 1U);
+    const auto& lines = imported.problems[0].lines;
+    QCOMPARE(lines[SlotEnglish], AnsiString(" I am  a boy. "));
+    QCOMPARE(lines[SlotChoice1], AnsiString("boy"));
+    QCOMPARE(lines[SlotChoice1 + 1], AnsiString());
+    QCOMPARE(lines[SlotChoice1 + 3], AnsiString("am"));
+    QCOMPARE(FindingsOf(Import(QByteArray("和文,英文\nx,y\n"), options)),
+             QStringList{QStringLiteral("1:header")});
+  }
+
+  // The shuffle draws every order alike and never gives back the given one
+  // while two texts differ.
+  void shuffleIsUniformAndNeverTheGivenOrder() {
+    ProgramRandom random;
+    random.Seed(1);
+    std::map<std::vector<AnsiString>, int> seen;
+    const std::vector<AnsiString> given{"a", "b", "c"};
+    for (int i = 0; i < 5000; ++i) {
+      std::vector<AnsiString> choices = given;
+      ShuffleChoices(choices, random);
+      ++seen[choices];
+    }
+    QCOMPARE(seen.size(), 5U);
+    QVERIFY(!seen.contains(given));
+    for (const auto& [order, count] : seen) QVERIFY2(count > 850 && count < 1150, order[0].c_str());
+    std::vector<AnsiString> same{"x", "x"};
+    ShuffleChoices(same, random);
+    QCOMPARE(same, (std::vector<AnsiString>{"x", "x"}));
+  }
+
+  // Random sentences marked into 2 to 7 phrases: the check of the imported
+  // problem finds the marking's order, one order unless two phrases are
+  // equal, and never finds the choices stored in an answer order.
+  void markedSentencesRebuildTheirMarking() {
+    std::mt19937 generator(19);
+    const std::vector<std::string> vocabulary{
+        "I",    "you",  "we",   "go",    "went",   "to",  "school", "by",    "train", "every",
+        "day",  "with", "my",   "old",   "friend", "in",  "the",    "park",  "after", "lunch",
+        "read", "a",    "book", "about", "cats",   "and", "dogs",   "often", "at",    "home"};
+    int ambiguous = 0;
+    for (int round = 0; round < 400; ++round) {
+      std::vector<std::string> words = vocabulary;
+      std::shuffle(words.begin(), words.end(), generator);
+      const int choices = 2 + static_cast<int>(generator() % 6);
+      std::vector<std::string> phrases;  // the start, then the choices in answer order
+      std::size_t next = 0;
+      for (int p = 0; p <= choices; ++p) {
+        std::string phrase;
+        const int length = 1 + static_cast<int>(generator() % 3);
+        for (int w = 0; w < length; ++w) phrase += (w ? " " : "") + words[next++];
+        phrases.push_back(phrase);
+      }
+      const bool repeat = generator() % 4 == 0;
+      if (repeat) phrases[2 + generator() % static_cast<unsigned>(choices - 1)] = phrases[1];
+      std::string marking;
+      for (const std::string& phrase : phrases) marking += phrase + " / ";
+      const char* ends[] = {".|", ".", "?|", ""};
+      marking += ends[generator() % 4];
+      const TableImport imported =
+          Import(QByteArray("x,") + QByteArray::fromStdString(marking) + "\n", {}, std::nullopt,
+                 static_cast<std::uint32_t>(round));
+      QCOMPARE(imported.problems.size(), 1U);
+      TStringList lines;
+      lines.Add("title");
+      AppendProblems(lines, imported.problems);
+      const ProblemSet set = ProblemSetFromLines(std::move(lines));
+      const SetCheck check = CheckSet(set);
+      const CheckedProblem& checked = check.problems[0];
+      const bool equal =
+          std::set<std::string>(phrases.begin() + 1, phrases.end()).size() != phrases.size() - 1;
+      QVERIFY2(equal == checked.answer.Ambiguous(), marking.c_str());
+      QVERIFY2(!checked.answer.None(), marking.c_str());
+      if (!equal) QCOMPARE(checked.answer.orders.size(), 1U);
+      ambiguous += equal ? 1 : 0;
+      bool markingFound = false;
+      for (const ChoiceOrder& order : checked.answer.orders) {
+        std::vector<std::string> texts{std::string(set.problems[0].sentenceStart)};
+        for (const std::int32_t slot : order)
+          texts.emplace_back(set.problems[0].choices[static_cast<std::size_t>(slot)]);
+        markingFound = markingFound || texts == phrases;
+      }
+      QVERIFY2(markingFound, marking.c_str());
+      for (const Finding& finding : check.FindingsOf(0))
+        QVERIFY2(finding.rule != rule::Unshuffled && finding.severity != Severity::Error,
+                 marking.c_str());
+    }
+    QVERIFY(ambiguous > 20);
+  }
+};
+
+QTEST_GUILESS_MAIN(TableImportTest)
+#include "table_import_test.moc"
