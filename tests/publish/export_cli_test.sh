@@ -70,7 +70,7 @@ diff -u "$data/export_set.moodle.xml" "$work/set.xml" >"$work/golden.diff" ||
 
 # --- A set where everything goes out: status 0, nothing on stderr; the
 # default output is the problem file's name with the format's extension.
-head -c "$(awk 'NR <= 12 { n += length($0) + 1 } END { print n }' "$set_file")" "$set_file" >"$work/one.qvl"
+head -c "$(LC_ALL=C awk 'NR <= 12 { n += length($0) + 1 } END { print n }' "$set_file")" "$set_file" >"$work/one.qvl"
 run one_qti qti "$work/one.qvl"
 status_is one_qti 0
 [[ -s "$work/one.zip" ]] || fail "no one.zip beside one.qvl"
