@@ -68,10 +68,9 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
     if (target == ExportTarget::Moodle && items < 2) {
       plan.notices.push_back(
           {Severity::Warning, rule::Few, number,
-           QStringLiteral(
-               "選択枝が %1 個しかありません。Moodle の並べ替え問題には 2 個以上要ります")
-                   .arg(items) +
-               kLeftOut});
+           (items == 0 ? QStringLiteral("選択枝がありません")
+                       : QStringLiteral("選択枝が %1 個しかありません").arg(items)) +
+               QStringLiteral("。Moodle の並べ替え問題には 2 個以上要ります") + kLeftOut});
       ++plan.leftOut;
       continue;
     }
