@@ -8,7 +8,8 @@ run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools l
   fonts-vlgothic fonts-ipafont-gothic libzip-dev)
 test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagemagick libx11-dev
   libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git xclip
-  chromium nodejs npm poppler-utils libxml2-utils unzip)
+  chromium nodejs npm poppler-utils libxml2-utils unzip
+  postgresql php-cli php-pgsql php-xml php-mbstring php-curl php-zip php-gd php-intl)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
