@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Quorvel needs: "run" for building and
-# starting the editor, "test" for that plus everything the tests use.
+# starting the editor, "test" for that plus everything the tests use, "moodle" for
+# the real-Moodle test.
 # As root it installs what is missing; otherwise it prints the apt-get line.
 set -euo pipefail
 
@@ -10,11 +11,14 @@ test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagem
   libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git xclip
   chromium nodejs npm poppler-utils libxml2-utils unzip dpkg-dev lintian appstream desktop-file-utils
   file shared-mime-info man-db libreoffice-calc-nogui)
+# Only for the real-Moodle test (tests/moodle/), which CI skips.
+moodle_packages=(postgresql php-cli php-pgsql php-xml php-mbstring php-curl php-zip php-gd php-intl)
 
 case "${1:-run}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  moodle) wanted=("${moodle_packages[@]}") ;;
+  *) echo "usage: $0 run|test|moodle" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "platform/exceptions.h"
+#include "publish/moodle_category.h"
 #include "publish/moodle_xml.h"
 #include "publish/qti_package.h"
 #include "publish/same_file.h"
@@ -33,6 +34,10 @@ ExportOutcome ExportFile(ExportTarget format, const QString& source, const QStri
     const SetCheck check = CheckSet(set);
     ExportPlan plan = PlanExport(check, format);
     outcome.notices = std::move(plan.notices);
+    if (format == ExportTarget::Moodle)
+      for (ExportNotice& notice :
+           MoodleCategoryNotices(SetTitle(set, QFileInfo(source).completeBaseName())))
+        outcome.notices.push_back(std::move(notice));
     outcome.exported = static_cast<std::int32_t>(plan.problems.size());
     outcome.leftOut = plan.leftOut;
     if (plan.problems.empty()) {

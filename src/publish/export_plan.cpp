@@ -62,6 +62,18 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
       ++plan.leftOut;
       continue;
     }
+    // Moodle keeps an ordering question of fewer than two items broken in
+    // the bank and silently drops every question after it.
+    const std::size_t items = checked.answer.filled.size();
+    if (target == ExportTarget::Moodle && items < 2) {
+      plan.notices.push_back(
+          {Severity::Warning, rule::Few, number,
+           (items == 0 ? QStringLiteral("選択枝がありません")
+                       : QStringLiteral("選択枝が %1 個しかありません").arg(items)) +
+               QStringLiteral("。Moodle の並べ替え問題には 2 個以上要ります") + kLeftOut});
+      ++plan.leftOut;
+      continue;
+    }
     const std::size_t orders = checked.answer.orders.size();
     const std::optional<std::string_view> repeated =
         target == ExportTarget::Moodle ? RepeatedChoice(checked) : std::nullopt;

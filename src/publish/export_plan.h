@@ -32,10 +32,10 @@ struct ExportPlan {
 };
 
 // Problems with an error, and blank ones, are left out of every export. Moodle's ordering
-// question knows one correct order and refuses equal items, so for Moodle a
-// problem with equal choices or with more than one accepted order is left
-// out too; QTI exports an ambiguous problem with every accepted order.
-// The plan points into the check, which must outlive it.
+// question knows one correct order, refuses equal items and needs two, so
+// for Moodle a problem with equal choices, with more than one accepted order
+// or with fewer than two choices is left out too; QTI exports an ambiguous problem with every
+// accepted order. The plan points into the check, which must outlive it.
 ExportPlan PlanExport(const SetCheck& check, ExportTarget target);
 
 // The short ASCII name of problem `number`: "Q" and the number, zero-padded.

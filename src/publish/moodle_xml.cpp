@@ -1,16 +1,16 @@
 #include "publish/moodle_xml.h"
 
+#include "publish/moodle_category.h"
 #include "publish/xml_text.h"
 
 namespace {
 
-// One HTML paragraph, written inside a CDATA section: the text is escaped
-// for HTML, so it holds no ">" and can never end the section early.
+// One HTML paragraph, written inside a CDATA section.
 void AppendHtmlParagraph(std::string& out, const char* lang, std::string_view text) {
   out += "<p lang=\"";
   out += lang;
   out += "\">";
-  xml::AppendText(out, text);
+  xml::AppendHtml(out, text);
   out += "</p>";
 }
 
@@ -32,39 +32,39 @@ void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::
       "    <defaultgrade>1</defaultgrade>\n"
       "    <penalty>0.3333333</penalty>\n"
       "    <hidden>0</hidden>\n"
+      "    <idnumber></idnumber>\n"
       "    <layouttype>HORIZONTAL</layouttype>\n"
       "    <selecttype>ALL</selecttype>\n"
-      "    <selectcount>0</selectcount>\n"
+      "    <selectcount>2</selectcount>\n"
       "    <gradingtype>ALL_OR_NOTHING</gradingtype>\n"
       "    <showgrading>SHOW</showgrading>\n"
       "    <numberingstyle>none</numberingstyle>\n"
       "    <correctfeedback format=\"html\">\n      <text></text>\n    </correctfeedback>\n"
       "    <partiallycorrectfeedback format=\"html\">\n      <text></text>\n"
       "    </partiallycorrectfeedback>\n"
-      "    <incorrectfeedback format=\"html\">\n      <text></text>\n    </incorrectfeedback>\n";
+      "    <incorrectfeedback format=\"html\">\n      <text></text>\n    </incorrectfeedback>\n"
+      // Without it the importer sets up hints whose format it leaves NULL,
+      // which the database refuses, and the whole import is rolled back.
+      "    <shownumcorrect>1</shownumcorrect>\n";
   // "fraction" holds each item's place in the correct order, from 1.
   int place = 0;
   for (std::int32_t slot : checked.answer.orders.front()) {
     out += "    <answer fraction=\"" + std::to_string(++place) +
            "\" format=\"html\">\n      <text><![CDATA[";
-    xml::AppendText(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
+    xml::AppendHtml(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
     out += "]]></text>\n    </answer>\n";
   }
+  // The two hints Moodle's own form gives an ordering question: in the
+  // interactive mode each wrong try (a third of the mark) tells how many
+  // items are in place and highlights them.
+  for (int hint = 0; hint < 2; ++hint)
+    out +=
+        "    <hint format=\"html\">\n      <text></text>\n      <shownumcorrect/>\n"
+        "      <options>1</options>\n    </hint>\n";
   out += "  </question>\n";
 }
 
 }  // namespace
-
-std::string MoodleCategoryName(std::string_view title) {
-  std::string name;
-  for (char c : title) {
-    name += c;
-    if (c == '/') name += '/';
-  }
-  if (!name.empty() && name.front() == '/') name.insert(0, 1, ' ');
-  if (!name.empty() && name.back() == '/') name += ' ';
-  return name;
-}
 
 bool WriteMoodleXml(const ExportPlan& plan, std::string_view title,
                     const std::function<bool(std::string_view)>& write) {
@@ -73,11 +73,11 @@ bool WriteMoodleXml(const ExportPlan& plan, std::string_view title,
   out.reserve(kPiece + 64 * 1024);
   out +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
-      "  <question type=\"category\">\n    <category>\n      <text>$course$/top/";
-  xml::AppendUtf8(out, MoodleCategoryName(title));
+      "  <question type=\"category\">\n    <category>\n      <text><![CDATA[";
+  out += MoodleCategoryPath(title);
   out +=
-      "</text>\n    </category>\n    <info format=\"html\">\n      <text></text>\n    </info>\n"
-      "  </question>\n";
+      "]]></text>\n    </category>\n    <info format=\"html\">\n      <text></text>\n    </info>\n"
+      "    <idnumber></idnumber>\n  </question>\n";
   for (const CheckedProblem* checked : plan.problems) {
     AppendQuestion(out, *checked, ProblemName(checked->problem->number, plan.nameWidth));
     if (out.size() >= kPiece) {

@@ -1,5 +1,7 @@
 #include "publish/qti_package.h"
 
+#include <algorithm>
+
 #include "publish/xml_text.h"
 
 namespace {
@@ -41,7 +43,28 @@ void AppendAnyOrderProcessing(std::string& out, const std::vector<ChoiceOrder>& 
   out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
 }
 
+bool Accepted(const AnswerSearch& answer, const ChoiceOrder& order) {
+  return std::find(answer.orders.begin(), answer.orders.end(), order) != answer.orders.end();
+}
+
 }  // namespace
+
+ChoiceOrder QtiShownOrder(const AnswerSearch& answer) {
+  if (!Accepted(answer, answer.filled)) return answer.filled;
+  // Unshuffled: the first rotation, else the first swap of two neighbours,
+  // that is no accepted order. Where every order is right, any will do.
+  ChoiceOrder order = answer.filled;
+  for (std::size_t turn = 1; turn < order.size(); ++turn) {
+    std::rotate(order.begin(), order.begin() + 1, order.end());
+    if (!Accepted(answer, order)) return order;
+  }
+  for (std::size_t at = 0; at + 1 < answer.filled.size(); ++at) {
+    order = answer.filled;
+    std::swap(order[at], order[at + 1]);
+    if (!Accepted(answer, order)) return order;
+  }
+  return answer.filled;
+}
 
 std::string QtiItemPath(const std::string& identifier) { return "items/" + identifier + ".xml"; }
 
@@ -74,7 +97,7 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
 
   out +=
       "  <qti-item-body>\n    <qti-order-interaction response-identifier=\"RESPONSE\""
-      " shuffle=\"true\" orientation=\"horizontal\">\n      <qti-prompt>";
+      " shuffle=\"false\" orientation=\"horizontal\">\n      <qti-prompt>";
   if (!japanese.empty()) {
     out += "<p xml:lang=\"ja\">";
     xml::AppendText(out, japanese);
@@ -83,7 +106,7 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
   out += "<p xml:lang=\"en\">";
   xml::AppendFrame(out, problem.sentenceStart, problem.sentenceEnd);
   out += "</p></qti-prompt>\n";
-  for (std::int32_t slot : answer.filled) {
+  for (std::int32_t slot : QtiShownOrder(answer)) {
     out += "      <qti-simple-choice identifier=\"" + ChoiceIdentifier(slot) + "\">";
     xml::AppendText(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
     out += "</qti-simple-choice>\n";

@@ -12,13 +12,20 @@
 // (test.xml) and one assessment item per problem (items/NAME.xml).
 
 // The item of one problem: an order interaction over the non-empty choices
-// in stored order (identifiers C1 to C7 after their slots), the Japanese
+// in the order QtiShownOrder gives, not shuffled by the player (identifiers
+// C1 to C7 after their slots), the Japanese
 // sentence and the frame "start ____ end" in the prompt, and the recovered
 // answer order as the correct response. A problem with one accepted order
 // is scored by the standard match_correct template; one with more scores 1
 // for any of them, by response processing that matches each in turn (a
 // response mapping cannot do this: it maps single identifiers, not orders).
 std::string QtiItem(const CheckedProblem& checked, const std::string& identifier);
+
+// The order a learner first sees the choices in: the stored order, which is
+// the teacher's shuffle. A player that orders the choices in place would
+// score that order untouched, so where it is an accepted order (a problem
+// left unshuffled) another order is shown, unless every order is right.
+ChoiceOrder QtiShownOrder(const AnswerSearch& answer);
 
 // The assessment test: the items in set order in one section, under the title.
 std::string QtiTest(const ExportPlan& plan, std::string_view title);

@@ -15,11 +15,20 @@ void AppendText(std::string& out, std::string_view cp932Text);
 // The same for text that is already UTF-8 (the program's own literals).
 void AppendUtf8(std::string& out, std::string_view utf8Text);
 
+// Code page 932 text as UTF-8 for HTML inside a CDATA section: only & < >
+// are escaped, since an importer that shows the HTML as it stands (Moodle's
+// review of the right order) would show "&apos;" and "&quot;" as they are.
+// With no ">" the text can never end the section early.
+void AppendHtml(std::string& out, std::string_view cp932Text);
+
 // The text with blanks (ASCII and the full-width blank) cut from both ends.
 std::string_view TrimBlanks(std::string_view cp932Text);
 
 // The sentence frame a learner fills in, "start ____ end", each part
-// trimmed; a missing start or end is left out.
+// trimmed and escaped as AppendHtml does (it is element text in QTI and
+// CDATA in Moodle); a missing start or end is left out, and an end that
+// begins with closing punctuation follows the gap with no blank:
+// "He ____.", "May I ____?".
 void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End);
 
 }  // namespace xml

@@ -81,6 +81,14 @@ run one_moodle moodle "$work/one.qvl"
 status_is one_moodle 0
 [[ -s "$work/one.xml" ]] || fail "no one.xml beside one.qvl"
 
+# A title Moodle would file under no category of its own is renamed, with a
+# note that does not change the status.
+{ printf 'top\r\n'; tail -n +2 "$work/one.qvl"; } >"$work/top.qvl"
+run top moodle "$work/top.qvl"
+status_is top 0
+says top "top.qvl:0: note: [category] 題名のままでは Moodle がカテゴリを作らないため、カテゴリ名を「top (問題集)」にします"
+grep -qF '<![CDATA[$course$/top/top (問題集)]]>' "$work/top.xml" || fail "top.xml: no category top (問題集)"
+
 # --- Nothing written: the output would be the problem file (by name, by a
 # relative path, by a link), no problem can go out, bad arguments, an
 # output that cannot be created.

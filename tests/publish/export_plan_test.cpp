@@ -9,7 +9,7 @@ Q_DECLARE_METATYPE(ExportTarget)
 namespace {
 
 // 1 unique, 2 no order rebuilds it, 3 equal choices, 4 two orders without
-// equal choices.
+// equal choices, 5 a single choice.
 ProblemSet MixedSet() {
   return BuildSet(
       u"Mixed", {
@@ -21,6 +21,7 @@ ProblemSet MixedSet() {
                     {u"壊れた", u"This is broken.", {u"is", u"brokn"}, u".", u"This"},
                     {u"赤と赤", u"I like red and red.", {u"red", u"and", u"red"}, u".", u"I like"},
                     {u"だめ", u"She said no no no.", {u"no no", u"no"}, u".", u"She said"},
+                    {u"やあ", u"Hello world.", {u"world"}, u".", u"Hello"},
                 });
 }
 
@@ -39,11 +40,11 @@ class ExportPlanTest : public QObject {
     QTest::addColumn<ExportTarget>("target");
     QTest::addColumn<std::vector<std::int32_t>>("exported");
     QTest::addColumn<QStringList>("notices");  // "problem severity rule"
-    QTest::newRow("QTI") << ExportTarget::Qti << std::vector<std::int32_t>{1, 3, 4}
+    QTest::newRow("QTI") << ExportTarget::Qti << std::vector<std::int32_t>{1, 3, 4, 5}
                          << QStringList{"2 error rebuild", "3 note ambiguous", "4 note ambiguous"};
     QTest::newRow("Moodle") << ExportTarget::Moodle << std::vector<std::int32_t>{1}
                             << QStringList{"2 error rebuild", "3 warning duplicate",
-                                           "4 warning ambiguous"};
+                                           "4 warning ambiguous", "5 warning few"};
   }
   void leavesOut() {
     QFETCH(ExportTarget, target);
@@ -59,7 +60,7 @@ class ExportPlanTest : public QObject {
                  .arg(n.problem)
                  .arg(QLatin1String(SeverityName(n.severity).data()), QLatin1String(n.rule.data()));
     QCOMPARE(got, notices);
-    QCOMPARE(plan.leftOut, 4 - static_cast<std::int32_t>(exported.size()));
+    QCOMPARE(plan.leftOut, 5 - static_cast<std::int32_t>(exported.size()));
   }
 
   void messagesSayWhatAndThatItIsLeftOut() {
@@ -72,6 +73,10 @@ class ExportPlanTest : public QObject {
     QCOMPARE(moodle.notices[2].message,
              QStringLiteral("正解の順が 2 通りあります。Moodle の並べ替え問題は正解の順を1つしか"
                             "持てません（書き出しません）"));
+    QCOMPARE(
+        moodle.notices[3].message,
+        QStringLiteral("選択枝が 1 個しかありません。Moodle の並べ替え問題には 2 個以上要ります"
+                       "（書き出しません）"));
     const ExportPlan qti = PlanExport(check, ExportTarget::Qti);
     QCOMPARE(qti.notices[1].message,
              QStringLiteral("正解の順が 2 通りあります。どの順も正解として書き出します"));
@@ -88,7 +93,7 @@ class ExportPlanTest : public QObject {
     QCOMPARE(plan.notices.front().problem, 0);
     QCOMPARE(plan.notices.front().severity, Severity::Error);
     QVERIFY(plan.notices.front().message.endsWith(QStringLiteral("（書き出しません）")));
-    QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 3, 4}));
+    QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 3, 4, 5}));
   }
 
   void blankProblemIsLeftOutOfBoth() {

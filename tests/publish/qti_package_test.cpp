@@ -54,8 +54,9 @@ class QtiPackageTest : public QObject {
     QCOMPARE(choices.attributes, (QStringList{"C1", "C2"}));  // stored order
     QCOMPARE(choices.texts, (QStringList{"in Tokyo & Osaka", "lives"}));
     QCOMPARE(Read(item, "p", "xml:lang").attributes, (QStringList{"ja", "en"}));
-    QCOMPARE(Read(item, "p").texts, (QStringList{"兄は東京に住んでいる。", "My brother ____ ."}));
-    QCOMPARE(Read(item, "qti-order-interaction", "shuffle").attributes, QStringList{"true"});
+    QCOMPARE(Read(item, "p").texts, (QStringList{"兄は東京に住んでいる。", "My brother ____."}));
+    // The stored order is the teacher's shuffle: a player must keep it.
+    QCOMPARE(Read(item, "qti-order-interaction", "shuffle").attributes, QStringList{"false"});
     QCOMPARE(Read(item, "qti-response-processing", "template").attributes,
              QStringList{"https://purl.imsglobal.org/spec/qti/v3p0/rptemplates/match_correct.xml"});
   }
@@ -68,6 +69,38 @@ class QtiPackageTest : public QObject {
     QCOMPARE(Read(item, "qti-simple-choice", "identifier").attributes, (QStringList{"C1", "C3"}));
     QCOMPARE(Read(item, "qti-ordered").texts, (QStringList{"C1C3", "C3C1"}));
     QCOMPARE(Read(item, "qti-response-processing", "template").attributes, QStringList{""});
+  }
+
+  void shownOrderIsNeverAnAnswer_data() {
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QStringList>("choices");
+    QTest::addColumn<QStringList>("shown");  // identifiers
+    QTest::newRow("shuffled: stored order")
+        << "I like red and blue." << QStringList{"red and", "like", "blue"}
+        << QStringList{"C1", "C2", "C3"};
+    QTest::newRow("unshuffled: rotated")
+        << "I like red and blue." << QStringList{"like", "red and", "blue"}
+        << QStringList{"C2", "C3", "C1"};
+    // The rotation of an unshuffled pair is the other answer: keep it.
+    QTest::newRow("every order right")
+        << "I no no no." << QStringList{"no no", "no"} << QStringList{"C1", "C2"};
+    // "a a b": the rotation "a b a" is no answer.
+    QTest::newRow("equal choices, unshuffled")
+        << "I a a b." << QStringList{"a", "a", "b"} << QStringList{"C2", "C3", "C1"};
+  }
+  void shownOrderIsNeverAnAnswer() {
+    QFETCH(QString, english);
+    QFETCH(QStringList, choices);
+    QFETCH(QStringList, shown);
+    const std::u16string sentence = english.toStdU16String();
+    std::vector<std::u16string> texts;
+    for (const QString& c : choices) texts.push_back(c.toStdU16String());
+    std::vector<const char16_t*> pointers;
+    for (const std::u16string& t : texts) pointers.push_back(t.c_str());
+    const ProblemSet set = BuildSet(u"T", {{u"和文", sentence.c_str(), pointers, u".", u"I"}});
+    const SetCheck check = CheckSet(set);
+    QCOMPARE(Read(QtiItem(check.problems[0], "Q001"), "qti-simple-choice", "identifier").attributes,
+             shown);
   }
 
   void packageNamesEveryFileInTheManifest() {

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "publish/moodle_xml.h"
+#include "publish/moodle_category.h"
 
 class XmlTextTest : public QObject {
   Q_OBJECT
@@ -54,22 +54,70 @@ class XmlTextTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(std::string(xml::TrimBlanks(in))), trimmed);
   }
 
-  void moodleCategoryName_data() {
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "Unit 1"
-                           << "Unit 1";
-    QTest::newRow("slash doubled") << "A/B"
-                                   << "A//B";
-    QTest::newRow("leading slash") << "/A"
-                                   << " //A";
-    QTest::newRow("trailing slash") << "A/"
-                                    << "A// ";
+  void appendHtmlLeavesQuotesPlain() {
+    std::string out;
+    xml::AppendHtml(out, "don't say \"a<b\" & ]]>");
+    QCOMPARE(QByteArray::fromStdString(out), QByteArray("don't say \"a&lt;b\" &amp; ]]&gt;"));
   }
-  void moodleCategoryName() {
+
+  void appendFrame_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("end");
+    QTest::addColumn<QByteArray>("frame");
+    // clang-format off
+    QTest::newRow("full stop") << QByteArray("He ") << QByteArray(" .") << QByteArray("He ____.");
+    QTest::newRow("question mark") << QByteArray("May") << QByteArray("?") << QByteArray("May ____?");
+    QTest::newRow("comma and more") << QByteArray("If") << QByteArray(", he will.") << QByteArray("If ____, he will.");
+    QTest::newRow("words after") << QByteArray("I") << QByteArray("every day.") << QByteArray("I ____ every day.");
+    QTest::newRow("full-width full stop") << QByteArray("I") << QByteArray("\x81\x42") << QByteArray("I ____\xe3\x80\x82");
+    QTest::newRow("no start") << QByteArray("") << QByteArray("!") << QByteArray("____!");
+    QTest::newRow("no end") << QByteArray("\x81\x40It") << QByteArray("\x81\x40") << QByteArray("It ____");
+    QTest::newRow("quotes plain") << QByteArray("He said \"") << QByteArray("\" & left.") << QByteArray("He said \" ____ \" &amp; left.");
+    // clang-format on
+  }
+  void appendFrame() {
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, end);
+    QFETCH(QByteArray, frame);
+    std::string out;
+    xml::AppendFrame(out, start.toStdString(), end.toStdString());
+    QCOMPARE(QByteArray::fromStdString(out), frame);
+  }
+
+  void moodleCategoryPath_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("notices");  // their rules
+    const QString top = "$course$/top/";
+    QTest::newRow("plain") << "Unit 1" << top + "Unit 1" << QStringList{};
+    QTest::newRow("HTML escaped, quotes plain")
+        << "A & \"B\" & 'C' <1>" << top + "A &amp; \"B\" &amp; 'C' &lt;1&gt;" << QStringList{};
+    QTest::newRow("slash doubled") << "A/B" << top + "A//B" << QStringList{};
+    QTest::newRow("leading slash") << "/A" << top + " //A" << QStringList{};
+    QTest::newRow("trailing slash") << "A/" << top + "A// " << QStringList{};
+    QTest::newRow("top") << "top" << top + "top (問題集)" << QStringList{"category"};
+    QTest::newRow("blank to Moodle") << "\t" << top + "問題集" << QStringList{"category"};
+    QTest::newRow("Top is a name") << "Top" << top + "Top" << QStringList{};
+    // 85 kanji of 3 bytes fill 255; the 86th is cut.
+    QTest::newRow("cut at a character")
+        << QString(86, QChar(0x6F22)) << top + QString(85, QChar(0x6F22)) << QStringList{"bytes"};
+    // 251 bytes, then "&" would be 5 more: the entity is never split.
+    QTest::newRow("cut before an entity")
+        << QString(251, 'a') + "&b" << top + QString(251, 'a') << QStringList{"bytes"};
+    // A doubled "/" is one byte once imported.
+    QTest::newRow("slashes count once")
+        << QString(255, '/') << top + " " + QString(510, '/') + " " << QStringList{};
+  }
+  void moodleCategoryPath() {
     QFETCH(QString, title);
-    QFETCH(QString, name);
-    QCOMPARE(QString::fromStdString(MoodleCategoryName(title.toStdString())), name);
+    QFETCH(QString, path);
+    QFETCH(QStringList, notices);
+    const std::string utf8 = title.toStdString();
+    QCOMPARE(QString::fromStdString(MoodleCategoryPath(utf8)), path);
+    QStringList rules;
+    for (const ExportNotice& notice : MoodleCategoryNotices(utf8))
+      rules << QString::fromLatin1(notice.rule.data(), static_cast<qsizetype>(notice.rule.size()));
+    QCOMPARE(rules, notices);
   }
 };
 

@@ -2,6 +2,10 @@
 // (@citolab/qti-components) in headless chromium, answers it through the
 // player's own keyboard interaction with each accepted order and with a
 // wrong one, and checks the SCORE that the item's response processing gives.
+// No item may give a free point: left untouched, or answered in the order
+// the player first shows (which a player that orders in place would take
+// as the answer), it scores 0 unless every order of it is right; and the
+// player shows the same order every time, as the package asks.
 //
 // usage: node qti_player_test.mjs QUORVEL_PUBLISH PROBLEM_FILE
 import { execFileSync } from 'node:child_process';
@@ -129,7 +133,9 @@ async function identifiersOf(page, texts) {
   });
 }
 
-async function scoreOf(item, order, byIdentifier) {
+// Mounts an item in a fresh page, runs `act` on it and returns the
+// response and SCORE that the item's response processing then gives.
+async function withItem(item, act) {
   const page = await browser.newPage();
   const external = [];
   await page.route('**/*', (route) => {
@@ -141,10 +147,8 @@ async function scoreOf(item, order, byIdentifier) {
     await page.goto(`${origin}/`);
     await page.waitForFunction(() => window.playerReady === true);
     const choices = await page.evaluate((href) => window.mountItem(href), `/package/items/${item}.xml`);
-    if (choices !== order.length) fail(`${item}: ${choices} choices shown, ${order.length} expected`);
-    const identifiers = byIdentifier ? order : await identifiersOf(page, order);
-    await answer(page, identifiers);
-    return await page.evaluate(() => {
+    const extra = await act(page, choices);
+    const result = await page.evaluate(() => {
       const element = document.querySelector('qti-assessment-item');
       element.processResponse();
       return {
@@ -152,9 +156,42 @@ async function scoreOf(item, order, byIdentifier) {
         score: element.getOutcome('SCORE')?.value,
       };
     });
+    return { ...result, ...extra };
   } finally {
     if (external.length > 0) fail(`requests outside the test page: ${external.join(', ')}`);
     await page.close();
+  }
+}
+
+async function scoreOf(item, order, byIdentifier) {
+  return withItem(item, async (page, choices) => {
+    if (choices !== order.length) fail(`${item}: ${choices} choices shown, ${order.length} expected`);
+    await answer(page, byIdentifier ? order : await identifiersOf(page, order));
+    return {};
+  });
+}
+
+const shownOrder = (page) =>
+  page.$$eval('qti-simple-choice', (nodes) => nodes.map((n) => n.getAttribute('identifier')));
+const factorial = (n) => (n <= 1 ? 1 : n * factorial(n - 1));
+
+// What a learner who does nothing, or submits the order first shown, scores.
+async function checkNoFreePoint(item, accepted) {
+  const everyOrderRight = accepted.length === factorial(accepted[0].length);
+  const untouched = await withItem(item, async (page) => ({ shown: await shownOrder(page) }));
+  console.log(`${item} untouched, shown ${JSON.stringify(untouched.shown)} -> SCORE ${untouched.score}`);
+  if (Number(untouched.score) !== 0 && !everyOrderRight) fail(`${item}: scored ${untouched.score} untouched`);
+  for (let mount = 0; mount < 3; ++mount) {
+    const asShown = await withItem(item, async (page) => {
+      const shown = await shownOrder(page);
+      await answer(page, shown);
+      return { shown };
+    });
+    console.log(`${item} as shown ${JSON.stringify(asShown.shown)} -> SCORE ${asShown.score}`);
+    if (JSON.stringify(asShown.shown) !== JSON.stringify(untouched.shown))
+      fail(`${item}: shown as ${JSON.stringify(asShown.shown)}, before as ${JSON.stringify(untouched.shown)}`);
+    if (Number(asShown.score) !== 0 && !everyOrderRight)
+      fail(`${item}: the order first shown scored ${asShown.score}`);
   }
 }
 
@@ -163,6 +200,7 @@ try {
   if (JSON.stringify(items) !== JSON.stringify(Object.keys(expected).sort()))
     fail(`items in the package: ${items.join(' ')}`);
   for (const [item, { accepted, wrong, byIdentifier }] of Object.entries(expected)) {
+    await checkNoFreePoint(item, accepted);
     const tries = accepted.map((order) => ({ order, score: 1 }));
     if (wrong) tries.push({ order: wrong, score: 0 });
     for (const { order, score } of tries) {
