@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <tuple>
 
 #include "platform/cp932.h"
 
@@ -11,9 +13,21 @@ bool IsPunctuation(char c) {
   return c == '.' || c == ',' || c == '?' || c == '!' || c == ';' || c == ':';
 }
 
-// Bytes of the character at `at`: a lead byte takes the byte after it.
+// The bytes that may follow a lead byte in code page 932. A lead byte
+// before any other byte (a blank, say) is a character of its own, so that a
+// choice ending in a stray lead byte still joins the next piece.
+constexpr bool IsTrailByte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+bool PairAt(const char* at, const char* end) {
+  return cp932::IsLeadByte(static_cast<unsigned char>(*at)) && at + 1 < end &&
+         IsTrailByte(static_cast<unsigned char>(at[1]));
+}
+
+// Bytes of the character at `at`.
 std::size_t CharAt(std::string_view text, std::size_t at) {
-  return cp932::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+  return PairAt(text.data() + at, text.data() + text.size()) ? 2 : 1;
 }
 
 // Appends the compare form of `text` to `out`. The form is never longer
@@ -33,7 +47,7 @@ void AppendCompareForm(std::string& out, std::string_view text) {
       ++at;
       continue;
     }
-    const bool pair = cp932::IsLeadByte(byte) && at + 1 < end;
+    const bool pair = PairAt(at, end);
     if (pair && byte == 0x81 && static_cast<unsigned char>(at[1]) == 0x40) {
       pendingBlank = true;
       at += 2;
@@ -47,9 +61,53 @@ void AppendCompareForm(std::string& out, std::string_view text) {
   out.resize(from + static_cast<std::size_t>(to - first));
 }
 
+using PieceSet = unsigned;  // bit i: filled[i] is placed
+
+// A number for each place in the sentence and set of pieces placed. Almost
+// always one place goes with a set; the few others wait in a short list.
+class StateTable {
+ public:
+  void Reset() {
+    more_.clear();
+    if (++stamp_ == 0) {
+      first_.fill({});
+      stamp_ = 1;
+    }
+  }
+
+  const std::uint64_t* Find(std::size_t at, PieceSet set) const {
+    const Entry& entry = first_[set];
+    if (entry.stamp != stamp_) return nullptr;
+    if (entry.at == at) return &entry.value;
+    for (const auto& [otherSet, otherAt, value] : more_)
+      if (otherSet == set && otherAt == at) return &value;
+    return nullptr;
+  }
+
+  void Store(std::size_t at, PieceSet set, std::uint64_t value) {
+    Entry& entry = first_[set];
+    if (entry.stamp != stamp_) {
+      entry = {at, value, stamp_};
+      return;
+    }
+    more_.emplace_back(set, at, value);
+  }
+
+ private:
+  struct Entry {
+    std::size_t at = 0;
+    std::uint64_t value = 0;
+    std::uint32_t stamp = 0;
+  };
+  std::array<Entry, std::size_t{1} << ChoiceCount> first_{};
+  std::vector<std::tuple<PieceSet, std::size_t, std::uint64_t>> more_;
+  std::uint32_t stamp_ = 0;
+};
+
 class OrderSearch {
  public:
-  OrderSearch(const Problem& problem, AnswerSearch& out) : out_(out) {
+  OrderSearch(const Problem& problem, AnswerSearch& out, std::size_t listLimit)
+      : out_(out), limit_(listLimit) {
     // Every position of an ASCII sentence is a character boundary; others
     // get a table.
     const std::string& t = out_.target;
@@ -80,8 +138,15 @@ class OrderSearch {
     const std::string_view all = forms_;
     start_ = all.substr(bounds[0], bounds[1] - bounds[0]);
     end_ = all.substr(bounds[1], bounds[2] - bounds[1]);
-    for (std::size_t i = 0; i < out_.filled.size(); ++i)
+    pieces_ = out_.filled.size();
+    all_ = (PieceSet{1} << pieces_) - 1;
+    for (std::size_t i = 0; i < pieces_; ++i) {
       choices_[i] = all.substr(bounds[i + 2], bounds[i + 3] - bounds[i + 2]);
+      restBytes_ += choices_[i].size();
+      if (!choices_[i].empty()) ++restBlanks_;
+    }
+    restBytes_ += end_.size();
+    if (!end_.empty()) ++restBlanks_;
     path_.clear();
   }
 
@@ -89,8 +154,18 @@ class OrderSearch {
     std::size_t at = 0;
     if (!Continue(start_, at)) return;
     out_.startMatched = true;
-    Note(at);
-    Descend(at);
+    counts_.Reset();
+    out_.orderCount = Count(at, 0, restBytes_, restBlanks_);
+    if (out_.orderCount == 0) {
+      // Only a failure needs to know how far the pieces got.
+      Note(at);
+      counts_.Reset();
+      Explore(at, 0);
+      return;
+    }
+    out_.orders.reserve(std::min<std::uint64_t>(limit_, out_.orderCount));
+    List(at, 0);
+    if (out_.orderCount > 1) FindSwappable(at);
   }
 
  private:
@@ -110,6 +185,81 @@ class OrderSearch {
     return true;
   }
 
+  // The right orders that go on from `at` with the pieces of `placed` used,
+  // with piece `forbidden_` never at depth `forbiddenDepth_`. `restBytes`
+  // and `restBlanks` are what the unused pieces and the end take at least
+  // and at most in blanks: a rest of the sentence outside that fits none.
+  std::uint64_t Count(std::size_t at, PieceSet placed, std::size_t restBytes,
+                      std::size_t restBlanks) {
+    const std::size_t rest = out_.target.size() - at;
+    if (rest < restBytes || rest > restBytes + restBlanks) return 0;
+    if (placed == all_) {
+      std::size_t last = at;
+      return Continue(end_, last) && last == out_.target.size() ? 1 : 0;
+    }
+    if (const std::uint64_t* known = counts_.Find(at, placed)) return *known;
+    const auto depth = static_cast<std::size_t>(std::popcount(placed));
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      const PieceSet bit = PieceSet{1} << i;
+      if ((placed & bit) != 0 || (i == forbidden_ && depth == forbiddenDepth_)) continue;
+      std::size_t next = at;
+      if (!Continue(choices_[i], next)) continue;
+      total += Count(next, placed | bit, restBytes - choices_[i].size(),
+                     restBlanks - (choices_[i].empty() ? 0 : 1));
+    }
+    counts_.Store(at, placed, total);
+    return total;
+  }
+
+  std::uint64_t CountFrom(std::size_t at, PieceSet placed, std::size_t i) {
+    std::size_t restBytes = end_.size();
+    std::size_t restBlanks = end_.empty() ? 0 : 1;
+    for (std::size_t j = 0; j < pieces_; ++j) {
+      if ((placed & (PieceSet{1} << j)) != 0 || j == i) continue;
+      restBytes += choices_[j].size();
+      if (!choices_[j].empty()) ++restBlanks;
+    }
+    return Count(at, placed | (PieceSet{1} << i), restBytes, restBlanks);
+  }
+
+  // Lists the first right orders, in search order, from the counts.
+  void List(std::size_t at, PieceSet placed) {
+    if (placed == all_) {
+      out_.orders.push_back(path_);
+      return;
+    }
+    for (std::size_t i = 0; i < pieces_ && out_.orders.size() < limit_; ++i) {
+      if ((placed & (PieceSet{1} << i)) != 0) continue;
+      std::size_t next = at;
+      if (!Continue(choices_[i], next) || CountFrom(next, placed, i) == 0) continue;
+      path_.push_back(out_.filled[i]);
+      List(next, placed | (PieceSet{1} << i));
+      path_.pop_back();
+    }
+  }
+
+  // A piece whose text another piece repeats trades places with it; any
+  // other piece is swappable when some right order has it elsewhere than
+  // the first right order does.
+  void FindSwappable(std::size_t startAt) {
+    const ChoiceOrder& first = out_.orders.front();
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      bool repeated = false;
+      for (std::size_t j = 0; j < pieces_ && !repeated; ++j)
+        repeated = j != i && choices_[j] == choices_[i];
+      if (!repeated) {
+        forbidden_ = i;
+        forbiddenDepth_ = static_cast<std::size_t>(
+            std::find(first.begin(), first.end(), out_.filled[i]) - first.begin());
+        counts_.Reset();
+        repeated = Count(startAt, 0, restBytes_, restBlanks_) > 0;
+      }
+      if (repeated) out_.swappable |= static_cast<std::uint8_t>(1U << i);
+    }
+    forbidden_ = kNone;
+  }
+
   void Note(std::size_t at) {
     if (at > out_.rebuiltBytes ||
         (at == out_.rebuiltBytes && path_.size() > out_.rebuiltChoices.size())) {
@@ -118,39 +268,47 @@ class OrderSearch {
     }
   }
 
-  void Descend(std::size_t at) {
-    if (path_.size() == out_.filled.size()) {
-      std::size_t last = at;
-      if (Continue(end_, last) && last == out_.target.size()) out_.orders.push_back(path_);
-      return;
-    }
-    for (std::size_t i = 0; i < out_.filled.size(); ++i) {
-      if (used_[i]) continue;
+  // Every sequence of pieces that continues the sentence, each place and
+  // set of pieces once, for the longest rebuilt start.
+  void Explore(std::size_t at, PieceSet placed) {
+    if (placed == all_ || counts_.Find(at, placed) != nullptr) return;
+    counts_.Store(at, placed, 0);
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      const PieceSet bit = PieceSet{1} << i;
+      if ((placed & bit) != 0) continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
-      used_[i] = true;
       path_.push_back(out_.filled[i]);
       Note(next);
-      Descend(next);
+      Explore(next, placed | bit);
       path_.pop_back();
-      used_[i] = false;
     }
   }
 
+  static constexpr std::size_t kNone = ChoiceCount;
+
   AnswerSearch& out_;
+  std::size_t limit_;
   bool ascii_ = true;
   std::vector<bool> boundary_;
-  // Scratch kept from problem to problem: its buffer is allocated once.
-  static thread_local std::string forms_;
   std::string_view start_;
   std::string_view end_;
   std::array<std::string_view, ChoiceCount> choices_{};
-  std::array<bool, ChoiceCount> used_{};
+  std::size_t pieces_ = 0;
+  PieceSet all_ = 0;
+  std::size_t restBytes_ = 0;
+  std::size_t restBlanks_ = 0;
+  std::size_t forbidden_ = kNone;
+  std::size_t forbiddenDepth_ = kNone;
+  // Scratch kept from problem to problem: allocated once.
+  static thread_local std::string forms_;
   static thread_local ChoiceOrder path_;
+  static thread_local StateTable counts_;
 };
 
 thread_local std::string OrderSearch::forms_;
 thread_local ChoiceOrder OrderSearch::path_;
+thread_local StateTable OrderSearch::counts_;
 
 }  // namespace
 
@@ -160,28 +318,19 @@ std::string CompareForm(std::string_view text) {
   return form;
 }
 
-AnswerSearch FindAnswerOrders(const Problem& problem) {
+AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit) {
   AnswerSearch search;
   search.filled.reserve(ChoiceCount);
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
     if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
   search.target = CompareForm(problem.english);
-  OrderSearch(problem, search).Run();
+  OrderSearch(problem, search, listLimit).Run();
   return search;
 }
 
 ChoiceOrder SwappableChoices(const AnswerSearch& search) {
   ChoiceOrder swappable;
-  if (search.orders.size() < 2) return swappable;
-  const ChoiceOrder& first = search.orders.front();
-  for (std::size_t position = 0; position < first.size(); ++position) {
-    for (const ChoiceOrder& other : search.orders) {
-      if (other[position] != first[position]) {
-        swappable.push_back(first[position]);
-        break;
-      }
-    }
-  }
-  std::sort(swappable.begin(), swappable.end());
+  for (std::size_t i = 0; i < search.filled.size(); ++i)
+    if ((search.swappable >> i & 1U) != 0) swappable.push_back(search.filled[i]);
   return swappable;
 }

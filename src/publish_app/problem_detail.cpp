@@ -25,10 +25,10 @@ QString AnswerText(const CheckedProblem& checked) {
   QStringList orders;
   for (std::size_t i = 0; i < answer.orders.size() && i < kOrdersShown; ++i)
     orders.append(OrderText(answer.orders[i]));
-  if (answer.orders.size() > kOrdersShown) orders.append(QStringLiteral("…"));
+  if (answer.orderCount > orders.size()) orders.append(QStringLiteral("…"));
   return QStringLiteral("答え: %1\n選択枝の順（%2 通り）: %3")
       .arg(sentence)
-      .arg(answer.orders.size())
+      .arg(answer.orderCount)
       .arg(orders.join(QStringLiteral(" / ")));
 }
 
