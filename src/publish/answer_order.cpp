@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <tuple>
 
 #include "platform/cp932.h"
@@ -59,6 +58,29 @@ void AppendCompareForm(std::string& out, std::string_view text) {
     if (pair) *to++ = *at++;
   }
   out.resize(from + static_cast<std::size_t>(to - first));
+}
+
+// Whether the text is its own compare form: ASCII with single blanks
+// between words and none at the ends or before punctuation.
+bool IsCompareForm(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.front() == ' ' || text.back() == ' ') return false;
+  bool blank = false;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80 || (blank && (c == ' ' || IsPunctuation(c))))
+      return false;
+    blank = c == ' ';
+  }
+  return true;
+}
+
+void AssignCompareForm(std::string& out, std::string_view text) {
+  if (IsCompareForm(text)) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
+  AppendCompareForm(out, text);
 }
 
 using PieceSet = unsigned;  // bit i: filled[i] is placed
@@ -118,30 +140,30 @@ class OrderSearch {
       for (std::size_t at = 0; at < t.size(); at += CharAt(t, at)) boundary_[at] = true;
       boundary_[t.size()] = true;
     }
-    // All pieces' forms in one buffer, sized once so the views stay valid.
-    std::size_t total = problem.sentenceStart.size() + problem.sentenceEnd.size();
-    for (std::int32_t slot : out_.filled)
-      total += problem.choices[static_cast<std::size_t>(slot)].size();
+    // Texts already in compare form (the usual case) are used in place;
+    // the others go into one buffer, sized once so the views stay valid.
+    std::size_t total = 0;
+    auto need = [&](std::string_view text) {
+      if (!IsCompareForm(text)) total += text.size();
+    };
+    need(problem.sentenceStart);
+    need(problem.sentenceEnd);
+    for (std::int32_t slot : out_.filled) need(problem.choices[static_cast<std::size_t>(slot)]);
     forms_.clear();
     forms_.reserve(total);
-    std::array<std::size_t, ChoiceCount + 3> bounds{};
-    std::size_t piece = 0;
-    bounds[piece++] = 0;
-    AppendCompareForm(forms_, problem.sentenceStart);
-    bounds[piece++] = forms_.size();
-    AppendCompareForm(forms_, problem.sentenceEnd);
-    bounds[piece++] = forms_.size();
-    for (std::int32_t slot : out_.filled) {
-      AppendCompareForm(forms_, problem.choices[static_cast<std::size_t>(slot)]);
-      bounds[piece++] = forms_.size();
-    }
-    const std::string_view all = forms_;
-    start_ = all.substr(bounds[0], bounds[1] - bounds[0]);
-    end_ = all.substr(bounds[1], bounds[2] - bounds[1]);
+    auto form = [&](std::string_view text) {
+      if (IsCompareForm(text)) return text;
+      const std::size_t from = forms_.size();
+      AppendCompareForm(forms_, text);
+      return std::string_view(forms_).substr(from);
+    };
+    start_ = form(problem.sentenceStart);
+    end_ = form(problem.sentenceEnd);
+    for (std::size_t i = 0; i < out_.filled.size(); ++i)
+      choices_[i] = form(problem.choices[static_cast<std::size_t>(out_.filled[i])]);
     pieces_ = out_.filled.size();
     all_ = (PieceSet{1} << pieces_) - 1;
     for (std::size_t i = 0; i < pieces_; ++i) {
-      choices_[i] = all.substr(bounds[i + 2], bounds[i + 3] - bounds[i + 2]);
       restBytes_ += choices_[i].size();
       if (!choices_[i].empty()) ++restBlanks_;
     }
@@ -155,16 +177,31 @@ class OrderSearch {
     if (!Continue(start_, at)) return;
     out_.startMatched = true;
     counts_.Reset();
-    out_.orderCount = Count(at, 0, restBytes_, restBlanks_);
+    noting_ = true;
+    bestAt_ = at;
+    bestPath_.clear();
+    out_.orderCount = Count(at, 0, restBytes_, restBlanks_, 0);
+    noting_ = false;
     if (out_.orderCount == 0) {
-      // Only a failure needs to know how far the pieces got.
-      Note(at);
-      counts_.Reset();
-      Explore(at, 0);
+      // Only a failure needs to know how far the pieces got. The count saw
+      // every reachable state unless a length cut some off.
+      if (cut_) {
+        bestAt_ = at;
+        bestPath_.clear();
+        counts_.Reset();
+        Explore(at, 0, restBytes_, restBlanks_);
+      }
+      out_.rebuiltBytes = bestAt_;
+      out_.rebuiltChoices = bestPath_;
       return;
     }
-    out_.orders.reserve(std::min<std::uint64_t>(limit_, out_.orderCount));
-    List(at, 0);
+    // The count met the first right order on its way.
+    if (out_.orderCount == 1 || limit_ == 1) {
+      out_.orders.emplace_back(first_);
+    } else {
+      out_.orders.reserve(std::min<std::uint64_t>(limit_, out_.orderCount));
+      List(at, 0);
+    }
     if (out_.orderCount > 1) FindSwappable(at);
   }
 
@@ -189,24 +226,38 @@ class OrderSearch {
   // with piece `forbidden_` never at depth `forbiddenDepth_`. `restBytes`
   // and `restBlanks` are what the unused pieces and the end take at least
   // and at most in blanks: a rest of the sentence outside that fits none.
+  // While noting, each piece that continues the sentence is noted, as a
+  // search of every state would (a state is searched once either way).
   std::uint64_t Count(std::size_t at, PieceSet placed, std::size_t restBytes,
-                      std::size_t restBlanks) {
+                      std::size_t restBlanks, std::size_t depth) {
     const std::size_t rest = out_.target.size() - at;
-    if (rest < restBytes || rest > restBytes + restBlanks) return 0;
+    if (rest < restBytes || rest > restBytes + restBlanks) {
+      cut_ = true;
+      return 0;
+    }
     if (placed == all_) {
       std::size_t last = at;
-      return Continue(end_, last) && last == out_.target.size() ? 1 : 0;
+      if (!Continue(end_, last) || last != out_.target.size()) return 0;
+      if (noting_ && !found_) {
+        found_ = true;
+        first_ = path_;
+      }
+      return 1;
     }
     if (const std::uint64_t* known = counts_.Find(at, placed)) return *known;
-    const auto depth = static_cast<std::size_t>(std::popcount(placed));
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < pieces_; ++i) {
       const PieceSet bit = PieceSet{1} << i;
       if ((placed & bit) != 0 || (i == forbidden_ && depth == forbiddenDepth_)) continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
+      if (noting_) {
+        path_.push_back(out_.filled[i]);
+        Note(next);
+      }
       total += Count(next, placed | bit, restBytes - choices_[i].size(),
-                     restBlanks - (choices_[i].empty() ? 0 : 1));
+                     restBlanks - (choices_[i].empty() ? 0 : 1), depth + 1);
+      if (noting_) path_.pop_back();
     }
     counts_.Store(at, placed, total);
     return total;
@@ -220,7 +271,8 @@ class OrderSearch {
       restBytes += choices_[j].size();
       if (!choices_[j].empty()) ++restBlanks;
     }
-    return Count(at, placed | (PieceSet{1} << i), restBytes, restBlanks);
+    return Count(at, placed | (PieceSet{1} << i), restBytes, restBlanks,
+                 static_cast<std::size_t>(path_.size()) + 1);
   }
 
   // Lists the first right orders, in search order, from the counts.
@@ -253,25 +305,30 @@ class OrderSearch {
         forbiddenDepth_ = static_cast<std::size_t>(
             std::find(first.begin(), first.end(), out_.filled[i]) - first.begin());
         counts_.Reset();
-        repeated = Count(startAt, 0, restBytes_, restBlanks_) > 0;
+        repeated = Count(startAt, 0, restBytes_, restBlanks_, 0) > 0;
       }
       if (repeated) out_.swappable |= static_cast<std::uint8_t>(1U << i);
     }
     forbidden_ = kNone;
   }
 
+  // The first longest start, and of those the one with the most pieces.
   void Note(std::size_t at) {
-    if (at > out_.rebuiltBytes ||
-        (at == out_.rebuiltBytes && path_.size() > out_.rebuiltChoices.size())) {
-      out_.rebuiltBytes = at;
-      out_.rebuiltChoices = path_;
+    if (at > bestAt_ || (at == bestAt_ && path_.size() > bestPath_.size())) {
+      bestAt_ = at;
+      bestPath_ = path_;
     }
   }
 
   // Every sequence of pieces that continues the sentence, each place and
-  // set of pieces once, for the longest rebuilt start.
-  void Explore(std::size_t at, PieceSet placed) {
+  // set of pieces once, for the longest rebuilt start; a state whose pieces
+  // cannot reach past the longest found yet is left.
+  void Explore(std::size_t at, PieceSet placed, std::size_t restBytes, std::size_t restBlanks) {
     if (placed == all_ || counts_.Find(at, placed) != nullptr) return;
+    const std::size_t reach = std::min(out_.target.size(), at + restBytes + restBlanks);
+    const std::size_t piecesLeft = pieces_ - path_.size();
+    if (reach < bestAt_ || (reach == bestAt_ && path_.size() + piecesLeft <= bestPath_.size()))
+      return;
     counts_.Store(at, placed, 0);
     for (std::size_t i = 0; i < pieces_; ++i) {
       const PieceSet bit = PieceSet{1} << i;
@@ -280,7 +337,8 @@ class OrderSearch {
       if (!Continue(choices_[i], next)) continue;
       path_.push_back(out_.filled[i]);
       Note(next);
-      Explore(next, placed | bit);
+      Explore(next, placed | bit, restBytes - choices_[i].size(),
+              restBlanks - (choices_[i].empty() ? 0 : 1));
       path_.pop_back();
     }
   }
@@ -300,14 +358,22 @@ class OrderSearch {
   std::size_t restBlanks_ = 0;
   std::size_t forbidden_ = kNone;
   std::size_t forbiddenDepth_ = kNone;
+  bool noting_ = false;
+  bool cut_ = false;
+  bool found_ = false;
+  std::size_t bestAt_ = 0;
   // Scratch kept from problem to problem: allocated once.
   static thread_local std::string forms_;
   static thread_local ChoiceOrder path_;
+  static thread_local ChoiceOrder bestPath_;
+  static thread_local ChoiceOrder first_;
   static thread_local StateTable counts_;
 };
 
 thread_local std::string OrderSearch::forms_;
 thread_local ChoiceOrder OrderSearch::path_;
+thread_local ChoiceOrder OrderSearch::bestPath_;
+thread_local ChoiceOrder OrderSearch::first_;
 thread_local StateTable OrderSearch::counts_;
 
 }  // namespace
@@ -320,10 +386,13 @@ std::string CompareForm(std::string_view text) {
 
 AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit) {
   AnswerSearch search;
-  search.filled.reserve(ChoiceCount);
+  const auto filled = static_cast<std::size_t>(
+      std::count_if(problem.choices.begin(), problem.choices.end(),
+                    [](std::string_view choice) { return !choice.empty(); }));
+  search.filled.reserve(filled);
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
     if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
-  search.target = CompareForm(problem.english);
+  AssignCompareForm(search.target, problem.english);
   OrderSearch(problem, search, listLimit).Run();
   return search;
 }

@@ -25,7 +25,8 @@ QString AnswerText(const CheckedProblem& checked) {
   QStringList orders;
   for (std::size_t i = 0; i < answer.orders.size() && i < kOrdersShown; ++i)
     orders.append(OrderText(answer.orders[i]));
-  if (answer.orderCount > orders.size()) orders.append(QStringLiteral("…"));
+  if (answer.orderCount > static_cast<std::uint64_t>(orders.size()))
+    orders.append(QStringLiteral("…"));
   return QStringLiteral("答え: %1\n選択枝の順（%2 通り）: %3")
       .arg(sentence)
       .arg(answer.orderCount)

@@ -26,6 +26,10 @@ Problem MakeProblem(std::string_view english, std::string_view start,
 struct AllOrders {
   std::vector<ChoiceOrder> orders;  // in order of the choices' positions
   ChoiceOrder swappable;
+  // The longest start of the sentence some pieces rebuild, the first such
+  // with the most pieces.
+  std::size_t rebuiltBytes = 0;
+  ChoiceOrder rebuiltChoices;
 };
 
 AllOrders EveryOrder(const Problem& p) {
@@ -36,9 +40,24 @@ AllOrders EveryOrder(const Problem& p) {
   AllOrders all;
   std::vector<std::size_t> index(filled.size());
   std::iota(index.begin(), index.end(), std::size_t{0});
+  all.rebuiltBytes = CompareForm(p.sentenceStart).size();
   do {
     std::string joined(p.sentenceStart);
     ChoiceOrder order;
+    for (std::size_t i : index) {
+      joined += ' ';
+      joined += p.choices[static_cast<std::size_t>(filled[i])];
+      order.push_back(filled[i]);
+      const std::string start = CompareForm(joined);
+      if (target.compare(0, start.size(), start) != 0) break;
+      if (start.size() > all.rebuiltBytes ||
+          (start.size() == all.rebuiltBytes && order.size() > all.rebuiltChoices.size())) {
+        all.rebuiltBytes = start.size();
+        all.rebuiltChoices = order;
+      }
+    }
+    order.clear();
+    joined = p.sentenceStart;
     for (std::size_t i : index) {
       joined += ' ';
       joined += p.choices[static_cast<std::size_t>(filled[i])];
@@ -127,6 +146,10 @@ class AnswerOrderTest : public QObject {
                                                     expected.orders.begin() + listed),
                context);
       QVERIFY2(SwappableChoices(s) == expected.swappable, context);
+      if (s.None() && s.startMatched) {
+        QVERIFY2(s.rebuiltBytes == expected.rebuiltBytes, context);
+        QVERIFY2(s.rebuiltChoices == expected.rebuiltChoices, context);
+      }
       ambiguous += s.Ambiguous() ? 1 : 0;
     }
     QVERIFY(ambiguous > 300);
