@@ -62,16 +62,31 @@ void AppendCompareForm(std::string& out, std::string_view text) {
 
 // Whether the text is its own compare form: ASCII with single blanks
 // between words and none at the ends or before punctuation.
+// Each byte's part in that test: 0 plain, 1 blank, 2 punctuation (plain
+// unless after a blank), 3 never (a byte of a double-byte character).
+struct ByteKinds {
+  std::array<std::uint8_t, 256> kind{};
+  ByteKinds() {
+    for (int b = 0x80; b < 256; ++b) kind[static_cast<std::size_t>(b)] = 3;
+    kind[' '] = 1;
+    for (const char c : {'.', ',', '?', '!', ';', ':'}) kind[static_cast<unsigned char>(c)] = 2;
+  }
+};
+const ByteKinds kByteKinds;
+
 bool IsCompareForm(std::string_view text) {
   if (text.empty()) return true;
   if (text.front() == ' ' || text.back() == ' ') return false;
-  bool blank = false;
+  // After a blank only a plain byte may come; a never byte fails anywhere.
+  // Without branches: word lengths vary too much to predict.
+  unsigned bad = 0;
+  unsigned after = 0;
   for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80 || (blank && (c == ' ' || IsPunctuation(c))))
-      return false;
-    blank = c == ' ';
+    const unsigned kind = kByteKinds.kind[static_cast<unsigned char>(c)];
+    bad |= ((kind >> 1) & kind) | (after & static_cast<unsigned>(kind != 0));
+    after = static_cast<unsigned>(kind == 1);
   }
-  return true;
+  return bad == 0;
 }
 
 void AssignCompareForm(std::string& out, std::string_view text) {
@@ -142,17 +157,23 @@ class OrderSearch {
     }
     // Texts already in compare form (the usual case) are used in place;
     // the others go into one buffer, sized once so the views stay valid.
+    const std::array<std::string_view, ChoiceCount + 2> texts = [&] {
+      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart, problem.sentenceEnd};
+      for (std::size_t i = 0; i < out_.filled.size(); ++i)
+        all[i + 2] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+      return all;
+    }();
+    std::array<bool, ChoiceCount + 2> ready{};
     std::size_t total = 0;
-    auto need = [&](std::string_view text) {
-      if (!IsCompareForm(text)) total += text.size();
-    };
-    need(problem.sentenceStart);
-    need(problem.sentenceEnd);
-    for (std::int32_t slot : out_.filled) need(problem.choices[static_cast<std::size_t>(slot)]);
+    for (std::size_t i = 0; i < out_.filled.size() + 2; ++i) {
+      ready[i] = IsCompareForm(texts[i]);
+      if (!ready[i]) total += texts[i].size();
+    }
     forms_.clear();
     forms_.reserve(total);
+    std::size_t next = 0;
     auto form = [&](std::string_view text) {
-      if (IsCompareForm(text)) return text;
+      if (ready[next++]) return text;
       const std::size_t from = forms_.size();
       AppendCompareForm(forms_, text);
       return std::string_view(forms_).substr(from);
