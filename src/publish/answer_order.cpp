@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <tuple>
 
 #include "platform/cp932.h"
@@ -187,6 +188,14 @@ class OrderSearch {
     for (std::size_t i = 0; i < pieces_; ++i) {
       restBytes_ += choices_[i].size();
       if (!choices_[i].empty()) ++restBlanks_;
+      same_[i] = PieceSet{1} << i;
+      earlierSame_[i] = 0;
+      for (std::size_t j = 0; j < i; ++j)
+        if (choices_[j] == choices_[i]) {
+          same_[i] |= PieceSet{1} << j;
+          same_[j] |= PieceSet{1} << i;
+          earlierSame_[i] |= PieceSet{1} << j;
+        }
     }
     restBytes_ += end_.size();
     if (!end_.empty()) ++restBlanks_;
@@ -269,19 +278,31 @@ class OrderSearch {
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < pieces_; ++i) {
       const PieceSet bit = PieceSet{1} << i;
-      if ((placed & bit) != 0 || (i == forbidden_ && depth == forbiddenDepth_)) continue;
+      if ((placed & bit) != 0 || !FirstUnused(i, placed) ||
+          (i == forbidden_ && depth == forbiddenDepth_))
+        continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
       if (noting_) {
         path_.push_back(out_.filled[i]);
         Note(next);
       }
-      total += Count(next, placed | bit, restBytes - choices_[i].size(),
-                     restBlanks - (choices_[i].empty() ? 0 : 1), depth + 1);
+      total += Unused(i, placed) * Count(next, placed | bit, restBytes - choices_[i].size(),
+                                         restBlanks - (choices_[i].empty() ? 0 : 1), depth + 1);
       if (noting_) path_.pop_back();
     }
     counts_.Store(at, placed, total);
     return total;
+  }
+
+  // Pieces of one text are interchangeable: only the first unused one of
+  // them is tried, and what follows counts once for each unused one.
+  bool FirstUnused(std::size_t i, PieceSet placed) const {
+    return (earlierSame_[i] & ~placed) == 0;
+  }
+  std::uint64_t Unused(std::size_t i, PieceSet placed) const {
+    const PieceSet unused = same_[i] & ~placed;
+    return unused == (PieceSet{1} << i) ? 1 : static_cast<std::uint64_t>(std::popcount(unused));
   }
 
   std::uint64_t CountFrom(std::size_t at, PieceSet placed, std::size_t i) {
@@ -353,7 +374,7 @@ class OrderSearch {
     counts_.Store(at, placed, 0);
     for (std::size_t i = 0; i < pieces_; ++i) {
       const PieceSet bit = PieceSet{1} << i;
-      if ((placed & bit) != 0) continue;
+      if ((placed & bit) != 0 || !FirstUnused(i, placed)) continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
       path_.push_back(out_.filled[i]);
@@ -373,6 +394,10 @@ class OrderSearch {
   std::string_view start_;
   std::string_view end_;
   std::array<std::string_view, ChoiceCount> choices_{};
+  // For each piece, the pieces of the same text (itself among them), and
+  // those of them that come before it.
+  std::array<PieceSet, ChoiceCount> same_{};
+  std::array<PieceSet, ChoiceCount> earlierSame_{};
   std::size_t pieces_ = 0;
   PieceSet all_ = 0;
   std::size_t restBytes_ = 0;
