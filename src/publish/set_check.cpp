@@ -183,7 +183,8 @@ struct BadBytes {
 // byte pairs form one: read off the editor's decoder once.
 struct ValidityTable {
   std::array<bool, 256> single{};
-  std::vector<bool> pair = std::vector<bool>(65536, false);
+  // A byte for each pair rather than a bit: read for every character.
+  std::vector<std::uint8_t> pair = std::vector<std::uint8_t>(65536, 0);
 
   ValidityTable() {
     for (int b = 0; b < 256; ++b) {
@@ -195,7 +196,7 @@ struct ValidityTable {
       for (int trail = 0; trail < 256; ++trail) {
         const char both[2] = {byte, static_cast<char>(trail)};
         pair[static_cast<std::size_t>(b << 8 | trail)] =
-            cp932::CharLength(std::string_view(both, 2)) == 2;
+            cp932::CharLength(std::string_view(both, 2)) == 2 ? 1 : 0;
       }
     }
   }
@@ -221,10 +222,10 @@ BadBytes FindBadBytes(std::string_view line) {
     }
     // A lead byte is valid only as the start of a pair.
     const bool lead = cp932::IsLeadByte(byte);
-    const bool valid =
-        lead ? at + 1 < line.size() && table.pair[static_cast<std::size_t>(
-                                           byte << 8 | static_cast<unsigned char>(line[at + 1]))]
-             : table.single[byte];
+    const bool valid = lead ? at + 1 < line.size() &&
+                                  table.pair[static_cast<std::size_t>(
+                                      byte << 8 | static_cast<unsigned char>(line[at + 1]))] != 0
+                            : table.single[byte];
     if (!valid) {
       if (bad.count++ == 0) {
         bad.first = at;
