@@ -205,36 +205,34 @@ struct ValidityTable {
 BadBytes FindBadBytes(std::string_view line) {
   static const ValidityTable table;
   BadBytes bad;
-  for (std::size_t at = 0; at < line.size();) {
-    // ASCII, eight bytes at a time.
-    if (at + 8 <= line.size()) {
+  const std::size_t size = line.size();
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
+  std::size_t at = 0;
+  while (at < size) {
+    // ASCII, eight bytes at a time, then byte by byte.
+    for (; at + 8 <= size; at += 8) {
       std::uint64_t word = 0;
-      std::memcpy(&word, line.data() + at, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        at += 8;
+      std::memcpy(&word, bytes + at, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+    }
+    while (at < size && bytes[at] < 0x80) ++at;
+    // A run of other characters: in Japanese text, pair after pair. A lead
+    // byte is valid only as the start of a pair.
+    while (at < size && bytes[at] >= 0x80) {
+      const unsigned byte = bytes[at];
+      const bool lead = cp932::IsLeadByte(static_cast<unsigned char>(byte));
+      const bool valid =
+          lead ? at + 1 < size && table.pair[byte << 8 | bytes[at + 1]] != 0 : table.single[byte];
+      if (!valid) {
+        if (bad.count++ == 0) {
+          bad.first = at;
+          bad.value = static_cast<unsigned char>(byte);
+        }
+        ++at;
         continue;
       }
+      at += lead ? 2 : 1;
     }
-    const auto byte = static_cast<unsigned char>(line[at]);
-    if (byte < 0x80) {
-      ++at;
-      continue;
-    }
-    // A lead byte is valid only as the start of a pair.
-    const bool lead = cp932::IsLeadByte(byte);
-    const bool valid = lead ? at + 1 < line.size() &&
-                                  table.pair[static_cast<std::size_t>(
-                                      byte << 8 | static_cast<unsigned char>(line[at + 1]))] != 0
-                            : table.single[byte];
-    if (!valid) {
-      if (bad.count++ == 0) {
-        bad.first = at;
-        bad.value = byte;
-      }
-      ++at;
-      continue;
-    }
-    at += lead ? 2 : 1;
   }
   return bad;
 }
