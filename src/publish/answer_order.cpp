@@ -7,6 +7,10 @@
 
 #include "platform/cp932.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsPunctuation(char c) {
@@ -82,6 +86,24 @@ bool IsCompareForm(std::string_view text) {
   // Without branches: word lengths vary too much to predict.
   unsigned bad = 0;
   unsigned after = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the high bits, and the blanks or punctuation
+  // right after a blank.
+  const __m128i blank = _mm_set1_epi8(' ');
+  while (text.size() >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const __m128i blanks = _mm_cmpeq_epi8(block, blank);
+    __m128i stops = blanks;
+    for (const char c : {'.', ',', '?', '!', ';', ':'})
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+    const auto blankBits = static_cast<unsigned>(_mm_movemask_epi8(blanks));
+    const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    const auto highBits = static_cast<unsigned>(_mm_movemask_epi8(block));
+    if ((highBits | (((blankBits << 1) | after) & stopBits)) != 0) return false;
+    after = blankBits >> 15;
+    text.remove_prefix(16);
+  }
+#endif
   for (const char c : text) {
     const unsigned kind = kByteKinds.kind[static_cast<unsigned char>(c)];
     bad |= ((kind >> 1) & kind) | (after & static_cast<unsigned>(kind != 0));

@@ -100,6 +100,26 @@ class AnswerOrderTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(CompareForm(text.toStdString())), form);
   }
 
+  // The search takes a text that is its own compare form as it is, sixteen
+  // bytes at a time: what lies across the sixteen-byte steps must count.
+  void searchedSentenceIsTheCompareForm_data() {
+    QTest::addColumn<QByteArray>("english");
+    // clang-format off
+    QTest::newRow("plain") << QByteArray("aaaaaaaaaaaaaaa bbbbbbbbbbbbbbb ccc.");
+    QTest::newRow("two blanks across a step") << QByteArray("aaaaaaaaaaaaaaa  bbbbbbbbbbbbbbb.");
+    QTest::newRow("blank, then a stop across a step") << QByteArray("aaaaaaaaaaaaaaa .bbbbbbbbbbbbbbbb");
+    QTest::newRow("two blanks in the tail") << QByteArray("aaaaaaaaaaaaaaaabbb  c");
+    QTest::newRow("double-byte in a step") << QByteArray("aaaaaaaaaa\x82\xa0" "aaaaaaaaaaaa");
+    QTest::newRow("blank before punctuation in a step") << QByteArray("aaaa , aaaaaaaaaaaaaaaaaa");
+    // clang-format on
+  }
+  void searchedSentenceIsTheCompareForm() {
+    QFETCH(QByteArray, english);
+    const std::string e = english.toStdString();
+    QCOMPARE(QByteArray::fromStdString(FindAnswerOrders(MakeProblem(e, "", {"x"}, "")).target),
+             QByteArray::fromStdString(CompareForm(e)));
+  }
+
   void findsTheOneOrder() {
     const Problem p = MakeProblem("My brother has lived in Tokyo for three years.", "My brother ",
                                   {"for three years ", "has lived ", "in Tokyo "}, " .");
