@@ -81,9 +81,11 @@ void CheckAsSet(TStringList lines) {
     for (const Finding& finding : check.FindingsOf(i)) {
       FUZZ_CHECK(finding.problem == checked.problem->number);
       FUZZ_CHECK(!finding.message.isEmpty());
-      rebuild = rebuild || finding.rule == rule::Rebuild;
+      rebuild = rebuild || finding.rule == rule::Rebuild || finding.rule == rule::BlankChoice;
     }
     FUZZ_CHECK(rebuild == checked.HasError());
+    FUZZ_CHECK(checked.answer.orders.size() <= checked.answer.orderCount);
+    FUZZ_CHECK(checked.answer.orders.size() <= ListedOrders);
     for (ChoiceOrder order : checked.answer.orders) {
       std::sort(order.begin(), order.end());
       FUZZ_CHECK(order == checked.answer.filled);

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <tuple>
 
 #include "platform/cp932.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -11,9 +17,21 @@ bool IsPunctuation(char c) {
   return c == '.' || c == ',' || c == '?' || c == '!' || c == ';' || c == ':';
 }
 
-// Bytes of the character at `at`: a lead byte takes the byte after it.
+// The bytes that may follow a lead byte in code page 932. A lead byte
+// before any other byte (a blank, say) is a character of its own, so that a
+// choice ending in a stray lead byte still joins the next piece.
+constexpr bool IsTrailByte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+bool PairAt(const char* at, const char* end) {
+  return cp932::IsLeadByte(static_cast<unsigned char>(*at)) && at + 1 < end &&
+         IsTrailByte(static_cast<unsigned char>(at[1]));
+}
+
+// Bytes of the character at `at`.
 std::size_t CharAt(std::string_view text, std::size_t at) {
-  return cp932::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+  return PairAt(text.data() + at, text.data() + text.size()) ? 2 : 1;
 }
 
 // Appends the compare form of `text` to `out`. The form is never longer
@@ -33,7 +51,7 @@ void AppendCompareForm(std::string& out, std::string_view text) {
       ++at;
       continue;
     }
-    const bool pair = cp932::IsLeadByte(byte) && at + 1 < end;
+    const bool pair = PairAt(at, end);
     if (pair && byte == 0x81 && static_cast<unsigned char>(at[1]) == 0x40) {
       pendingBlank = true;
       at += 2;
@@ -47,9 +65,109 @@ void AppendCompareForm(std::string& out, std::string_view text) {
   out.resize(from + static_cast<std::size_t>(to - first));
 }
 
+// Whether the text is its own compare form: ASCII with single blanks
+// between words and none at the ends or before punctuation.
+// Each byte's part in that test: 0 plain, 1 blank, 2 punctuation (plain
+// unless after a blank), 3 never (a byte of a double-byte character).
+struct ByteKinds {
+  std::array<std::uint8_t, 256> kind{};
+  ByteKinds() {
+    for (int b = 0x80; b < 256; ++b) kind[static_cast<std::size_t>(b)] = 3;
+    kind[' '] = 1;
+    for (const char c : {'.', ',', '?', '!', ';', ':'}) kind[static_cast<unsigned char>(c)] = 2;
+  }
+};
+const ByteKinds kByteKinds;
+
+bool IsCompareForm(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.front() == ' ' || text.back() == ' ') return false;
+  // After a blank only a plain byte may come; a never byte fails anywhere.
+  // Without branches: word lengths vary too much to predict.
+  unsigned bad = 0;
+  unsigned after = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the high bits, and the blanks or punctuation
+  // right after a blank.
+  const __m128i blank = _mm_set1_epi8(' ');
+  while (text.size() >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
+    const __m128i blanks = _mm_cmpeq_epi8(block, blank);
+    __m128i stops = blanks;
+    for (const char c : {'.', ',', '?', '!', ';', ':'})
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+    const auto blankBits = static_cast<unsigned>(_mm_movemask_epi8(blanks));
+    const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(stops));
+    const auto highBits = static_cast<unsigned>(_mm_movemask_epi8(block));
+    if ((highBits | (((blankBits << 1) | after) & stopBits)) != 0) return false;
+    after = blankBits >> 15;
+    text.remove_prefix(16);
+  }
+#endif
+  for (const char c : text) {
+    const unsigned kind = kByteKinds.kind[static_cast<unsigned char>(c)];
+    bad |= ((kind >> 1) & kind) | (after & static_cast<unsigned>(kind != 0));
+    after = static_cast<unsigned>(kind == 1);
+  }
+  return bad == 0;
+}
+
+void AssignCompareForm(std::string& out, std::string_view text) {
+  if (IsCompareForm(text)) {
+    out.assign(text);
+    return;
+  }
+  out.clear();
+  AppendCompareForm(out, text);
+}
+
+using PieceSet = unsigned;  // bit i: filled[i] is placed
+
+// A number for each place in the sentence and set of pieces placed. Almost
+// always one place goes with a set; the few others wait in a short list.
+class StateTable {
+ public:
+  void Reset() {
+    more_.clear();
+    if (++stamp_ == 0) {
+      first_.fill({});
+      stamp_ = 1;
+    }
+  }
+
+  const std::uint64_t* Find(std::size_t at, PieceSet set) const {
+    const Entry& entry = first_[set];
+    if (entry.stamp != stamp_) return nullptr;
+    if (entry.at == at) return &entry.value;
+    for (const auto& [otherSet, otherAt, value] : more_)
+      if (otherSet == set && otherAt == at) return &value;
+    return nullptr;
+  }
+
+  void Store(std::size_t at, PieceSet set, std::uint64_t value) {
+    Entry& entry = first_[set];
+    if (entry.stamp != stamp_) {
+      entry = {at, value, stamp_};
+      return;
+    }
+    more_.emplace_back(set, at, value);
+  }
+
+ private:
+  struct Entry {
+    std::size_t at = 0;
+    std::uint64_t value = 0;
+    std::uint32_t stamp = 0;
+  };
+  std::array<Entry, std::size_t{1} << ChoiceCount> first_{};
+  std::vector<std::tuple<PieceSet, std::size_t, std::uint64_t>> more_;
+  std::uint32_t stamp_ = 0;
+};
+
 class OrderSearch {
  public:
-  OrderSearch(const Problem& problem, AnswerSearch& out) : out_(out) {
+  OrderSearch(const Problem& problem, AnswerSearch& out, std::size_t listLimit)
+      : out_(out), limit_(listLimit) {
     // Every position of an ASCII sentence is a character boundary; others
     // get a table.
     const std::string& t = out_.target;
@@ -60,28 +178,49 @@ class OrderSearch {
       for (std::size_t at = 0; at < t.size(); at += CharAt(t, at)) boundary_[at] = true;
       boundary_[t.size()] = true;
     }
-    // All pieces' forms in one buffer, sized once so the views stay valid.
-    std::size_t total = problem.sentenceStart.size() + problem.sentenceEnd.size();
-    for (std::int32_t slot : out_.filled)
-      total += problem.choices[static_cast<std::size_t>(slot)].size();
+    // Texts already in compare form (the usual case) are used in place;
+    // the others go into one buffer, sized once so the views stay valid.
+    const std::array<std::string_view, ChoiceCount + 2> texts = [&] {
+      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart, problem.sentenceEnd};
+      for (std::size_t i = 0; i < out_.filled.size(); ++i)
+        all[i + 2] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+      return all;
+    }();
+    std::array<bool, ChoiceCount + 2> ready{};
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < out_.filled.size() + 2; ++i) {
+      ready[i] = IsCompareForm(texts[i]);
+      if (!ready[i]) total += texts[i].size();
+    }
     forms_.clear();
     forms_.reserve(total);
-    std::array<std::size_t, ChoiceCount + 3> bounds{};
-    std::size_t piece = 0;
-    bounds[piece++] = 0;
-    AppendCompareForm(forms_, problem.sentenceStart);
-    bounds[piece++] = forms_.size();
-    AppendCompareForm(forms_, problem.sentenceEnd);
-    bounds[piece++] = forms_.size();
-    for (std::int32_t slot : out_.filled) {
-      AppendCompareForm(forms_, problem.choices[static_cast<std::size_t>(slot)]);
-      bounds[piece++] = forms_.size();
-    }
-    const std::string_view all = forms_;
-    start_ = all.substr(bounds[0], bounds[1] - bounds[0]);
-    end_ = all.substr(bounds[1], bounds[2] - bounds[1]);
+    std::size_t next = 0;
+    auto form = [&](std::string_view text) {
+      if (ready[next++]) return text;
+      const std::size_t from = forms_.size();
+      AppendCompareForm(forms_, text);
+      return std::string_view(forms_).substr(from);
+    };
+    start_ = form(problem.sentenceStart);
+    end_ = form(problem.sentenceEnd);
     for (std::size_t i = 0; i < out_.filled.size(); ++i)
-      choices_[i] = all.substr(bounds[i + 2], bounds[i + 3] - bounds[i + 2]);
+      choices_[i] = form(problem.choices[static_cast<std::size_t>(out_.filled[i])]);
+    pieces_ = out_.filled.size();
+    all_ = (PieceSet{1} << pieces_) - 1;
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      restBytes_ += choices_[i].size();
+      if (!choices_[i].empty()) ++restBlanks_;
+      same_[i] = PieceSet{1} << i;
+      earlierSame_[i] = 0;
+      for (std::size_t j = 0; j < i; ++j)
+        if (choices_[j] == choices_[i]) {
+          same_[i] |= PieceSet{1} << j;
+          same_[j] |= PieceSet{1} << i;
+          earlierSame_[i] |= PieceSet{1} << j;
+        }
+    }
+    restBytes_ += end_.size();
+    if (!end_.empty()) ++restBlanks_;
     path_.clear();
   }
 
@@ -89,8 +228,33 @@ class OrderSearch {
     std::size_t at = 0;
     if (!Continue(start_, at)) return;
     out_.startMatched = true;
-    Note(at);
-    Descend(at);
+    counts_.Reset();
+    noting_ = true;
+    bestAt_ = at;
+    bestPath_.clear();
+    out_.orderCount = Count(at, 0, restBytes_, restBlanks_, 0);
+    noting_ = false;
+    if (out_.orderCount == 0) {
+      // Only a failure needs to know how far the pieces got. The count saw
+      // every reachable state unless a length cut some off.
+      if (cut_) {
+        bestAt_ = at;
+        bestPath_.clear();
+        counts_.Reset();
+        Explore(at, 0, restBytes_, restBlanks_);
+      }
+      out_.rebuiltBytes = bestAt_;
+      out_.rebuiltChoices = bestPath_;
+      return;
+    }
+    // The count met the first right order on its way.
+    if (out_.orderCount == 1 || limit_ == 1) {
+      out_.orders.emplace_back(first_);
+    } else {
+      out_.orders.reserve(std::min<std::uint64_t>(limit_, out_.orderCount));
+      List(at, 0);
+    }
+    if (out_.orderCount > 1) FindSwappable(at);
   }
 
  private:
@@ -110,47 +274,175 @@ class OrderSearch {
     return true;
   }
 
-  void Note(std::size_t at) {
-    if (at > out_.rebuiltBytes ||
-        (at == out_.rebuiltBytes && path_.size() > out_.rebuiltChoices.size())) {
-      out_.rebuiltBytes = at;
-      out_.rebuiltChoices = path_;
+  // The right orders that go on from `at` with the pieces of `placed` used,
+  // with piece `forbidden_` never at depth `forbiddenDepth_`. `restBytes`
+  // and `restBlanks` are what the unused pieces and the end take at least
+  // and at most in blanks: a rest of the sentence outside that fits none.
+  // While noting, each piece that continues the sentence is noted, as a
+  // search of every state would (a state is searched once either way).
+  std::uint64_t Count(std::size_t at, PieceSet placed, std::size_t restBytes,
+                      std::size_t restBlanks, std::size_t depth) {
+    const std::size_t rest = out_.target.size() - at;
+    if (rest < restBytes || rest > restBytes + restBlanks) {
+      cut_ = true;
+      return 0;
     }
-  }
-
-  void Descend(std::size_t at) {
-    if (path_.size() == out_.filled.size()) {
+    if (placed == all_) {
       std::size_t last = at;
-      if (Continue(end_, last) && last == out_.target.size()) out_.orders.push_back(path_);
-      return;
+      if (!Continue(end_, last) || last != out_.target.size()) return 0;
+      if (noting_ && !found_) {
+        found_ = true;
+        first_ = path_;
+      }
+      return 1;
     }
-    for (std::size_t i = 0; i < out_.filled.size(); ++i) {
-      if (used_[i]) continue;
+    if (const std::uint64_t* known = counts_.Find(at, placed)) return *known;
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      const PieceSet bit = PieceSet{1} << i;
+      if ((placed & bit) != 0 || !FirstUnused(i, placed) ||
+          (i == forbidden_ && depth == forbiddenDepth_))
+        continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
-      used_[i] = true;
+      if (noting_) {
+        path_.push_back(out_.filled[i]);
+        Note(next);
+      }
+      total += Unused(i, placed) * Count(next, placed | bit, restBytes - choices_[i].size(),
+                                         restBlanks - (choices_[i].empty() ? 0 : 1), depth + 1);
+      if (noting_) path_.pop_back();
+    }
+    counts_.Store(at, placed, total);
+    return total;
+  }
+
+  // Pieces of one text are interchangeable: only the first unused one of
+  // them is tried, and what follows counts once for each unused one.
+  bool FirstUnused(std::size_t i, PieceSet placed) const {
+    return (earlierSame_[i] & ~placed) == 0;
+  }
+  std::uint64_t Unused(std::size_t i, PieceSet placed) const {
+    const PieceSet unused = same_[i] & ~placed;
+    return unused == (PieceSet{1} << i) ? 1 : static_cast<std::uint64_t>(std::popcount(unused));
+  }
+
+  std::uint64_t CountFrom(std::size_t at, PieceSet placed, std::size_t i) {
+    std::size_t restBytes = end_.size();
+    std::size_t restBlanks = end_.empty() ? 0 : 1;
+    for (std::size_t j = 0; j < pieces_; ++j) {
+      if ((placed & (PieceSet{1} << j)) != 0 || j == i) continue;
+      restBytes += choices_[j].size();
+      if (!choices_[j].empty()) ++restBlanks;
+    }
+    return Count(at, placed | (PieceSet{1} << i), restBytes, restBlanks,
+                 static_cast<std::size_t>(path_.size()) + 1);
+  }
+
+  // Lists the first right orders, in search order, from the counts.
+  void List(std::size_t at, PieceSet placed) {
+    if (placed == all_) {
+      out_.orders.push_back(path_);
+      return;
+    }
+    for (std::size_t i = 0; i < pieces_ && out_.orders.size() < limit_; ++i) {
+      if ((placed & (PieceSet{1} << i)) != 0) continue;
+      std::size_t next = at;
+      if (!Continue(choices_[i], next) || CountFrom(next, placed, i) == 0) continue;
       path_.push_back(out_.filled[i]);
-      Note(next);
-      Descend(next);
+      List(next, placed | (PieceSet{1} << i));
       path_.pop_back();
-      used_[i] = false;
     }
   }
 
+  // A piece whose text another piece repeats trades places with it; any
+  // other piece is swappable when some right order has it elsewhere than
+  // the first right order does.
+  void FindSwappable(std::size_t startAt) {
+    const ChoiceOrder& first = out_.orders.front();
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      bool repeated = false;
+      for (std::size_t j = 0; j < pieces_ && !repeated; ++j)
+        repeated = j != i && choices_[j] == choices_[i];
+      if (!repeated) {
+        forbidden_ = i;
+        forbiddenDepth_ = static_cast<std::size_t>(
+            std::find(first.begin(), first.end(), out_.filled[i]) - first.begin());
+        counts_.Reset();
+        repeated = Count(startAt, 0, restBytes_, restBlanks_, 0) > 0;
+      }
+      if (repeated) out_.swappable |= static_cast<std::uint8_t>(1U << i);
+    }
+    forbidden_ = kNone;
+  }
+
+  // The first longest start, and of those the one with the most pieces.
+  void Note(std::size_t at) {
+    if (at > bestAt_ || (at == bestAt_ && path_.size() > bestPath_.size())) {
+      bestAt_ = at;
+      bestPath_ = path_;
+    }
+  }
+
+  // Every sequence of pieces that continues the sentence, each place and
+  // set of pieces once, for the longest rebuilt start; a state whose pieces
+  // cannot reach past the longest found yet is left.
+  void Explore(std::size_t at, PieceSet placed, std::size_t restBytes, std::size_t restBlanks) {
+    if (placed == all_ || counts_.Find(at, placed) != nullptr) return;
+    const std::size_t reach = std::min(out_.target.size(), at + restBytes + restBlanks);
+    const std::size_t piecesLeft = pieces_ - path_.size();
+    if (reach < bestAt_ || (reach == bestAt_ && path_.size() + piecesLeft <= bestPath_.size()))
+      return;
+    counts_.Store(at, placed, 0);
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      const PieceSet bit = PieceSet{1} << i;
+      if ((placed & bit) != 0 || !FirstUnused(i, placed)) continue;
+      std::size_t next = at;
+      if (!Continue(choices_[i], next)) continue;
+      path_.push_back(out_.filled[i]);
+      Note(next);
+      Explore(next, placed | bit, restBytes - choices_[i].size(),
+              restBlanks - (choices_[i].empty() ? 0 : 1));
+      path_.pop_back();
+    }
+  }
+
+  static constexpr std::size_t kNone = ChoiceCount;
+
   AnswerSearch& out_;
+  std::size_t limit_;
   bool ascii_ = true;
   std::vector<bool> boundary_;
-  // Scratch kept from problem to problem: its buffer is allocated once.
-  static thread_local std::string forms_;
   std::string_view start_;
   std::string_view end_;
   std::array<std::string_view, ChoiceCount> choices_{};
-  std::array<bool, ChoiceCount> used_{};
+  // For each piece, the pieces of the same text (itself among them), and
+  // those of them that come before it.
+  std::array<PieceSet, ChoiceCount> same_{};
+  std::array<PieceSet, ChoiceCount> earlierSame_{};
+  std::size_t pieces_ = 0;
+  PieceSet all_ = 0;
+  std::size_t restBytes_ = 0;
+  std::size_t restBlanks_ = 0;
+  std::size_t forbidden_ = kNone;
+  std::size_t forbiddenDepth_ = kNone;
+  bool noting_ = false;
+  bool cut_ = false;
+  bool found_ = false;
+  std::size_t bestAt_ = 0;
+  // Scratch kept from problem to problem: allocated once.
+  static thread_local std::string forms_;
   static thread_local ChoiceOrder path_;
+  static thread_local ChoiceOrder bestPath_;
+  static thread_local ChoiceOrder first_;
+  static thread_local StateTable counts_;
 };
 
 thread_local std::string OrderSearch::forms_;
 thread_local ChoiceOrder OrderSearch::path_;
+thread_local ChoiceOrder OrderSearch::bestPath_;
+thread_local ChoiceOrder OrderSearch::first_;
+thread_local StateTable OrderSearch::counts_;
 
 }  // namespace
 
@@ -160,28 +452,22 @@ std::string CompareForm(std::string_view text) {
   return form;
 }
 
-AnswerSearch FindAnswerOrders(const Problem& problem) {
+AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit) {
   AnswerSearch search;
-  search.filled.reserve(ChoiceCount);
+  const auto filled = static_cast<std::size_t>(
+      std::count_if(problem.choices.begin(), problem.choices.end(),
+                    [](std::string_view choice) { return !choice.empty(); }));
+  search.filled.reserve(filled);
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
     if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
-  search.target = CompareForm(problem.english);
-  OrderSearch(problem, search).Run();
+  AssignCompareForm(search.target, problem.english);
+  OrderSearch(problem, search, listLimit).Run();
   return search;
 }
 
 ChoiceOrder SwappableChoices(const AnswerSearch& search) {
   ChoiceOrder swappable;
-  if (search.orders.size() < 2) return swappable;
-  const ChoiceOrder& first = search.orders.front();
-  for (std::size_t position = 0; position < first.size(); ++position) {
-    for (const ChoiceOrder& other : search.orders) {
-      if (other[position] != first[position]) {
-        swappable.push_back(first[position]);
-        break;
-      }
-    }
-  }
-  std::sort(swappable.begin(), swappable.end());
+  for (std::size_t i = 0; i < search.filled.size(); ++i)
+    if ((search.swappable >> i & 1U) != 0) swappable.push_back(search.filled[i]);
   return swappable;
 }

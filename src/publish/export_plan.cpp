@@ -74,7 +74,7 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
       ++plan.leftOut;
       continue;
     }
-    const std::size_t orders = checked.answer.orders.size();
+    const std::uint64_t orders = checked.answer.orderCount;
     const std::optional<std::string_view> repeated =
         target == ExportTarget::Moodle ? RepeatedChoice(checked) : std::nullopt;
     if (repeated) {
@@ -92,6 +92,16 @@ ExportPlan PlanExport(const SetCheck& check, ExportTarget target) {
            QStringLiteral(
                "正解の順が %1 通りあります。Moodle の並べ替え問題は正解の順を1つしか持てません")
                    .arg(orders) +
+               kLeftOut});
+      ++plan.leftOut;
+      continue;
+    }
+    if (target == ExportTarget::Qti && orders > QtiOrderLimit) {
+      plan.notices.push_back(
+          {Severity::Warning, rule::Ambiguous, number,
+           QStringLiteral("正解の順が %1 通りあります。QTI には %2 通りまでしか書き出しません")
+                   .arg(orders)
+                   .arg(QtiOrderLimit) +
                kLeftOut});
       ++plan.leftOut;
       continue;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "publish/answer_order.h"
 #include "publish/web_text.h"
 
 namespace {
@@ -73,19 +74,38 @@ void AppendProblem(std::string& out, const CheckedProblem& checked) {
   out += "</div>\n</section>\n";
 }
 
+void AppendForm(std::string& out, std::string_view text) {
+  out += '"';
+  AppendWebText(out, CompareForm(text), WebEscape::JsonString);
+  out += '"';
+}
+
+// What the script needs to judge any order itself: the compare forms of
+// the sentence, of its start and end and of each choice (in button order),
+// so that every right order is accepted without listing them. The first
+// right order is the one "答えを見る" shows.
 void AppendProblemData(std::string& out, const CheckedProblem& checked) {
+  const Problem& p = *checked.problem;
   out += "{\"n\":";
-  AppendNumber(out, checked.problem->number);
-  out += ",\"orders\":[";
-  bool firstOrder = true;
-  for (const ChoiceOrder& order : checked.answer.orders) {
-    out += firstOrder ? "[" : ",[";
-    firstOrder = false;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      if (i > 0) out += ',';
-      AppendNumber(out, order[i]);
-    }
-    out += ']';
+  AppendNumber(out, p.number);
+  out += ",\"order\":[";
+  const ChoiceOrder& first = checked.answer.orders.front();
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendNumber(out, first[i]);
+  }
+  out += "],\"target\":";
+  AppendForm(out, p.english);
+  out += ",\"start\":";
+  AppendForm(out, p.sentenceStart);
+  out += ",\"end\":";
+  AppendForm(out, p.sentenceEnd);
+  out += ",\"forms\":[";
+  bool firstForm = true;
+  for (std::int32_t slot : checked.answer.filled) {
+    if (!firstForm) out += ',';
+    firstForm = false;
+    AppendForm(out, p.choices[static_cast<std::size_t>(slot)]);
   }
   out += "],\"english\":\"";
   AppendWebText(out, TrimBlanks(checked.problem->english), WebEscape::JsonString);

@@ -52,6 +52,7 @@
       line: section.querySelector(".answer"),
       result: section.querySelector(".result"),
       stored: [...buttons.keys()],
+      finish: new Map(),
       placed: [],
       history: [],
       state: "open",  // "right" once checked right, "shown" once the answer was shown
@@ -59,7 +60,61 @@
   }
 
   const textOf = (p, slot) => p.labels.get(slot);
-  const matches = (order, placed) => order.length === placed.length && order.every((s, i) => s === placed[i]);
+
+  // The answer is judged as the companion's check judges it: the choices'
+  // compare forms joined with a blank (none before . , ? ! ; :) must give
+  // the sentence after its start and before its end. Pieces are by index in
+  // stored order; a state is a place in the sentence and the pieces used.
+  const isPunctuation = (c) => ".,?!;:".includes(c);
+
+  function follow(p, form, at) {
+    if (form === "") return at;
+    const target = p.entry.target;
+    let next = at;
+    if (at > 0 && !isPunctuation(form[0])) {
+      if (target[next] !== " ") return -1;
+      ++next;
+    }
+    return target.startsWith(form, next) ? next + form.length : -1;
+  }
+
+  // Whether some right order goes on from the state (kept per problem).
+  function canFinish(p, at, used) {
+    const all = (1 << p.stored.length) - 1;
+    if (used === all) return follow(p, p.entry.end, at) === p.entry.target.length;
+    const key = at * 256 + used;
+    if (p.finish.has(key)) return p.finish.get(key);
+    let result = false;
+    for (let i = 0; i < p.stored.length && !result; ++i) {
+      if (used & (1 << i)) continue;
+      const next = follow(p, p.entry.forms[i], at);
+      result = next >= 0 && canFinish(p, next, used | (1 << i));
+    }
+    p.finish.set(key, result);
+    return result;
+  }
+
+  // The states after each of the first placed choices, as long as they
+  // continue the sentence.
+  function walk(p, placed) {
+    const states = [{ at: follow(p, p.entry.start, 0), used: 0 }];
+    if (states[0].at < 0) return [];
+    for (const slot of placed) {
+      const { at, used } = states[states.length - 1];
+      const i = p.stored.indexOf(slot);
+      const next = follow(p, p.entry.forms[i], at);
+      if (next < 0) break;
+      states.push({ at: next, used: used | (1 << i) });
+    }
+    return states;
+  }
+
+  function isRight(p, placed) {
+    const states = walk(p, placed);
+    const last = states[states.length - 1];
+    return placed.length === p.stored.length && states.length === placed.length + 1 &&
+      canFinish(p, last.at, last.used);
+  }
 
   // Repeating the same words still gets announced.
   function announce(message) {
@@ -128,21 +183,33 @@
     }
   }
 
-  // The accepted order that agrees with the answer in the most positions.
+  // The right order that agrees with the answer in the most positions (the
+  // first such in stored order of the choices).
   function closestOrder(p) {
-    let best = p.entry.orders[0];
-    let bestCount = -1;
-    for (const order of p.entry.orders) {
-      const count = p.placed.filter((s, i) => order[i] === s).length;
-      if (count > bestCount) [best, bestCount] = [order, count];
-    }
-    return best;
+    const memo = new Map();
+    const best = (at, used, depth) => {
+      if (depth === p.stored.length) return { count: 0, order: [] };
+      const key = at * 256 + used;
+      if (memo.has(key)) return memo.get(key);
+      let found = null;
+      for (let i = 0; i < p.stored.length; ++i) {
+        if (used & (1 << i)) continue;
+        const next = follow(p, p.entry.forms[i], at);
+        if (next < 0 || !canFinish(p, next, used | (1 << i))) continue;
+        const rest = best(next, used | (1 << i), depth + 1);
+        const count = rest.count + (p.placed[depth] === p.stored[i] ? 1 : 0);
+        if (!found || count > found.count) found = { count, order: [p.stored[i], ...rest.order] };
+      }
+      memo.set(key, found);
+      return found;
+    };
+    return best(follow(p, p.entry.start, 0), 0, 0).order;
   }
 
   function check(p) {
     render(p);
     const number = "問題 " + p.entry.n + ": ";
-    if (p.entry.orders.some((order) => matches(order, p.placed))) {
+    if (isRight(p, p.placed)) {
       for (const slot of p.placed) mark(p.buttons.get(slot), true);
       if (p.state === "open") p.state = "right";
       const score = updateScore();
@@ -165,25 +232,33 @@
     announce(number + text);
   }
 
+  // Keeps the longest start of the answer that a right order goes on from,
+  // and adds the first choice that keeps it right.
   function hint(p) {
-    let keep = -1;
-    let order = p.entry.orders[0];
-    for (const candidate of p.entry.orders) {
-      let k = 0;
-      while (k < p.placed.length && candidate[k] === p.placed[k]) ++k;
-      if (k > keep) [keep, order] = [k, candidate];
-    }
-    if (keep >= order.length) {
+    const states = walk(p, p.placed);
+    let keep = states.length - 1;
+    while (keep > 0 && !canFinish(p, states[keep].at, states[keep].used)) --keep;
+    if (keep >= p.stored.length) {
       announce("全部正しく並んでいます。答え合わせをしてください。");
       setResult(p, "全部正しく並んでいます。", "");
       return;
     }
+    const { at, used } = states[keep];
+    let nextSlot = p.entry.order[keep];
+    for (let i = 0; i < p.stored.length; ++i) {
+      if (used & (1 << i)) continue;
+      const next = follow(p, p.entry.forms[i], at);
+      if (next >= 0 && canFinish(p, next, used | (1 << i))) {
+        nextSlot = p.stored[i];
+        break;
+      }
+    }
     remember(p);
     const removed = p.placed.length - keep;
     p.placed = p.placed.slice(0, keep);
-    p.placed.push(order[keep]);
+    p.placed.push(nextSlot);
     render(p);
-    let text = "ヒント: " + (keep + 1) + " 番目は「" + textOf(p, order[keep]) + "」です。";
+    let text = "ヒント: " + (keep + 1) + " 番目は「" + textOf(p, nextSlot) + "」です。";
     if (removed > 0) text += "違っていた " + removed + " 個を選択肢に戻しました。";
     setResult(p, text, "");
     announce(text);
@@ -209,7 +284,7 @@
 
   function show(p) {
     remember(p);
-    p.placed = p.entry.orders[0].slice();
+    p.placed = p.entry.order.slice();
     render(p);
     if (p.state === "open") p.state = "shown";
     const text = "答え: " + p.entry.english;

@@ -29,6 +29,9 @@ struct ProblemSet {
   std::vector<Problem> problems;
   std::int32_t strayLines = 0;
   std::int32_t missingLines = 0;
+  // The line (from 1) where a NUL byte ended the text, as it does for the
+  // editor, or 0: the bytes from there on are not read.
+  std::int32_t nulLine = 0;
 };
 
 // Reads the file with the editor's own reader (EFOpenError when it cannot be

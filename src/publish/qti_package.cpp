@@ -113,12 +113,15 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
   }
   out += "    </qti-order-interaction>\n  </qti-item-body>\n";
 
-  if (answer.orders.size() == 1) {
+  if (answer.Unique()) {
     out += "  <qti-response-processing template=\"";
     out += kMatchCorrect;
     out += "\"/>\n";
-  } else {
+  } else if (answer.AllListed()) {
     AppendAnyOrderProcessing(out, answer.orders);
+  } else {
+    // The check lists only the first few; the plan keeps this within bounds.
+    AppendAnyOrderProcessing(out, FindAnswerOrders(problem, QtiOrderLimit).orders);
   }
   out += "</qti-assessment-item>\n";
   return out;

@@ -84,6 +84,16 @@ QString LinesMessage(const ProblemSet& set) {
       .arg(set.missingLines);
 }
 
+// A NUL ends the text for the editor as for the companion, so the lines
+// after it are gone rather than stray.
+QString NulMessage(const ProblemSet& set) {
+  return QStringLiteral(
+             "ファイルの %1 行目にある NUL バイトでテキストが終わっています（エディタも"
+             "そこから先を読みません）。読めたのは %2 問です")
+      .arg(set.nulLine)
+      .arg(set.problems.size());
+}
+
 // What the longest rebuilt part says about why nothing rebuilds the sentence.
 QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
   const QString head = QStringLiteral("選択枝をどの順に並べても英文になりません。");
@@ -152,8 +162,8 @@ bool IsBlank(const Problem& problem) {
 // sentence. Choices that all read the same cannot be shuffled at all.
 bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
   if (answer.filled.size() < 2) return false;
-  if (std::find(answer.orders.begin(), answer.orders.end(), answer.filled) == answer.orders.end())
-    return false;
+  // The search tries stored order first, so it is first when it is right.
+  if (answer.orders.empty() || answer.orders.front() != answer.filled) return false;
   const std::string first =
       CompareForm(problem.choices[static_cast<std::size_t>(answer.filled.front())]);
   return std::any_of(answer.filled.begin() + 1, answer.filled.end(), [&](std::int32_t slot) {
@@ -173,7 +183,8 @@ struct BadBytes {
 // byte pairs form one: read off the editor's decoder once.
 struct ValidityTable {
   std::array<bool, 256> single{};
-  std::vector<bool> pair = std::vector<bool>(65536, false);
+  // A byte for each pair rather than a bit: read for every character.
+  std::vector<std::uint8_t> pair = std::vector<std::uint8_t>(65536, 0);
 
   ValidityTable() {
     for (int b = 0; b < 256; ++b) {
@@ -185,7 +196,7 @@ struct ValidityTable {
       for (int trail = 0; trail < 256; ++trail) {
         const char both[2] = {byte, static_cast<char>(trail)};
         pair[static_cast<std::size_t>(b << 8 | trail)] =
-            cp932::CharLength(std::string_view(both, 2)) == 2;
+            cp932::CharLength(std::string_view(both, 2)) == 2 ? 1 : 0;
       }
     }
   }
@@ -194,36 +205,34 @@ struct ValidityTable {
 BadBytes FindBadBytes(std::string_view line) {
   static const ValidityTable table;
   BadBytes bad;
-  for (std::size_t at = 0; at < line.size();) {
-    // ASCII, eight bytes at a time.
-    if (at + 8 <= line.size()) {
+  const std::size_t size = line.size();
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
+  std::size_t at = 0;
+  while (at < size) {
+    // ASCII, eight bytes at a time, then byte by byte.
+    for (; at + 8 <= size; at += 8) {
       std::uint64_t word = 0;
-      std::memcpy(&word, line.data() + at, 8);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        at += 8;
+      std::memcpy(&word, bytes + at, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+    }
+    while (at < size && bytes[at] < 0x80) ++at;
+    // A run of other characters: in Japanese text, pair after pair. A lead
+    // byte is valid only as the start of a pair.
+    while (at < size && bytes[at] >= 0x80) {
+      const unsigned byte = bytes[at];
+      const bool lead = cp932::IsLeadByte(static_cast<unsigned char>(byte));
+      const bool valid =
+          lead ? at + 1 < size && table.pair[byte << 8 | bytes[at + 1]] != 0 : table.single[byte];
+      if (!valid) {
+        if (bad.count++ == 0) {
+          bad.first = at;
+          bad.value = static_cast<unsigned char>(byte);
+        }
+        ++at;
         continue;
       }
+      at += lead ? 2 : 1;
     }
-    const auto byte = static_cast<unsigned char>(line[at]);
-    if (byte < 0x80) {
-      ++at;
-      continue;
-    }
-    // A lead byte is valid only as the start of a pair.
-    const bool lead = cp932::IsLeadByte(byte);
-    const bool valid =
-        lead ? at + 1 < line.size() && table.pair[static_cast<std::size_t>(
-                                           byte << 8 | static_cast<unsigned char>(line[at + 1]))]
-             : table.single[byte];
-    if (!valid) {
-      if (bad.count++ == 0) {
-        bad.first = at;
-        bad.value = byte;
-      }
-      ++at;
-      continue;
-    }
-    at += lead ? 2 : 1;
   }
   return bad;
 }
@@ -299,6 +308,7 @@ class ProblemChecker {
     const bool noJapanese = !HasText(p.japanese);
     const bool noEnglish = answer.target.empty();
     if (answer.None()) Add(Severity::Error, rule::Rebuild, RebuildMessage(p, answer));
+    CheckBlankChoices();
     if (noJapanese || noEnglish)
       Add(Severity::Warning, rule::Empty,
           noJapanese && noEnglish ? QStringLiteral("和文も英文もありません")
@@ -312,7 +322,7 @@ class ProblemChecker {
     if (answer.Ambiguous())
       Add(Severity::Warning, rule::Ambiguous,
           QStringLiteral("答えの順が %1 通りあります: 選択枝 %2 は入れ替えても英文になります")
-              .arg(answer.orders.size())
+              .arg(answer.orderCount)
               .arg(ChoiceNumbers(SwappableChoices(answer))));
     if (StoredInAnswerOrder(p, answer))
       Add(Severity::Warning, rule::Unshuffled,
@@ -334,6 +344,16 @@ class ProblemChecker {
  private:
   void Add(Severity severity, std::string_view name, QString message) {
     check_.findings.push_back({severity, name, problem_.number, std::move(message)});
+  }
+
+  void CheckBlankChoices() {
+    ChoiceOrder blanks;
+    for (std::int32_t slot : checked_.answer.filled)
+      if (!HasText(problem_.choices[static_cast<std::size_t>(slot)])) blanks.push_back(slot);
+    if (blanks.empty()) return;
+    Add(Severity::Error, rule::BlankChoice,
+        QStringLiteral("選択枝 %1 は空白だけです（空のボタンになり、どこに置いても合います）")
+            .arg(ChoiceNumbers(blanks)));
   }
 
   void CheckGap() {
@@ -388,7 +408,9 @@ std::optional<Severity> SetCheck::WorstOf(std::size_t index) const {
 
 SetCheck CheckSet(const ProblemSet& set) {
   SetCheck check;
-  if (set.strayLines != 0 || set.problems.empty())
+  if (set.nulLine != 0)
+    check.findings.push_back({Severity::Error, rule::Lines, 0, NulMessage(set)});
+  else if (set.strayLines != 0 || set.problems.empty())
     check.findings.push_back({Severity::Error, rule::Lines, 0, LinesMessage(set)});
   if (set.lines.Count() > TitleLine)
     CheckBytes(check.findings, 0, TitleSlot, set.title, TitleLine + 1);
@@ -400,7 +422,11 @@ SetCheck CheckSet(const ProblemSet& set) {
     CheckedProblem checked{&problem, FindAnswerOrders(problem)};
     checked.blank = IsBlank(problem);
     // Without an English sentence there is nothing to answer.
-    if (!checked.blank && checked.answer.target.empty()) checked.answer.orders.clear();
+    if (!checked.blank && checked.answer.target.empty()) checked.answer.ClearOrders();
+    checked.blankChoice = std::any_of(
+        checked.answer.filled.begin(), checked.answer.filled.end(), [&](std::int32_t slot) {
+          return !HasText(problem.choices[static_cast<std::size_t>(slot)]);
+        });
     check.problems.push_back(std::move(checked));
   }
   const std::vector<std::int32_t> firstWithEnglish = FirstWithSameEnglish(check.problems);

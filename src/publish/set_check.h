@@ -20,16 +20,17 @@ std::string_view SeverityName(Severity severity);
 
 // The rule names, short ASCII words that scripts filter on.
 namespace rule {
-inline constexpr std::string_view Lines = "lines";            // error, set
-inline constexpr std::string_view Rebuild = "rebuild";        // error
-inline constexpr std::string_view Empty = "empty";            // warning
-inline constexpr std::string_view Blank = "blank";            // warning
-inline constexpr std::string_view Few = "few";                // warning
-inline constexpr std::string_view Gap = "gap";                // warning
-inline constexpr std::string_view Ambiguous = "ambiguous";    // warning
-inline constexpr std::string_view Unshuffled = "unshuffled";  // warning
-inline constexpr std::string_view Duplicate = "duplicate";    // warning
-inline constexpr std::string_view Bytes = "bytes";            // note, set (title) or problem
+inline constexpr std::string_view Lines = "lines";               // error, set
+inline constexpr std::string_view Rebuild = "rebuild";           // error
+inline constexpr std::string_view BlankChoice = "blank-choice";  // error
+inline constexpr std::string_view Empty = "empty";               // warning
+inline constexpr std::string_view Blank = "blank";               // warning
+inline constexpr std::string_view Few = "few";                   // warning
+inline constexpr std::string_view Gap = "gap";                   // warning
+inline constexpr std::string_view Ambiguous = "ambiguous";       // warning
+inline constexpr std::string_view Unshuffled = "unshuffled";     // warning
+inline constexpr std::string_view Duplicate = "duplicate";       // warning
+inline constexpr std::string_view Bytes = "bytes";               // note, set (title) or problem
 }  // namespace rule
 
 // One finding of the set check. `problem` is 0 for a finding about the set
@@ -46,15 +47,18 @@ struct Finding {
 struct CheckedProblem {
   const Problem* problem = nullptr;
   // The recovered answer. A problem without an English sentence has none,
-  // so `orders` is empty exactly when the check found an error for it.
+  // so `orders` is empty exactly when the check found a `rebuild` error.
   AnswerSearch answer;
   // Every box of the problem is empty.
   bool blank = false;
+  // A choice holds nothing but blanks: it would be an empty button, and it
+  // fits anywhere in the sentence.
+  bool blankChoice = false;
   // Where this problem's findings lie in SetCheck::findings.
   std::size_t firstFinding = 0;
   std::size_t findingCount = 0;
 
-  bool HasError() const { return answer.None(); }
+  bool HasError() const { return answer.None() || blankChoice; }
   // Fit to show a learner: an answer exists and the problem is not blank.
   bool Publishable() const { return !HasError() && !blank; }
 };

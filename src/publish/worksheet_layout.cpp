@@ -277,10 +277,12 @@ void UseWorksheetPage(QPagedPaintDevice& device) {
 }
 
 QStringList KeyOrderLines(const AnswerSearch& answer) {
+  static_assert(ListedOrders >= KeyOrdersShown, "the key shows orders the check listed");
   QStringList lines;
   for (const ChoiceOrder& order : answer.orders) {
-    if (lines.size() == KeyOrdersShown - 1 && answer.orders.size() > KeyOrdersShown) {
-      lines << QStringLiteral("ほか %1 通り").arg(answer.orders.size() - lines.size());
+    if (lines.size() == KeyOrdersShown - 1 && answer.orderCount > KeyOrdersShown) {
+      lines << QStringLiteral("ほか %1 通り")
+                   .arg(answer.orderCount - static_cast<std::uint64_t>(lines.size()));
       break;
     }
     QStringList numbers;

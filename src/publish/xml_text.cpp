@@ -46,14 +46,15 @@ void AppendEscaped(std::string& out, char32_t c, Escape escape) {
       break;
   }
   // XML 1.0 allows tab, LF and CR below 0x20; the problem reader never
-  // leaves LF or CR in a line, so a tab is the only one that can come.
-  if ((c < 0x20 && c != '\t') || c == 0xFFFE || c == 0xFFFF) c = cp932::InvalidMark;
+  // leaves LF or CR in a line, so a tab is the only one that can come. DEL
+  // is allowed but shows as nothing: it gets the mark the page shows too.
+  if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFE || c == 0xFFFF) c = cp932::InvalidMark;
   AppendCodePoint(out, c);
 }
 
 // An ASCII character that needs no escape and no replacement.
 bool IsPlainAscii(unsigned char c, Escape escape) {
-  if (c >= 0x80 || (c < 0x20 && c != '\t') || c == '&' || c == '<' || c == '>') return false;
+  if (c >= 0x7F || (c < 0x20 && c != '\t') || c == '&' || c == '<' || c == '>') return false;
   return escape == Escape::Html || (c != '"' && c != '\'');
 }
 

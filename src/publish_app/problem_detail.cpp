@@ -41,13 +41,19 @@ QString AnswerText(const CheckedProblem& checked, Fields& fields) {
   if (answer.Unique())
     return QStringLiteral("答え: %1\n選択枝の順: %2")
         .arg(sentence, OrderText(answer.orders.front()));
+  // The check keeps only the first few orders; one problem is searched
+  // again for as many as the pane shows.
+  const std::vector<ChoiceOrder> listed =
+      answer.orders.size() >= kOrdersShown || answer.AllListed()
+          ? answer.orders
+          : FindAnswerOrders(*checked.problem, kOrdersShown).orders;
   QStringList orders;
-  for (std::size_t i = 0; i < answer.orders.size() && i < kOrdersShown; ++i)
-    orders.append(OrderText(answer.orders[i]));
-  if (answer.orders.size() > kOrdersShown) orders.append(QStringLiteral("…"));
+  for (std::size_t i = 0; i < listed.size() && i < kOrdersShown; ++i)
+    orders.append(OrderText(listed[i]));
+  if (answer.orderCount > kOrdersShown) orders.append(QStringLiteral("…"));
   return QStringLiteral("答え: %1\n選択枝の順（%2 通り）: %3")
       .arg(sentence)
-      .arg(answer.orders.size())
+      .arg(answer.orderCount)
       .arg(orders.join(QStringLiteral(" / ")));
 }
 

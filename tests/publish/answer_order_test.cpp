@@ -1,6 +1,11 @@
 #include "publish/answer_order.h"
 
 #include <QTest>
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -14,6 +19,62 @@ Problem MakeProblem(std::string_view english, std::string_view start,
   std::size_t k = 0;
   for (std::string_view choice : choices) problem.choices[k++] = choice;
   return problem;
+}
+
+// The rule as the README states it, applied to each order of the choices in
+// turn: the compare form of all pieces joined with blanks is the sentence's.
+struct AllOrders {
+  std::vector<ChoiceOrder> orders;  // in order of the choices' positions
+  ChoiceOrder swappable;
+  // The longest start of the sentence some pieces rebuild, the first such
+  // with the most pieces.
+  std::size_t rebuiltBytes = 0;
+  ChoiceOrder rebuiltChoices;
+};
+
+AllOrders EveryOrder(const Problem& p) {
+  ChoiceOrder filled;
+  for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
+    if (!p.choices[static_cast<std::size_t>(slot)].empty()) filled.push_back(slot);
+  const std::string target = CompareForm(p.english);
+  AllOrders all;
+  std::vector<std::size_t> index(filled.size());
+  std::iota(index.begin(), index.end(), std::size_t{0});
+  all.rebuiltBytes = CompareForm(p.sentenceStart).size();
+  do {
+    std::string joined(p.sentenceStart);
+    ChoiceOrder order;
+    for (std::size_t i : index) {
+      joined += ' ';
+      joined += p.choices[static_cast<std::size_t>(filled[i])];
+      order.push_back(filled[i]);
+      const std::string start = CompareForm(joined);
+      if (target.compare(0, start.size(), start) != 0) break;
+      if (start.size() > all.rebuiltBytes ||
+          (start.size() == all.rebuiltBytes && order.size() > all.rebuiltChoices.size())) {
+        all.rebuiltBytes = start.size();
+        all.rebuiltChoices = order;
+      }
+    }
+    order.clear();
+    joined = p.sentenceStart;
+    for (std::size_t i : index) {
+      joined += ' ';
+      joined += p.choices[static_cast<std::size_t>(filled[i])];
+      order.push_back(filled[i]);
+    }
+    joined += ' ';
+    joined += p.sentenceEnd;
+    if (!target.empty() && CompareForm(joined) == target) all.orders.push_back(order);
+  } while (std::next_permutation(index.begin(), index.end()));
+  for (std::size_t position = 0; !all.orders.empty() && position < filled.size(); ++position)
+    for (const ChoiceOrder& order : all.orders)
+      if (order[position] != all.orders.front()[position]) {
+        all.swappable.push_back(all.orders.front()[position]);
+        break;
+      }
+  std::sort(all.swappable.begin(), all.swappable.end());
+  return all;
 }
 
 }  // namespace
@@ -30,12 +91,33 @@ class AnswerOrderTest : public QObject {
     QTest::newRow("full-width blank") << QByteArray("a\x81\x40 b") << QByteArray("a b");
     QTest::newRow("blank before punctuation") << QByteArray("a , b ?") << QByteArray("a, b?");
     QTest::newRow("trail byte 0x40 is no blank") << QByteArray("\x83\x40 a") << QByteArray("\x83\x40 a");
+    QTest::newRow("lone lead byte before a blank") << QByteArray("a\x82 b") << QByteArray("a\x82 b");
     // clang-format on
   }
   void compareForm() {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, form);
     QCOMPARE(QByteArray::fromStdString(CompareForm(text.toStdString())), form);
+  }
+
+  // The search takes a text that is its own compare form as it is, sixteen
+  // bytes at a time: what lies across the sixteen-byte steps must count.
+  void searchedSentenceIsTheCompareForm_data() {
+    QTest::addColumn<QByteArray>("english");
+    // clang-format off
+    QTest::newRow("plain") << QByteArray("aaaaaaaaaaaaaaa bbbbbbbbbbbbbbb ccc.");
+    QTest::newRow("two blanks across a step") << QByteArray("aaaaaaaaaaaaaaa  bbbbbbbbbbbbbbb.");
+    QTest::newRow("blank, then a stop across a step") << QByteArray("aaaaaaaaaaaaaaa .bbbbbbbbbbbbbbbb");
+    QTest::newRow("two blanks in the tail") << QByteArray("aaaaaaaaaaaaaaaabbb  c");
+    QTest::newRow("double-byte in a step") << QByteArray("aaaaaaaaaa\x82\xa0" "aaaaaaaaaaaa");
+    QTest::newRow("blank before punctuation in a step") << QByteArray("aaaa , aaaaaaaaaaaaaaaaaa");
+    // clang-format on
+  }
+  void searchedSentenceIsTheCompareForm() {
+    QFETCH(QByteArray, english);
+    const std::string e = english.toStdString();
+    QCOMPARE(QByteArray::fromStdString(FindAnswerOrders(MakeProblem(e, "", {"x"}, "")).target),
+             QByteArray::fromStdString(CompareForm(e)));
   }
 
   void findsTheOneOrder() {
@@ -51,6 +133,95 @@ class AnswerOrderTest : public QObject {
     const AnswerSearch s = FindAnswerOrders(p);
     QCOMPARE(s.orders.size(), std::size_t{2});
     QCOMPARE(SwappableChoices(s), (ChoiceOrder{0, 2}));
+  }
+
+  // Random problems over pieces that repeat, overlap, hold punctuation or
+  // are empty, against the rule applied to every order: the count, the
+  // orders listed (the first ones, stored order first) and the swappable
+  // choices agree.
+  void countsAndListsAgreeWithEveryOrder() {
+    const std::vector<std::string> words{"a", "a a", "b", ", b", "a b", ". a", "  ", "c"};
+    std::mt19937 random(20);
+    int ambiguous = 0;
+    for (int round = 0; round < 3000; ++round) {
+      std::vector<std::string> texts;
+      const int n = 1 + static_cast<int>(random() % 6);
+      for (int i = 0; i < n; ++i) texts.push_back(words[random() % words.size()]);
+      // A sentence of some order of the pieces, sometimes of other pieces.
+      std::vector<std::string> shuffled = texts;
+      std::shuffle(shuffled.begin(), shuffled.end(), random);
+      if (random() % 4 == 0) shuffled.back() = words[random() % words.size()];
+      std::string english = random() % 3 == 0 ? "a" : "";
+      for (const std::string& text : shuffled) english += " " + text;
+      english += ".";
+      Problem p = MakeProblem(english, english.front() == 'a' ? "a" : "", {}, ".");
+      for (std::size_t i = 0; i < texts.size(); ++i) p.choices[i] = texts[i];
+
+      const AllOrders expected = EveryOrder(p);
+      const AnswerSearch s = FindAnswerOrders(p);
+      const QByteArray context = QByteArray::fromStdString(english);
+      QCOMPARE(s.orderCount, std::uint64_t{expected.orders.size()});
+      const std::size_t listed = std::min(expected.orders.size(), ListedOrders);
+      QVERIFY2(s.orders == std::vector<ChoiceOrder>(expected.orders.begin(),
+                                                    expected.orders.begin() + listed),
+               context);
+      QVERIFY2(SwappableChoices(s) == expected.swappable, context);
+      if (s.None() && s.startMatched) {
+        QVERIFY2(s.rebuiltBytes == expected.rebuiltBytes, context);
+        QVERIFY2(s.rebuiltChoices == expected.rebuiltChoices, context);
+      }
+      ambiguous += s.Ambiguous() ? 1 : 0;
+    }
+    QVERIFY(ambiguous > 300);
+  }
+
+  // Seven equal choices have 5,040 right orders; the search counts them
+  // and lists only a few.
+  void equalChoicesAreCountedNotListed() {
+    const Problem p = MakeProblem("a a a a a a a.", "", {"a", "a", "a", "a", "a", "a", "a"}, ".");
+    const AnswerSearch s = FindAnswerOrders(p);
+    QCOMPARE(s.orderCount, std::uint64_t{5040});
+    QCOMPARE(s.orders.size(), ListedOrders);
+    QCOMPARE(s.orders.front(), (ChoiceOrder{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(SwappableChoices(s), (ChoiceOrder{0, 1, 2, 3, 4, 5, 6}));
+    QCOMPARE(FindAnswerOrders(p, 30).orders.size(), std::size_t{30});
+  }
+
+  // Pieces "a" to "a a a a a a a" fit no sentence of 29 a's: nothing
+  // rebuilds it, and the longest rebuilt start is all 28 of the pieces.
+  void backtrackingFamilyFindsTheLongestStart() {
+    const Problem p = MakeProblem(
+        "a a a a a a a a a a a a a a a a a a a a a a a a a a a a a", "",
+        {"a", "a a", "a a a", "a a a a", "a a a a a", "a a a a a a", "a a a a a a a"}, "");
+    const AnswerSearch s = FindAnswerOrders(p);
+    QVERIFY(s.None());
+    QCOMPARE(s.rebuiltBytes, std::size_t{55});
+    QCOMPARE(s.rebuiltChoices.size(), std::size_t{7});
+  }
+
+  // A stray lead byte at the end of a piece is a character of its own: the
+  // blank after it still parts it from the next piece.
+  void loneLeadByteEndsAPiece_data() {
+    QTest::addColumn<QByteArray>("english");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("choice");
+    QTest::newRow("ending a choice")
+        << QByteArray("x\x82 b c") << QByteArray() << QByteArray("x\x82");
+    QTest::newRow("ending the start")
+        << QByteArray("x\x82 b c") << QByteArray("x\x82") << QByteArray();
+  }
+  void loneLeadByteEndsAPiece() {
+    QFETCH(QByteArray, english);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, choice);
+    const std::string e = english.toStdString();
+    const std::string st = start.toStdString();
+    const std::string c = choice.toStdString();
+    Problem p = MakeProblem(e, st, {"c", "b"}, "");
+    if (!c.empty()) p.choices[2] = c;
+    const AnswerSearch s = FindAnswerOrders(p);
+    QVERIFY(s.Unique());
+    QCOMPARE(s.orders.front(), c.empty() ? (ChoiceOrder{1, 0}) : (ChoiceOrder{2, 1, 0}));
   }
 
   void cutLetterRebuildsNothingAndSaysWhere() {

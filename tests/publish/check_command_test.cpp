@@ -164,7 +164,7 @@ class CheckCommandTest : public QObject {
     QVERIFY(run.out.contains(": note: [bytes] "));
     const QRegularExpression form(
         QStringLiteral("^.+:\\d+: (error|warning|note): "
-                       "\\[(lines|rebuild|ambiguous|unshuffled|few|gap|empty|blank|"
+                       "\\[(lines|rebuild|blank-choice|ambiguous|unshuffled|few|gap|empty|blank|"
                        "duplicate|bytes)\\] .+$"));
     QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
     lines.removeLast();

@@ -82,6 +82,23 @@ class ExportPlanTest : public QObject {
              QStringLiteral("正解の順が 2 通りあります。どの順も正解として書き出します"));
   }
 
+  // QTI matches each right order in turn: 24 go out, 120 are left out.
+  void qtiLeavesOutPastItsOrderBound() {
+    const ProblemSet set = BuildSet(
+        u"Equal", {{u"四つ", u"go go go go.", {u"go", u"go", u"go", u"go"}, u".", u""},
+                   {u"五つ", u"go go go go go.", {u"go", u"go", u"go", u"go", u"go"}, u".", u""}});
+    const SetCheck check = CheckSet(set);
+    const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
+    QCOMPARE(Numbers(plan), std::vector<std::int32_t>{1});
+    QCOMPARE(plan.leftOut, 1);
+    QCOMPARE(plan.notices.size(), std::size_t{2});
+    QCOMPARE(plan.notices[1].problem, 2);
+    QCOMPARE(plan.notices[1].severity, Severity::Warning);
+    QCOMPARE(plan.notices[1].message,
+             QStringLiteral("正解の順が 120 通りあります。QTI には 24 通りまでしか書き出しません"
+                            "（書き出しません）"));
+  }
+
   void strayLinesAreNamedForTheSet() {
     ProblemSet whole = MixedSet();
     TStringList lines;

@@ -34,7 +34,19 @@ class KeyOrderTest : public QObject {
     AnswerSearch answer;
     answer.filled.assign(filled.begin(), filled.end());
     for (const QList<int>& order : orders) answer.orders.emplace_back(order.begin(), order.end());
+    answer.orderCount = answer.orders.size();
     QCOMPARE(KeyOrderLines(answer), lines);
+  }
+
+  // Seven equal choices: the check lists four of the 5,040 orders.
+  void restIsCountedFromTheTotal() {
+    AnswerSearch answer;
+    answer.filled = {0, 1, 2, 3, 4, 5, 6};
+    answer.orders = {
+        {0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 6, 5}, {0, 1, 2, 3, 5, 4, 6}, {0, 1, 2, 3, 5, 6, 4}};
+    answer.orderCount = 5040;
+    QCOMPARE(KeyOrderLines(answer), (QStringList{"1-2-3-4-5-6-7", "1-2-3-4-5-7-6", "1-2-3-4-6-5-7",
+                                                 QStringLiteral("ほか 5037 通り")}));
   }
 };
 

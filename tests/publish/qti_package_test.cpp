@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <QBuffer>
+#include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -101,6 +102,17 @@ class QtiPackageTest : public QObject {
     const SetCheck check = CheckSet(set);
     QCOMPARE(Read(QtiItem(check.problems[0], "Q001"), "qti-simple-choice", "identifier").attributes,
              shown);
+  }
+
+  // The check lists only the first few orders; the item still has all 24.
+  void itemMatchesMoreOrdersThanTheCheckLists() {
+    const ProblemSet set =
+        BuildSet(u"Equal", {{u"四つ", u"go go go go.", {u"go", u"go", u"go", u"go"}, u".", u""}});
+    const SetCheck check = CheckSet(set);
+    QVERIFY(check.problems[0].answer.orders.size() < 24);
+    const QStringList orders = Read(QtiItem(check.problems[0], "Q001"), "qti-ordered").texts;
+    QCOMPARE(orders.size(), 24);
+    QCOMPARE(QSet<QString>(orders.begin(), orders.end()).size(), 24);
   }
 
   void packageNamesEveryFileInTheManifest() {

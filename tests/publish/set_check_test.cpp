@@ -1,5 +1,7 @@
 #include "publish/set_check.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -152,6 +154,29 @@ class SetCheckTest : public QObject {
     QCOMPARE(check.problems[0].answer.orders, (std::vector<ChoiceOrder>{{2, 0}}));
   }
 
+  // A choice of blanks alone would be an empty button that fits anywhere.
+  void blankChoiceIsAnError_data() {
+    QTest::addColumn<QByteArray>("blank");
+    QTest::newRow("ASCII blanks") << QByteArray("   ");
+    QTest::newRow("full-width blank") << QByteArray("\x81\x40");
+  }
+  void blankChoiceIsAnError() {
+    QFETCH(QByteArray, blank);
+    ProblemLines p;
+    p.english = "I am a boy.";
+    p.sentenceStart = "I";
+    p.choices = {"a boy", blank.toStdString(), "am"};
+    p.sentenceEnd = ".";
+    const SetCheck check = CheckSet(SetOf(SetLines({p})));
+    QVERIFY(RulesOf(check, 0).contains(QStringLiteral("blank-choice")));
+    const Finding& finding = Only(check, rule::BlankChoice);
+    QCOMPARE(finding.severity, Severity::Error);
+    QVERIFY2(finding.message.startsWith(QStringLiteral("選択枝 2 は空白だけです")),
+             qPrintable(finding.message));
+    QVERIFY(check.problems[0].HasError());
+    QVERIFY(!check.problems[0].Publishable());
+  }
+
   void sameEnglishNamesBothProblems() {
     const ProblemLines a = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
     const ProblemLines b = SplitProblem("I am  a boy .", "I / am / a / boy / .|", {0, 3});
@@ -188,6 +213,52 @@ class SetCheckTest : public QObject {
     QCOMPARE(SetRules(check), QStringList{"lines"});
     QCOMPARE(check.findings[0].severity, Severity::Error);
     QCOMPARE(check.findings[0].message, message);
+  }
+
+  // The editor's reader ends the text at a NUL; the check names its line
+  // instead of calling the lines after it stray.
+  void nulEndsTheTextAtItsLine_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("problems");
+    QByteArray problem;
+    for (int i = 0; i < 11; ++i) problem += "x\r\n";
+    const QByteArray two = "title\r\n" + problem + problem;
+    // clang-format off
+    QTest::newRow("none") << two << 0 << 2;
+    QTest::newRow("none, no last line end") << two.chopped(2) << 0 << 2;
+    const QByteArray nul(1, '\0');
+    QTest::newRow("inside problem 2's sixth line") << "title\r\n" + problem + "x\r\nx\r\nx\r\nx\r\nx\r\nab" + nul + "cd\r\n" + problem << 18 << 1;
+    QTest::newRow("starting a line after CR LF") << "title\r\n" + problem + "x\r\n" + nul + problem << 14 << 1;
+    QTest::newRow("starting a line after LF") << "title\n" + nul + "x\n" << 2 << 0;
+    QTest::newRow("right after the whole set") << two + nul + problem << 24 << 2;
+    QTest::newRow("first byte") << nul + two << 1 << 0;
+    // clang-format on
+  }
+  void nulEndsTheTextAtItsLine() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(int, problems);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("set.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const ProblemSet set = LoadProblemSet(file.fileName().toStdString());
+    QCOMPARE(set.nulLine, line);
+    const SetCheck check = CheckSet(set);
+    QCOMPARE(check.problems.size(), static_cast<std::size_t>(problems));
+    if (line == 0) {
+      QCOMPARE(SetRules(check), QStringList{});
+      return;
+    }
+    QCOMPARE(SetRules(check), QStringList{"lines"});
+    QCOMPARE(
+        check.findings[0].message,
+        QStringLiteral("ファイルの %1 行目にある NUL バイトでテキストが終わっています（エディタも"
+                       "そこから先を読みません）。読めたのは %2 問です")
+            .arg(line)
+            .arg(problems));
   }
 
   void wellFormedSetHasNoSetFinding() {

@@ -3,6 +3,8 @@
 #include <QTest>
 
 #include "publish/moodle_category.h"
+#include "publish/moodle_xml.h"
+#include "publish/web_text.h"
 
 class XmlTextTest : public QObject {
   Q_OBJECT
@@ -29,6 +31,23 @@ class XmlTextTest : public QObject {
     std::string out = "x";
     xml::AppendText(out, cp932.toStdString());
     QCOMPARE(QByteArray::fromStdString(out), "x" + utf8);
+  }
+
+  // A learner sees the same character on the page as in QTI and Moodle for
+  // every control byte, DEL included.
+  void controlBytesAsOnThePage() {
+    for (int byte = 1; byte < 0x80; ++byte) {
+      if (byte >= 0x20 && byte < 0x7F) continue;
+      const std::string text = std::string("a") + static_cast<char>(byte) + "b";
+      std::string xmlText;
+      xml::AppendText(xmlText, text);
+      std::string webText;
+      AppendWebText(webText, text, WebEscape::Html);
+      QVERIFY2(xmlText == webText, qPrintable(QString::number(byte, 16)));
+    }
+    std::string utf8;
+    xml::AppendUtf8(utf8, "a\x7f");
+    QCOMPARE(QByteArray::fromStdString(utf8), QByteArray("a\xef\xbf\xbd"));
   }
 
   void appendUtf8EscapesAndKeepsTheRest() {

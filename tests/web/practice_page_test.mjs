@@ -5,7 +5,7 @@
 //
 // node practice_page_test.mjs QUORVEL_PUBLISH SAMPLE_SETS_PY WORK_DIR
 import { spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { axeSource, check, guardNetwork, launch, same } from "./browser.mjs";
@@ -193,6 +193,38 @@ try {
   same(stopped, [], "requests the page made beyond its own file");
   same(problems, [], "script errors and blocked content");
   void byNumber;
+
+  // Pieces of different texts that trade places: six right orders, more
+  // than the page is given; it judges each answer from the texts, as the
+  // check does.
+  const tradingPath = join(work, "trading.qvl");
+  const tradingPage = join(work, "trading.html");
+  writeFileSync(tradingPath, ["Trading", "x", "We go go go go go go home.", "home", "go", "go go",
+    "go go go", "", "", "", ".", "We", ""].join("\r\n"));
+  same(spawnSync(publish, ["page", tradingPath, "-o", tradingPage]).status, 0, "exit status of the trading page");
+  const tradingUrl = pathToFileURL(tradingPage).href;
+  const other = await browser.newContext();
+  const otherStopped = await guardNetwork(other, tradingUrl);
+  const tp = await other.newPage();
+  await tp.goto(tradingUrl);
+  const t = tp.locator("#p1");
+  const slotButton = (slot) => t.locator(`button[data-slot="${slot}"]`);
+  const tradingLine = () => t.locator(".answer button").evaluateAll((b) => b.map((e) => e.dataset.slot));
+  for (const slot of [3, 2, 1, 0]) await slotButton(slot).click();  // the last of the six orders
+  await t.locator('[data-action="check"]').click();
+  same(await t.locator(".result").textContent(), "正解です。", "an order the page was not given is right");
+  await t.locator('[data-action="restart"]').click();
+  for (const slot of [0, 1]) await slotButton(slot).click();  // home go
+  await t.locator('[data-action="hint"]').click();
+  same(await tradingLine(), ["1"], "the hint sends the wrong start back and places the first right choice");
+  same(await t.locator(".result").textContent(), "ヒント: 1 番目は「go」です。違っていた 2 個を選択肢に戻しました。",
+    "hint text on the trading problem");
+  for (const slot of [3, 0, 2]) await slotButton(slot).click();  // go, go go go, home, go go
+  await t.locator('[data-action="check"]').click();
+  same(await t.locator(".answer button").evaluateAll((b) => b.map((e) => e.classList.contains("right"))),
+    [true, true, false, false], "marks against the closest right order");
+  same(otherStopped, [], "requests of the trading page");
+  await other.close();
   console.log(`practice page: ${total} problems, ${solved} solved by clicks, taps and keys; no network; axe clean`);
 } finally {
   await browser.close();
