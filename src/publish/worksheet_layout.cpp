@@ -294,19 +294,24 @@ QStringList KeyOrderLines(const AnswerSearch& answer) {
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     bool withKey) {
+  return PaintWorksheet(device, set, PlanOutput(check, OutputKind::Worksheet), withKey);
+}
+
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                    bool withKey) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   Sheet sheet(device, painter);
   QString title = Text(set.title);
   if (title.isEmpty()) title = QStringLiteral("並べ替え問題");
   sheet.Heading(title, QStringLiteral("名前 ____________________"));
-  for (const CheckedProblem& checked : check.problems)
-    if (checked.Publishable() && !sheet.Place(sheet.ProblemBlock(checked))) return false;
+  for (const CheckedProblem* checked : plan.problems)
+    if (!sheet.Place(sheet.ProblemBlock(*checked))) return false;
   if (withKey) {
     if (!sheet.NewPage()) return false;
     sheet.Heading(title + QStringLiteral("　解答"), QString());
-    for (const CheckedProblem& checked : check.problems)
-      if (checked.Publishable() && !sheet.Place(sheet.KeyBlock(checked))) return false;
+    for (const CheckedProblem* checked : plan.problems)
+      if (!sheet.Place(sheet.KeyBlock(*checked))) return false;
   }
   sheet.Footer();
   return painter.end();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "publish/answer_order.h"
+#include "publish/output_plan.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
 
@@ -22,7 +23,10 @@ class QPagedPaintDevice;
 // A4 portrait with the worksheet's margins.
 void UseWorksheetPage(QPagedPaintDevice& device);
 
-// Paints every page; false when the device cannot be painted on.
+// Paints every page of the plan's problems; false when the device cannot
+// be painted on. The second form plans the worksheet of the check itself.
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                    bool withKey);
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     bool withKey);
 

@@ -3,7 +3,9 @@
 #include <QTextStream>
 #include <memory>
 
-#include "publish_app/subcommand.h"
+#include "publish_app/command_line.h"
+#include "publish_app/command_table.h"
+#include "publish_app/exit_status.h"
 #include "publish_app/window_start.h"
 
 namespace {
@@ -16,18 +18,19 @@ void PrintHelp(QTextStream& out) {
          "checks the set again whenever the file changes on disk. A file named like a\n"
          "command is opened as ./NAME.\n\n"
          "Commands:\n";
-  for (const Subcommand& command : Subcommands())
-    out << "  " << command.synopsis << "\n      " << command.summary << '\n';
+  for (const Command& command : Commands())
+    out << "  " << CommandSynopsis(command) << "\n      " << command.summary << '\n';
   out << "\nOptions:\n  --help     show this help\n  --version  show the version\n"
-         "\n'quorvel-publish COMMAND --help' tells more about a command.\n";
+         "\n'quorvel-publish COMMAND --help' tells more about a command.\n\n"
+      << kExitStatusHelp;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  if (const Subcommand* command = FindSubcommand(first)) {
-    // A subcommand runs without a display; one that lays out text gets the
+  if (const Command* command = FindCommand(first)) {
+    // A command runs without a display; one that lays out text gets the
     // offscreen platform unless the caller chose one.
     std::unique_ptr<QCoreApplication> application;
     if (command->needsGui) {
@@ -38,18 +41,19 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-publish"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
-    QStringList arguments = QCoreApplication::arguments().mid(2);
-    return command->run(arguments);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCommand(*command, QCoreApplication::arguments().mid(2), out, err);
   }
   QTextStream out(stdout);
   QTextStream err(stderr);
   if (first == QLatin1String("--version")) {
     out << "quorvel-publish " << QUORVEL_VERSION << '\n';
-    return 0;
+    return ExitClean;
   }
   if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
     PrintHelp(out);
-    return 0;
+    return ExitClean;
   }
   // The companion window, on at most one file ("--" lets a name start with "-").
   int fileArgument = 1;
@@ -57,12 +61,12 @@ int main(int argc, char** argv) {
   const QString file = argc > fileArgument ? QString::fromLocal8Bit(argv[fileArgument]) : QString();
   if (fileArgument == 1 && first.startsWith(QLatin1Char('-'))) {
     err << "quorvel-publish: unknown option " << first << "\nTry 'quorvel-publish --help'.\n";
-    return 2;
+    return ExitNothingDone;
   }
   if (argc > fileArgument + 1) {
     err << "quorvel-publish: the window opens one file; to check several, use: "
            "quorvel-publish check FILE...\n";
-    return 2;
+    return ExitNothingDone;
   }
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
   return RunPublishWindow(argc, argv, file);

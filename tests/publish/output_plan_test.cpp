@@ -1,7 +1,6 @@
-#include "publish/export_plan.h"
-
 #include <QTest>
 
+#include "publish/export_plan.h"
 #include "publish/set_builder.h"
 
 Q_DECLARE_METATYPE(ExportTarget)

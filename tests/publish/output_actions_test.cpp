@@ -1,6 +1,6 @@
-#include "publish_app/export_actions.h"
-
 #include <QTest>
+
+#include "publish_app/export_actions.h"
 
 class ExportActionsTest : public QObject {
   Q_OBJECT

@@ -1,0 +1,56 @@
+#include "publish_app/command_table.h"
+
+#include "publish_app/check_command.h"
+#include "publish_app/output_command.h"
+
+namespace {
+
+Command OutputCommand(const OutputType& type) {
+  std::vector<CommandOption> options{
+      {{QStringLiteral("o"), QStringLiteral("output")},
+       "FILE",
+       "write to FILE (by default FILE's name with the output's extension, beside it)"}};
+  if (type.kind == OutputKind::Worksheet)
+    options.push_back({{QStringLiteral("key")}, nullptr, "add the answer key after the sheet"});
+  return {type.command,   type.summary,  std::move(options), "FILE",
+          kOutputDetails, type.needsGui, RunOutput,          &type};
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+  // One row per command; the outputs each have theirs in the output table.
+  static const std::vector<Command> table = [] {
+    std::vector<Command> commands{
+        {"check",
+         "check every problem of each set",
+         {{{QStringLiteral("json")}, nullptr, "print the findings as one JSON document instead"}},
+         "FILE...",
+         kCheckDetails,
+         false,
+         RunCheck},
+    };
+    for (const OutputType& type : OutputTypes()) commands.push_back(OutputCommand(type));
+    return commands;
+  }();
+  return table;
+}
+
+const Command* FindCommand(const QString& name) {
+  for (const Command& command : Commands())
+    if (name == QLatin1String(command.name)) return &command;
+  return nullptr;
+}
+
+QString CommandSynopsis(const Command& command) {
+  QString synopsis = QLatin1String(command.name);
+  for (const CommandOption& option : command.options) {
+    const QString& name = option.names.constFirst();
+    synopsis += (name.size() == 1 ? QStringLiteral(" [-") : QStringLiteral(" [--")) + name;
+    if (option.valueName != nullptr) synopsis += QLatin1Char(' ') + QLatin1String(option.valueName);
+    synopsis += QLatin1Char(']');
+  }
+  if (command.positional != nullptr)
+    synopsis += QLatin1Char(' ') + QLatin1String(command.positional);
+  return synopsis;
+}
