@@ -31,7 +31,7 @@ int RunOutput(const Invocation& invocation) {
     return ExitNothingDone;
   }
   OutputPlan plan = PlanOutput(file->check, type.kind);
-  plan.withKey = invocation.parser.isSet(QStringLiteral("key"));
+  plan.withKey = invocation.parser.optionNames().contains(QStringLiteral("key"));
   for (const Finding& notice : plan.notices) PrintLine(err, FindingLine(input, notice));
   if (plan.problems.empty()) {
     PrintLine(err, prefix + input + QStringLiteral(": no problem to publish; ") + output +

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +89,7 @@ class OutputFileTest : public QObject {
     const QStringList entries =
         QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     ::umount(QFile::encodeName(small).constData());
+    QDir().rmdir(small);
     QCOMPARE(failure, QStringLiteral("ﾌｧｲﾙ %1 を作成できません (No space left on device)")
                           .arg(Path("small/out.xml")));
     QCOMPARE(kept, QByteArray("old"));
