@@ -5,7 +5,7 @@
 #include "publish/moodle_xml.h"
 #include "publish/practice_page.h"
 #include "publish/qti_package.h"
-#include "publish/xml_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ bool WriteAll(QIODevice& device, std::string_view bytes) {
 }  // namespace
 
 std::string OutputTitle(const ProblemSet& set) {
-  const std::string_view title = xml::TrimBlanks(set.title);
-  if (title.empty()) return "並べ替え問題";
-  return cp932::Decode(title).toStdString();
+  return cp932::Decode(TitleOrFallback(set.title)).toStdString();
 }
 
 bool WritePageOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -99,8 +99,7 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   const PageAssets& assets = Assets();
   const std::size_t published = plan.problems.size();
   std::string title;
-  AppendHtml(title, set.title);
-  if (title.empty()) title = "練習問題";
+  AppendHtml(title, TitleOrFallback(set.title));
 
   std::string out;
   out.reserve(kPiece + 64 * 1024);

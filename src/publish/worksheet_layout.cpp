@@ -16,7 +16,7 @@
 
 #include "platform/cp932.h"
 #include "publish/glyph_cache.h"
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -302,8 +302,7 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const Outp
   QPainter painter;
   if (!painter.begin(&device)) return false;
   Sheet sheet(device, painter);
-  QString title = Text(set.title);
-  if (title.isEmpty()) title = QStringLiteral("並べ替え問題");
+  const QString title = Text(TitleOrFallback(set.title));
   sheet.Heading(title, QStringLiteral("名前 ____________________"));
   for (const CheckedProblem* checked : plan.problems)
     if (!sheet.Place(sheet.ProblemBlock(*checked))) return false;

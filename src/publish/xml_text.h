@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "publish/text_escape.h"
+
 // Appending problem text to XML being written as UTF-8.
 namespace xml {
 
@@ -15,8 +17,8 @@ void AppendText(std::string& out, std::string_view cp932Text);
 // The same for text that is already UTF-8 (the program's own literals).
 void AppendUtf8(std::string& out, std::string_view utf8Text);
 
-// The text with blanks (ASCII and the full-width blank) cut from both ends.
-std::string_view TrimBlanks(std::string_view cp932Text);
+// The one trim of every output.
+using ::TrimBlanks;
 
 // The sentence frame a learner fills in, "start ____ end", each part
 // trimmed; a missing start or end is left out.

@@ -1,4 +1,4 @@
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 #include <array>
 #include <cstring>
@@ -162,4 +162,10 @@ std::string_view TrimBlanks(std::string_view cp932Text) {
     at += static_cast<std::size_t>(length);
   }
   return seen ? cp932Text.substr(begin, end - begin) : std::string_view();
+}
+
+std::string_view TitleOrFallback(std::string_view cp932Title) {
+  const std::string_view title = TrimBlanks(cp932Title);
+  return title.empty() ? std::string_view("\x95\xc0\x82\xd7\x91\xd6\x82\xa6\x96\xe2\x91\xe8")
+                       : title;
 }
