@@ -6,6 +6,7 @@
 #include "publish_app/command_line.h"
 #include "publish_app/command_table.h"
 #include "publish_app/exit_status.h"
+#include "publish_app/terminal_text.h"
 #include "publish_app/window_start.h"
 
 namespace {
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
   if (first == QLatin1String("--")) ++fileArgument;
   const QString file = argc > fileArgument ? QString::fromLocal8Bit(argv[fileArgument]) : QString();
   if (fileArgument == 1 && first.startsWith(QLatin1Char('-'))) {
-    err << "quorvel-publish: unknown option " << first << "\nTry 'quorvel-publish --help'.\n";
+    PrintLine(err, QStringLiteral("quorvel-publish: unknown option ") + first);
+    err << "Try 'quorvel-publish --help'.\n";
     return ExitNothingDone;
   }
   if (argc > fileArgument + 1) {

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,6 +195,20 @@ class CommandTableTest : public QObject {
     QVERIFY(run.out.contains("\nExit status:\n  0  done, with nothing to report\n"));
     QCOMPARE(RunInProcess({"qti", "--version"}).out,
              QStringLiteral("quorvel-publish " QUORVEL_VERSION "\n"));
+  }
+
+  // Escaped for the terminal in text, exact in JSON.
+  void jsonKeepsControlCharactersExact() {
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    const CommandRun text = RunInProcess({"check", "escape.qvl"});
+    QVERIFY2(text.out.contains(QStringLiteral("\\x1b[2J")), qPrintable(text.out));
+    const CommandRun json = RunInProcess({"check", "--json", "escape.qvl"});
+    QVERIFY(json.out.contains(QStringLiteral("\\u001b[2J")));
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8());
+    const QJsonArray findings =
+        document.object()["files"].toArray()[0].toObject()["findings"].toArray();
+    QVERIFY(!findings.isEmpty());
+    QVERIFY(findings[0].toObject()["message"].toString().contains(QStringLiteral("\x1b[2J")));
   }
 
   void outputSaysWhatItWrote() {
