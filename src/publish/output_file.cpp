@@ -76,9 +76,10 @@ QString ShortStandIn(const QString& output) {
 std::optional<QString> SaveThrough(const QString& path, const QString& output,
                                    const OutputWriter& write) {
   OutputSaveFile file(path);
-  // Unbuffered, so that every write failure is seen where it happens.
+  // Buffered: a failed flush is still a short write seen above, or a
+  // failed commit.
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+  if (!file.open(QIODevice::WriteOnly))
     return OutputFailure(output, file.Reason(errno));
   QString writerError;
   if (!write(file, writerError) || !file.Failure().isEmpty()) {

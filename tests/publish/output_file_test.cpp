@@ -65,8 +65,11 @@ class OutputFileTest : public QObject {
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
     const std::optional<QString> failure =
         WriteOutputFile(Path("set.qvl"), Path("out.xml"), [](QIODevice& device, QString&) {
-          const QByteArray piece(64 * 1024, 'x');
-          for (int i = 0; i < 4; ++i) device.write(piece);  // results not looked at
+          // Small pieces as well as large, results not looked at.
+          const QByteArray little(1000, 'x');
+          for (int i = 0; i < 200; ++i) device.write(little);
+          const QByteArray large(64 * 1024, 'x');
+          for (int i = 0; i < 4; ++i) device.write(large);
           return true;
         });
     ::setrlimit(RLIMIT_FSIZE, &before);
