@@ -1,3 +1,4 @@
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -46,30 +47,37 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     return RunCommand(*command, QCoreApplication::arguments().mid(2), out, err);
   }
+  // The companion window, on at most one file ("--" lets a name start with "-").
   QTextStream out(stdout);
   QTextStream err(stderr);
-  if (first == QLatin1String("--version")) {
-    out << "quorvel-publish " << QUORVEL_VERSION << '\n';
-    return ExitClean;
-  }
-  if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-    PrintHelp(out);
-    return ExitClean;
-  }
-  // The companion window, on at most one file ("--" lets a name start with "-").
-  int fileArgument = 1;
-  if (first == QLatin1String("--")) ++fileArgument;
-  const QString file = argc > fileArgument ? QString::fromLocal8Bit(argv[fileArgument]) : QString();
-  if (fileArgument == 1 && first.startsWith(QLatin1Char('-'))) {
-    PrintLine(err, QStringLiteral("quorvel-publish: unknown option ") + first);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("show this help"));
+  const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
+  parser.addOption(help);
+  parser.addOption(version);
+  if (!parser.parse(arguments)) {
+    PrintLine(err, QStringLiteral("quorvel-publish: ") + parser.errorText());
     err << "Try 'quorvel-publish --help'.\n";
     return ExitNothingDone;
   }
-  if (argc > fileArgument + 1) {
+  if (parser.isSet(help)) {
+    PrintHelp(out);
+    return ExitClean;
+  }
+  if (parser.isSet(version)) {
+    out << "quorvel-publish " << QUORVEL_VERSION << '\n';
+    return ExitClean;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
     err << "quorvel-publish: the window opens one file; to check several, use: "
            "quorvel-publish check FILE...\n";
     return ExitNothingDone;
   }
+  const QString file = files.value(0);
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
   return RunPublishWindow(argc, argv, file);
 }

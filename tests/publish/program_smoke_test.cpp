@@ -57,7 +57,7 @@ class ProgramSmokeTest : public QObject {
   void unknownOptionOfTheWindow() {
     const Run run = RunProgram({"--fast"});
     QCOMPARE(run.status, 2);
-    QVERIFY(run.err.startsWith("quorvel-publish: unknown option --fast"));
+    QVERIFY2(run.err.startsWith("quorvel-publish: Unknown option 'fast'.\n"), qPrintable(run.err));
   }
 };
 
