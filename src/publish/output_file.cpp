@@ -79,8 +79,7 @@ std::optional<QString> SaveThrough(const QString& path, const QString& output,
   // Buffered: a failed flush is still a short write seen above, or a
   // failed commit.
   errno = 0;
-  if (!file.open(QIODevice::WriteOnly))
-    return OutputFailure(output, file.Reason(errno));
+  if (!file.open(QIODevice::WriteOnly)) return OutputFailure(output, file.Reason(errno));
   QString writerError;
   if (!write(file, writerError) || !file.Failure().isEmpty()) {
     const QString reason = !file.Failure().isEmpty() ? file.Failure()
