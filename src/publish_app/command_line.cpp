@@ -51,12 +51,14 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
 }  // namespace
 
 QString CommandHelp(const Command& command) {
+  QString summary = QLatin1String(command.summary);
+  if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
   QString help = QStringLiteral("Usage: quorvel-publish ") + CommandSynopsis(command) +
-                 QStringLiteral("\n\n") + QLatin1String(command.summary) + QStringLiteral(".\n");
+                 QStringLiteral("\n\n") + summary + QStringLiteral(".\n");
   if (command.details != nullptr) help += QLatin1Char('\n') + QLatin1String(command.details);
   help += QStringLiteral("\nOptions:\n");
   auto line = [&help](const QString& names, const QString& description) {
-    help += QStringLiteral("  %1  %2\n").arg(names, -16).arg(description);
+    help += QStringLiteral("  %1  %2\n").arg(names, -18).arg(description);
   };
   for (const CommandOption& option : command.options)
     line(OptionNames(option.names, option.valueName), QLatin1String(option.description));

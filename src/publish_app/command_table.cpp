@@ -9,7 +9,7 @@ Command OutputCommand(const OutputType& type) {
   std::vector<CommandOption> options{
       {{QStringLiteral("o"), QStringLiteral("output")},
        "FILE",
-       "write to FILE (by default FILE's name with the output's extension, beside it)"}};
+       "write to FILE (default: the input's name, extension changed)"}};
   if (type.kind == OutputKind::Worksheet)
     options.push_back({{QStringLiteral("key")}, nullptr, "add the answer key after the sheet"});
   return {type.command,   type.summary,  std::move(options), "FILE",
