@@ -1,17 +1,20 @@
 // Exporting the 100,000-problem publishable set as a QTI package and as
-// Moodle XML, each the whole command's work (read, check, build, safe
-// write), beside reading the same file in the same run. Goal: an export
-// takes at most twice the read. Also measured, to show where the time
-// goes: the read with the answer check, and the least code that does an
-// export's file work (libzip writing the same files made beforehand, a
-// safe write of as many bytes of XML).
+// Moodle XML through the real writers and the one safe write, beside the
+// least code that does the same file work, measured first in the same run:
+// libzip writing the same entries made beforehand, and a QSaveFile write of
+// the same Moodle XML bytes. Each export prints its time as a multiple of
+// its floor ("x_floor"); goals: QTI 1.2, Moodle 3. The whole command's work
+// (read, check, plan, write) is measured too, beside the read.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QSaveFile>
+#include <chrono>
 
 #include "bench/publishable_set.h"
-#include "publish/export_file.h"
+#include "publish/moodle_xml.h"
+#include "publish/output_file.h"
+#include "publish/output_writers.h"
 #include "publish/problem_set.h"
 #include "publish/qti_package.h"
 #include "publish/set_check.h"
@@ -45,62 +48,136 @@ void BM_ReadAndCheckSet(benchmark::State& state) {
   }
 }
 
-void Export(benchmark::State& state, ExportTarget format, const char* name) {
+// The set read, checked and planned once, for the writers alone.
+struct Planned {
+  ProblemSet set;
+  SetCheck check;
+  OutputPlan plan;
+  explicit Planned(OutputKind kind)
+      : set(LoadProblemSet(Set().Path())), check(CheckSet(set)), plan(PlanOutput(check, kind)) {}
+};
+
+const Planned& PlannedFor(OutputKind kind) {
+  static const Planned qti(OutputKind::Qti);
+  static const Planned moodle(OutputKind::Moodle);
+  return kind == OutputKind::Qti ? qti : moodle;
+}
+
+double floorSeconds[2] = {0, 0};  // per iteration, QTI and Moodle, from the floors
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+using Writer = bool (*)(const OutputPlan&, const ProblemSet&, QIODevice&, QString&);
+
+// The writer through the one safe write, the plan made beforehand.
+void WriteOutput(benchmark::State& state, OutputKind kind, Writer writer, const char* name) {
+  const Planned& planned = PlannedFor(kind);
+  const QString source = QFile::decodeName(Set().Path().c_str());
+  const QString target = Output(name);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (WriteOutputFile(source, target, [&](QIODevice& device, QString& error) {
+          return writer(planned.plan, planned.set, device, error);
+        })) {
+      state.SkipWithError("the export failed");
+      return;
+    }
+    seconds += Seconds(start);
+  }
+  const double floor = floorSeconds[kind == OutputKind::Qti ? 0 : 1];
+  if (floor > 0)
+    state.counters["x_floor"] = seconds / static_cast<double>(state.iterations()) / floor;
+  state.counters["output MB"] = static_cast<double>(QFile(target).size()) / 1e6;
+}
+
+void BM_WriteQti(benchmark::State& state) {
+  WriteOutput(state, OutputKind::Qti, WriteQtiOutput, "set.zip");
+}
+void BM_WriteMoodle(benchmark::State& state) {
+  WriteOutput(state, OutputKind::Moodle, WriteMoodleOutput, "set.xml");
+}
+
+// The whole command's work: read, check, plan, write.
+void Export(benchmark::State& state, OutputKind kind, Writer writer, const char* name) {
   const QString source = QFile::decodeName(Set().Path().c_str());
   const QString target = Output(name);
   for (auto _ : state) {
-    const ExportOutcome outcome = ExportFile(format, source, target);
-    if (!outcome.Written() || outcome.exported != kProblems) {
+    const ProblemSet set = LoadProblemSet(Set().Path());
+    const SetCheck check = CheckSet(set);
+    const OutputPlan plan = PlanOutput(check, kind);
+    if (plan.problems.size() != kProblems ||
+        WriteOutputFile(source, target, [&](QIODevice& device, QString& error) {
+          return writer(plan, set, device, error);
+        })) {
       state.SkipWithError("the export failed");
       return;
     }
   }
-  state.counters["output MB"] = static_cast<double>(QFile(target).size()) / 1e6;
 }
 
-void BM_ExportQti(benchmark::State& state) { Export(state, ExportTarget::Qti, "set.zip"); }
-void BM_ExportMoodle(benchmark::State& state) { Export(state, ExportTarget::Moodle, "set.xml"); }
+void BM_ExportQti(benchmark::State& state) {
+  Export(state, OutputKind::Qti, WriteQtiOutput, "set.zip");
+}
+void BM_ExportMoodle(benchmark::State& state) {
+  Export(state, OutputKind::Moodle, WriteMoodleOutput, "set.xml");
+}
 
 // libzip's own cost: the same package from files made beforehand, so only
 // the deflating and the safe write are left.
 void BM_LibzipFloor(benchmark::State& state) {
-  const ProblemSet set = LoadProblemSet(Set().Path());
-  const SetCheck check = CheckSet(set);
-  const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
-  std::vector<ZipEntry> entries = QtiPackageFiles(plan, "title");
+  const Planned& planned = PlannedFor(OutputKind::Qti);
+  std::vector<ZipEntry> entries = QtiPackageFiles(planned.plan, OutputTitle(planned.set));
   std::vector<std::string> made;
   made.reserve(entries.size());
   for (ZipEntry& entry : entries) {
     made.push_back(entry.bytes());
     entry.bytes = [&file = made.back()] { return file; };
   }
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     QSaveFile file(Output("floor.zip"));
     file.open(QIODevice::WriteOnly);
     WriteZipArchive(entries, file);
     file.commit();
+    seconds += Seconds(start);
   }
+  floorSeconds[0] = seconds / static_cast<double>(state.iterations());
 }
 
-// A safe write of as many bytes as the Moodle XML of the set.
+// A safe write of the same bytes as the Moodle XML of the set, made beforehand.
 void BM_SafeWriteFloor(benchmark::State& state) {
-  const std::string piece(1 << 20, 'x');
-  const int pieces = 174;
+  const Planned& planned = PlannedFor(OutputKind::Moodle);
+  std::vector<std::string> pieces;
+  WriteMoodleXml(planned.plan, OutputTitle(planned.set), [&pieces](std::string_view piece) {
+    pieces.emplace_back(piece);
+    return true;
+  });
+  double seconds = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     QSaveFile file(Output("floor.xml"));
     file.open(QIODevice::WriteOnly);
-    for (int i = 0; i < pieces; ++i) file.write(piece.data(), static_cast<qint64>(piece.size()));
+    for (const std::string& piece : pieces)
+      file.write(piece.data(), static_cast<qint64>(piece.size()));
     file.commit();
+    seconds += Seconds(start);
   }
+  floorSeconds[1] = seconds / static_cast<double>(state.iterations());
 }
 
 }  // namespace
 
 BENCHMARK(BM_ReadSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadAndCheckSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibzipFloor)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_WriteQti)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_SafeWriteFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WriteMoodle)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ExportQti)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LibzipFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ExportMoodle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SafeWriteFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -9,16 +9,15 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <chrono>
 #include <ctime>
 
+#include "publish/output_file.h"
+#include "publish/output_writers.h"
 #include "publish/practice_page.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
-#include "publish/worksheet_layout.h"
-#include "publish_app/page_command.h"
+#include "publish/worksheet_output.h"
 #include "publishable_set.h"
 
 namespace {
@@ -99,7 +98,8 @@ void BM_PageBytes(benchmark::State& state) {
   for (auto _ : state) {
     const Stopwatch watch;
     std::size_t bytes = 0;
-    WritePracticePage(set, check, [&](std::string_view piece) { bytes += piece.size(); });
+    WritePracticePage(PlanOutput(check, OutputKind::Page), set,
+                      [&](std::string_view piece) { bytes += piece.size(); });
     watch.AddTo(times);
     benchmark::DoNotOptimize(bytes);
   }
@@ -115,7 +115,12 @@ void BM_WritePage(benchmark::State& state) {
   for (auto _ : state) {
     const Stopwatch watch;
     const SetCheck check = CheckSet(set);
-    if (SavePracticePage(out, set, check)) state.SkipWithError("page not written");
+    const OutputPlan plan = PlanOutput(check, OutputKind::Page);
+    if (WriteOutputFile(QString::fromStdString(sample.Path()), out,
+                        [&](QIODevice& device, QString& error) {
+                          return WritePageOutput(plan, set, device, error);
+                        }))
+      state.SkipWithError("page not written");
     watch.AddTo(times);
     bytes = static_cast<std::size_t>(QFileInfo(out).size());
   }
@@ -135,15 +140,13 @@ void BM_WriteWorksheet(benchmark::State& state) {
   for (auto _ : state) {
     const Stopwatch watch;
     const SetCheck check = CheckSet(set);
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) state.SkipWithError("worksheet not opened");
-    {
-      QPdfWriter pdf(&file);
-      UseWorksheetPage(pdf);
-      if (!PaintWorksheet(pdf, set, check, state.range(0) != 0))
-        state.SkipWithError("worksheet not painted");
-    }
-    if (!file.commit()) state.SkipWithError("worksheet not written");
+    OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    plan.withKey = state.range(0) != 0;
+    if (WriteOutputFile(QString::fromStdString(sample.Path()), out,
+                        [&](QIODevice& device, QString& error) {
+                          return WriteWorksheetOutput(plan, set, device, error);
+                        }))
+      state.SkipWithError("worksheet not written");
     watch.AddTo(times);
   }
   ReportAgainstRead(state, times);

@@ -79,9 +79,9 @@ std::string MoodleCategoryPath(std::string_view utf8Title) {
   return "$course$/top/" + Build(utf8Title).written;
 }
 
-std::vector<ExportNotice> MoodleCategoryNotices(std::string_view utf8Title) {
+std::vector<Finding> MoodleCategoryNotices(std::string_view utf8Title) {
   const Category category = Build(utf8Title);
-  std::vector<ExportNotice> notices;
+  std::vector<Finding> notices;
   const QString name = QString::fromStdString(category.title);
   if (category.renamed)
     notices.push_back({Severity::Note, rule::Category, 0,

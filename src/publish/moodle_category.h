@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "publish/export_plan.h"
+#include "publish/set_check.h"
 
 namespace rule {
 inline constexpr std::string_view Category = "category";  // note, set (Moodle's category)
@@ -23,7 +23,7 @@ std::string MoodleCategoryPath(std::string_view utf8Title);
 
 // What the teacher is told about the category: that the title was cut or
 // renamed. Empty when the category is the title as it stands.
-std::vector<ExportNotice> MoodleCategoryNotices(std::string_view utf8Title);
+std::vector<Finding> MoodleCategoryNotices(std::string_view utf8Title);
 
 // The most bytes a category name may take once imported.
 inline constexpr std::size_t MoodleCategoryNameBytes = 255;

@@ -66,7 +66,7 @@ void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::
 
 }  // namespace
 
-bool WriteMoodleXml(const ExportPlan& plan, std::string_view title,
+bool WriteMoodleXml(const OutputPlan& plan, std::string_view title,
                     const std::function<bool(std::string_view)>& write) {
   constexpr std::size_t kPiece = 1 << 20;
   std::string out;
@@ -89,7 +89,7 @@ bool WriteMoodleXml(const ExportPlan& plan, std::string_view title,
   return write(out);
 }
 
-std::string MoodleXml(const ExportPlan& plan, std::string_view title) {
+std::string MoodleXml(const OutputPlan& plan, std::string_view title) {
   std::string whole;
   WriteMoodleXml(plan, title, [&whole](std::string_view piece) {
     whole += piece;

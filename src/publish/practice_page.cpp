@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "publish/answer_order.h"
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -114,15 +114,12 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
 
 }  // namespace
 
-void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageSink& sink) {
+void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink) {
   constexpr std::size_t kPiece = 1 << 20;
   const PageAssets& assets = Assets();
-  std::size_t published = 0;
-  for (const CheckedProblem& checked : check.problems)
-    if (checked.Publishable()) ++published;
+  const std::size_t published = plan.problems.size();
   std::string title;
-  AppendHtml(title, set.title);
-  if (title.empty()) title = "練習問題";
+  AppendHtml(title, TitleOrFallback(set.title));
 
   std::string out;
   out.reserve(kPiece + 64 * 1024);
@@ -143,20 +140,18 @@ void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageS
       "答えの欄の語句を押すと選択肢に戻ります。</p>\n"
       "<p class=\"score\" id=\"score\">得点 <span id=\"score-value\">0</span> / " +
       std::to_string(published) + "</p>\n</header>\n<main>\n";
-  for (const CheckedProblem& checked : check.problems) {
-    if (!checked.Publishable()) continue;
-    AppendProblem(out, checked);
+  for (const CheckedProblem* checked : plan.problems) {
+    AppendProblem(out, *checked);
     flushWhenFull();
   }
   out +=
       "<div id=\"announce\" class=\"visually-hidden\" role=\"status\"></div>\n</main>\n"
       "<script type=\"application/json\" id=\"set-data\">{\"problems\":[";
   bool first = true;
-  for (const CheckedProblem& checked : check.problems) {
-    if (!checked.Publishable()) continue;
+  for (const CheckedProblem* checked : plan.problems) {
     if (!first) out += ",\n";
     first = false;
-    AppendProblemData(out, checked);
+    AppendProblemData(out, *checked);
     flushWhenFull();
   }
   out += "]}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
@@ -165,6 +160,7 @@ void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageS
 
 std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
   std::string page;
-  WritePracticePage(set, check, [&](std::string_view piece) { page.append(piece); });
+  WritePracticePage(PlanOutput(check, OutputKind::Page), set,
+                    [&](std::string_view piece) { page.append(piece); });
   return page;
 }

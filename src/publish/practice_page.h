@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "publish/output_plan.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
 
@@ -14,7 +15,7 @@
 // answer wrong; a problem with several right orders accepts each of them.
 std::string PracticePage(const ProblemSet& set, const SetCheck& check);
 
-// The same page handed to `sink` in pieces of about a megabyte, so that a
-// large set never needs the whole page in memory.
+// The page of the plan's problems handed to `sink` in pieces of about a
+// megabyte, so that a large set never needs the whole page in memory.
 using PageSink = std::function<void(std::string_view piece)>;
-void WritePracticePage(const ProblemSet& set, const SetCheck& check, const PageSink& sink);
+void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink);

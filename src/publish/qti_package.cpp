@@ -127,7 +127,7 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
   return out;
 }
 
-std::string QtiTest(const ExportPlan& plan, std::string_view title) {
+std::string QtiTest(const OutputPlan& plan, std::string_view title) {
   std::string out;
   out += kDeclaration;
   out += "<qti-assessment-test";
@@ -158,7 +158,7 @@ std::string QtiTest(const ExportPlan& plan, std::string_view title) {
   return out;
 }
 
-std::string QtiManifest(const ExportPlan& plan) {
+std::string QtiManifest(const OutputPlan& plan) {
   std::string out;
   out += kDeclaration;
   out +=
@@ -188,7 +188,7 @@ std::string QtiManifest(const ExportPlan& plan) {
   return out;
 }
 
-std::vector<ZipEntry> QtiPackageFiles(const ExportPlan& plan, std::string_view title) {
+std::vector<ZipEntry> QtiPackageFiles(const OutputPlan& plan, std::string_view title) {
   std::vector<ZipEntry> files;
   files.reserve(plan.problems.size() + 2);
   files.push_back({"imsmanifest.xml", [&plan] { return QtiManifest(plan); }});
@@ -201,6 +201,6 @@ std::vector<ZipEntry> QtiPackageFiles(const ExportPlan& plan, std::string_view t
   return files;
 }
 
-void WriteQtiPackage(const ExportPlan& plan, std::string_view title, QIODevice& device) {
+void WriteQtiPackage(const OutputPlan& plan, std::string_view title, QIODevice& device) {
   WriteZipArchive(QtiPackageFiles(plan, title), device);
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "publish/export_plan.h"
+#include "publish/output_plan.h"
 #include "publish/set_check.h"
 #include "publish/zip_archive.h"
 
@@ -28,17 +28,17 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
 ChoiceOrder QtiShownOrder(const AnswerSearch& answer);
 
 // The assessment test: the items in set order in one section, under the title.
-std::string QtiTest(const ExportPlan& plan, std::string_view title);
+std::string QtiTest(const OutputPlan& plan, std::string_view title);
 
 // The manifest: the test and every item as resources, each naming its file.
-std::string QtiManifest(const ExportPlan& plan);
+std::string QtiManifest(const OutputPlan& plan);
 
 // Every file of the package, manifest first; each made when it is read.
 // The plan (and the title) must outlive the entries.
-std::vector<ZipEntry> QtiPackageFiles(const ExportPlan& plan, std::string_view title);
+std::vector<ZipEntry> QtiPackageFiles(const OutputPlan& plan, std::string_view title);
 
 // Writes the package as a zip to `device` (seekable); throws EStreamError.
-void WriteQtiPackage(const ExportPlan& plan, std::string_view title, QIODevice& device);
+void WriteQtiPackage(const OutputPlan& plan, std::string_view title, QIODevice& device);
 
 // The path of an item's file inside the package.
 std::string QtiItemPath(const std::string& identifier);

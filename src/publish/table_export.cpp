@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -111,16 +111,15 @@ std::string CsvText(const SetTable& table) {
   return out;
 }
 
-std::optional<QString> WriteXlsx(const SetTable& table, const QString& sheetName,
-                                 const QString& path) {
-  const QFileInfo target(path);
-  // libxlsxwriter writes to a path: a new name beside the target, renamed
-  // onto it once the workbook is closed.
-  QTemporaryFile partial(
-      target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
-  if (!partial.open()) return partial.errorString();
-  partial.close();
-  const QByteArray partialName = QFile::encodeName(partial.fileName());
+std::optional<QString> XlsxBytes(const SetTable& table, const QString& sheetName,
+                                 QByteArray& bytes) {
+  // libxlsxwriter writes to a path: a file in a private scratch folder,
+  // read back so that the workbook reaches its target through the one safe
+  // output write like every other output.
+  const QTemporaryDir scratch;
+  if (!scratch.isValid()) return scratch.errorString();
+  const QString partialPath = scratch.filePath(QStringLiteral("table.xlsx"));
+  const QByteArray partialName = QFile::encodeName(partialPath);
   lxw_workbook* workbook = workbook_new(partialName.constData());
   if (workbook == nullptr) return QStringLiteral("cannot create the workbook");
   // A sheet name holds at most 31 characters and none of []:*?/\ .
@@ -155,8 +154,8 @@ std::optional<QString> WriteXlsx(const SetTable& table, const QString& sheetName
   worksheet_freeze_panes(sheet, 1, 0);
   const lxw_error closed = workbook_close(workbook);
   if (closed != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(closed));
-  if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0)
-    return QString::fromLocal8Bit(std::strerror(errno));
-  partial.setAutoRemove(false);
+  QFile partial(partialPath);
+  if (!partial.open(QIODevice::ReadOnly)) return partial.errorString();
+  bytes = partial.readAll();
   return std::nullopt;
 }

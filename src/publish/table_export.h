@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -28,8 +29,8 @@ QString AnswerMarking(const CheckedProblem& checked);
 // every cell that holds a comma, quote or line break quoted.
 std::string CsvText(const SetTable& table);
 
-// Writes an .xlsx workbook of one sheet named after the set: the header
-// row bold and frozen, columns wide enough for their text. The file is
-// replaced only once the new one is whole; returns why it was not written.
-std::optional<QString> WriteXlsx(const SetTable& table, const QString& sheetName,
-                                 const QString& path);
+// An .xlsx workbook of one sheet named after the set: the header row bold
+// and frozen, columns wide enough for their text. Returns why it could not
+// be made.
+std::optional<QString> XlsxBytes(const SetTable& table, const QString& sheetName,
+                                 QByteArray& bytes);

@@ -16,7 +16,7 @@
 
 #include "publish/glyph_cache.h"
 #include "publish/shown_text.h"
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -297,28 +297,38 @@ QStringList KeyOrderLines(const AnswerSearch& answer) {
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     WorksheetParts parts) {
-  QPainter painter;
-  if (!painter.begin(&device)) return false;
-  Sheet sheet(device, painter);
-  QString title = Text(set.title);
-  if (title.isEmpty()) title = QStringLiteral("並べ替え問題");
-  if (parts != WorksheetParts::Key) {
-    sheet.Heading(title, QStringLiteral("名前 ____________________"));
-    for (const CheckedProblem& checked : check.problems)
-      if (checked.Publishable() && !sheet.Place(sheet.ProblemBlock(checked))) return false;
-  }
-  if (parts != WorksheetParts::Sheet) {
-    if (parts == WorksheetParts::SheetAndKey && !sheet.NewPage()) return false;
-    sheet.Heading(title + QStringLiteral("　解答"), QString());
-    for (const CheckedProblem& checked : check.problems)
-      if (checked.Publishable() && !sheet.Place(sheet.KeyBlock(checked))) return false;
-  }
-  sheet.Footer();
-  return painter.end();
+  return PaintWorksheet(device, set, PlanOutput(check, OutputKind::Worksheet), parts);
 }
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     bool withKey) {
   return PaintWorksheet(device, set, check,
                         withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet);
+}
+
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                    bool withKey) {
+  return PaintWorksheet(device, set, plan,
+                        withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet);
+}
+
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                    WorksheetParts parts) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  Sheet sheet(device, painter);
+  const QString title = Text(TitleOrFallback(set.title));
+  if (parts != WorksheetParts::Key) {
+    sheet.Heading(title, QStringLiteral("名前 ____________________"));
+    for (const CheckedProblem* checked : plan.problems)
+      if (!sheet.Place(sheet.ProblemBlock(*checked))) return false;
+  }
+  if (parts != WorksheetParts::Sheet) {
+    if (parts == WorksheetParts::SheetAndKey && !sheet.NewPage()) return false;
+    sheet.Heading(title + QStringLiteral("　解答"), QString());
+    for (const CheckedProblem* checked : plan.problems)
+      if (!sheet.Place(sheet.KeyBlock(*checked))) return false;
+  }
+  sheet.Footer();
+  return painter.end();
 }

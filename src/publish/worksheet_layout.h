@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "publish/answer_order.h"
+#include "publish/output_plan.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
 
@@ -27,7 +28,12 @@ void UseWorksheetPage(QPagedPaintDevice& device);
 // the sheet followed by the key on pages of its own.
 enum class WorksheetParts { Sheet, Key, SheetAndKey };
 
-// Paints every page; false when the device cannot be painted on.
+// Paints every page of the plan's problems; false when the device cannot
+// be painted on. The forms that take the check plan the worksheet of it.
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                    WorksheetParts parts);
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                    bool withKey);
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     WorksheetParts parts);
 // The same, with the key after the sheet or without it.

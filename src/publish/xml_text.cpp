@@ -83,11 +83,6 @@ bool StartsWithClosingPunctuation(std::string_view cp932Text) {
          closing.find(cp932::DecodeChar(cp932Text)) != std::u16string_view::npos;
 }
 
-bool IsBlankAt(std::string_view text, std::size_t at) {
-  return text[at] == ' ' || (at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x81 &&
-                             static_cast<unsigned char>(text[at + 1]) == 0x40);
-}
-
 }  // namespace
 
 void AppendText(std::string& out, std::string_view cp932Text) {
@@ -106,24 +101,6 @@ void AppendUtf8(std::string& out, std::string_view utf8Text) {
     else
       out += c;
   }
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  // A blank is one byte or the pair 0x81 0x40; walk by characters so that a
-  // trail byte 0x40 is never taken for half a blank.
-  std::size_t begin = 0;
-  std::size_t end = 0;  // end of the last non-blank character
-  bool seenText = false;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = static_cast<std::size_t>(cp932::CharLength(text.substr(at)));
-    if (!IsBlankAt(text, at)) {
-      if (!seenText) begin = at;
-      seenText = true;
-      end = at + length;
-    }
-    at += length;
-  }
-  return seenText ? text.substr(begin, end - begin) : std::string_view();
 }
 
 void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End) {

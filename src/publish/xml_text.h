@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "publish/text_escape.h"
+
 // Appending problem text to XML being written as UTF-8.
 namespace xml {
 
@@ -21,8 +23,8 @@ void AppendUtf8(std::string& out, std::string_view utf8Text);
 // With no ">" the text can never end the section early.
 void AppendHtml(std::string& out, std::string_view cp932Text);
 
-// The text with blanks (ASCII and the full-width blank) cut from both ends.
-std::string_view TrimBlanks(std::string_view cp932Text);
+// The one trim of every output.
+using ::TrimBlanks;
 
 // The sentence frame a learner fills in, "start ____ end", each part
 // trimmed and escaped as AppendHtml does (it is element text in QTI and

@@ -1,21 +1,14 @@
 #include "publish_app/check_command.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
 
-#include "platform/exceptions.h"
-#include "publish/read_failure.h"
-#include "publish/set_check.h"
+#include "publish/checked_file.h"
+#include "publish_app/exit_status.h"
+#include "publish_app/terminal_text.h"
 
-namespace {
-
-const char kCheckHelp[] =
-    "Usage: quorvel-publish check [--json] FILE...\n"
-    "\n"
+const char kCheckDetails[] =
     "Checks every problem of each problem file: that some order of its choices\n"
     "rebuilds the English sentence, and that exactly one does. Never writes the files.\n"
     "\n"
@@ -37,14 +30,9 @@ const char kCheckHelp[] =
     "  warning  duplicate   the same English sentence as an earlier problem\n"
     "  warning  blank       every box of the problem is empty\n"
     "  note     bytes       bytes that are no code page 932 character\n"
-    "\n"
-    "Options:\n"
-    "  --json     print the findings as one JSON document instead\n"
-    "  --help     show this help\n"
-    "  --version  show the version\n"
-    "\n"
-    "Exit status: 0 no errors, 1 errors found, 2 a file could not be read or\n"
-    "the command line is wrong.\n";
+    "\n";
+
+namespace {
 
 QString Latin1(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -59,14 +47,13 @@ struct FileResult {
 
 FileResult CheckFile(const QString& file) {
   FileResult result{file, {}, 0, {}};
-  try {
-    const ProblemSet set = LoadProblemSet(QFile::encodeName(file).toStdString());
-    SetCheck check = CheckSet(set);
-    result.problems = static_cast<std::int32_t>(set.problems.size());
-    result.findings = std::move(check.findings);
-  } catch (const Exception& error) {
-    result.failure = ReadFailureReason(file, error);
+  const std::unique_ptr<CheckedFile> checked = LoadCheckedFile(file);
+  if (!checked->Loaded()) {
+    result.failure = checked->failure;
+    return result;
   }
+  result.problems = static_cast<std::int32_t>(checked->set->problems.size());
+  result.findings = std::move(checked->check.findings);
   return result;
 }
 
@@ -83,7 +70,9 @@ struct Totals {
       if (finding.severity == Severity::Note) ++notes;
     }
   }
-  int ExitStatus() const { return unreadable > 0 ? 2 : errors > 0 ? 1 : 0; }
+  int ExitStatus() const {
+    return unreadable > 0 ? ExitNothingDone : errors > 0 ? ExitReported : ExitClean;
+  }
 };
 
 QString Plural(std::int32_t count, const char* word) {
@@ -129,36 +118,11 @@ QJsonObject SummaryJson(const Totals& totals) {
 
 }  // namespace
 
-int RunCheck(const QStringList& arguments) {
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  bool json = false;
-  bool optionsEnded = false;
-  QStringList files;
-  for (const QString& argument : arguments) {
-    if (optionsEnded || !argument.startsWith(QLatin1Char('-'))) {
-      files.append(argument);
-    } else if (argument == QLatin1String("--")) {
-      optionsEnded = true;
-    } else if (argument == QLatin1String("--json")) {
-      json = true;
-    } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-      out << kCheckHelp;
-      return 0;
-    } else if (argument == QLatin1String("--version")) {
-      out << "quorvel-publish " << QCoreApplication::applicationVersion() << '\n';
-      return 0;
-    } else {
-      err << "quorvel-publish check: unknown option " << argument
-          << "\nTry 'quorvel-publish check --help'.\n";
-      return 2;
-    }
-  }
-  if (files.isEmpty()) {
-    err << "quorvel-publish check: no file given\nUsage: quorvel-publish check [--json] FILE...\n";
-    return 2;
-  }
-
+int RunCheck(const Invocation& invocation) {
+  QTextStream& out = invocation.out;
+  QTextStream& err = invocation.err;
+  const bool json = invocation.parser.isSet(QStringLiteral("json"));
+  const QStringList files = invocation.parser.positionalArguments();
   Totals totals;
   QJsonArray fileObjects;
   for (const QString& file : files) {
@@ -166,16 +130,15 @@ int RunCheck(const QStringList& arguments) {
     totals.Add(result);
     if (!result.failure.isEmpty()) {
       out.flush();
-      err << "quorvel-publish check: " << file << ": cannot read: " << result.failure << '\n';
+      PrintLine(err, QStringLiteral("quorvel-publish check: ") + file +
+                         QStringLiteral(": cannot read: ") + result.failure);
       err.flush();
     }
     if (json) {
       fileObjects.append(FileJson(result));
       continue;
     }
-    for (const Finding& finding : result.findings)
-      out << file << ':' << finding.problem << ": " << Latin1(SeverityName(finding.severity))
-          << ": [" << Latin1(finding.rule) << "] " << finding.message << '\n';
+    for (const Finding& finding : result.findings) PrintLine(out, FindingLine(file, finding));
     out.flush();
   }
   if (json) {

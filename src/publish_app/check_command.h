@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QStringList>
+#include "publish_app/command_table.h"
 
-// quorvel-publish check [--json] FILE...
-int RunCheck(const QStringList& arguments);
+// quorvel-publish check [--json] FILE...: every finding of each set, then
+// a summary; exit status 1 when any is an error.
+int RunCheck(const Invocation& invocation);
+
+extern const char kCheckDetails[];

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "publish_app/command_table.h"
 
-// quorvel-publish import TABLE -o SET.qvl [options]
-int RunImportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
-// The same on the program's standard streams, for the subcommand table.
-int RunImport(const QStringList& arguments);
+// quorvel-publish import TABLE -o SET.qvl: a problem file made from a table
+// of sentences, written by the editor's own writer and then checked.
+int RunImport(const Invocation& invocation);
+
+extern const char kImportDetails[];

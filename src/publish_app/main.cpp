@@ -1,9 +1,13 @@
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <memory>
 
-#include "publish_app/subcommand.h"
+#include "publish_app/command_line.h"
+#include "publish_app/command_table.h"
+#include "publish_app/exit_status.h"
+#include "publish_app/terminal_text.h"
 #include "publish_app/window_start.h"
 
 namespace {
@@ -11,23 +15,25 @@ namespace {
 void PrintHelp(QTextStream& out) {
   out << "Usage: quorvel-publish [FILE]\n"
          "       quorvel-publish COMMAND [OPTIONS] ...\n\n"
-         "Checks and publishes Quorvel problem files; never writes them.\n"
+         "Checks and publishes Quorvel problem files; only import writes one, and only\n"
+         "the one named with -o.\n"
          "Without a command it opens the companion window (on FILE, if given), which\n"
          "checks the set again whenever the file changes on disk. A file named like a\n"
          "command is opened as ./NAME.\n\n"
          "Commands:\n";
-  for (const Subcommand& command : Subcommands())
-    out << "  " << command.synopsis << "\n      " << command.summary << '\n';
+  for (const Command& command : Commands())
+    out << "  " << CommandSynopsis(command) << "\n      " << command.summary << '\n';
   out << "\nOptions:\n  --help     show this help\n  --version  show the version\n"
-         "\n'quorvel-publish COMMAND --help' tells more about a command.\n";
+         "\n'quorvel-publish COMMAND --help' tells more about a command.\n\n"
+      << kExitStatusHelp;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-  if (const Subcommand* command = FindSubcommand(first)) {
-    // A subcommand runs without a display; one that lays out text gets the
+  if (const Command* command = FindCommand(first)) {
+    // A command runs without a display; one that lays out text gets the
     // offscreen platform unless the caller chose one.
     std::unique_ptr<QCoreApplication> application;
     if (command->needsGui) {
@@ -38,32 +44,41 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-publish"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
-    QStringList arguments = QCoreApplication::arguments().mid(2);
-    return command->run(arguments);
-  }
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  if (first == QLatin1String("--version")) {
-    out << "quorvel-publish " << QUORVEL_VERSION << '\n';
-    return 0;
-  }
-  if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-    PrintHelp(out);
-    return 0;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return RunCommand(*command, QCoreApplication::arguments().mid(2), out, err);
   }
   // The companion window, on at most one file ("--" lets a name start with "-").
-  int fileArgument = 1;
-  if (first == QLatin1String("--")) ++fileArgument;
-  const QString file = argc > fileArgument ? QString::fromLocal8Bit(argv[fileArgument]) : QString();
-  if (fileArgument == 1 && first.startsWith(QLatin1Char('-'))) {
-    err << "quorvel-publish: unknown option " << first << "\nTry 'quorvel-publish --help'.\n";
-    return 2;
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("show this help"));
+  const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
+  parser.addOption(help);
+  parser.addOption(version);
+  if (!parser.parse(arguments)) {
+    PrintLine(err, QStringLiteral("quorvel-publish: ") + parser.errorText());
+    err << "Try 'quorvel-publish --help'.\n";
+    return ExitNothingDone;
   }
-  if (argc > fileArgument + 1) {
+  if (parser.isSet(help)) {
+    PrintHelp(out);
+    return ExitClean;
+  }
+  if (parser.isSet(version)) {
+    out << "quorvel-publish " << QUORVEL_VERSION << '\n';
+    return ExitClean;
+  }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) {
     err << "quorvel-publish: the window opens one file; to check several, use: "
            "quorvel-publish check FILE...\n";
-    return 2;
+    return ExitNothingDone;
   }
+  const QString file = files.value(0);
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
   return RunPublishWindow(argc, argv, file);
 }

@@ -1,113 +1,75 @@
 #include "publish_app/table_command.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include "platform/exceptions.h"
-#include "publish/problem_set.h"
-#include "publish/read_failure.h"
-#include "publish/same_file.h"
-#include "publish/set_check.h"
+#include "publish/checked_file.h"
+#include "publish/output_file.h"
 #include "publish/table_export.h"
+#include "publish_app/exit_status.h"
+#include "publish_app/terminal_text.h"
 
-namespace {
-
-const char kUsage[] = "Usage: quorvel-publish table SET.qvl -o OUT.csv|OUT.xlsx";
-
-const char kDescription[] =
+const char kTableDetails[] =
     "Writes the set as a table, one row per problem: number, Japanese, English, the\n"
     "English marked with \" / \" in the answer order, sentence start and end, the\n"
     "choices in stored order, and the check's status and rules. OUT.csv is UTF-8\n"
-    "with a byte-order mark, as Excel opens it; OUT.xlsx is a workbook.\n"
-    "'quorvel-publish import --keep-order' reads the table back into the same set.\n"
-    "\n"
-    "Exit status: 0 written; 1 written, but the set is no whole set (see standard\n"
-    "error); 2 nothing written.";
+    "with a byte-order mark, as Excel opens it; OUT.xlsx is a workbook. Without -o\n"
+    "the table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads\n"
+    "the table back into the same set.\n";
 
-std::optional<QString> SaveCsv(const std::string& text, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-    return file.errorString();
-  if (!file.commit()) return file.errorString();
-  return std::nullopt;
-}
-
-}  // namespace
-
-int RunTableCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(QString::fromUtf8(kDescription));
-  const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                  QStringLiteral("the table to write (.csv or .xlsx)"),
-                                  QStringLiteral("OUT"));
-  parser.addOption(output);
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("SET"), QStringLiteral("the problem file"));
-  const auto usageError = [&](const QString& message) {
-    err << "quorvel-publish table: " << message << '\n' << kUsage << '\n';
-    return 2;
-  };
-  if (!parser.parse(QStringList{QStringLiteral("quorvel-publish table")} + arguments))
-    return usageError(parser.errorText());
-  if (parser.isSet(help)) {
-    // Qt's usage line names the program by its path; ours names the command.
-    const QString text = parser.helpText();
-    out << kUsage << text.mid(text.indexOf(QLatin1Char('\n')));
-    return 0;
+int RunTable(const Invocation& invocation) {
+  QTextStream& out = invocation.out;
+  QTextStream& err = invocation.err;
+  const QString setPath = invocation.parser.positionalArguments().constFirst();
+  QString tablePath = invocation.parser.value(QStringLiteral("output"));
+  if (tablePath.isEmpty()) {
+    const QFileInfo set(setPath);
+    tablePath = QDir(set.path()).filePath(set.completeBaseName() + QStringLiteral(".csv"));
   }
-  if (parser.isSet(version)) {
-    out << "quorvel-publish " << QCoreApplication::applicationVersion() << '\n';
-    return 0;
-  }
-  const QStringList sets = parser.positionalArguments();
-  if (sets.size() != 1) return usageError(QStringLiteral("give exactly one problem file"));
-  if (!parser.isSet(output)) return usageError(QStringLiteral("no table given (-o OUT.csv)"));
-  const QString setPath = sets.front();
-  const QString tablePath = parser.value(output);
   const QString suffix = QFileInfo(tablePath).suffix().toLower();
-  if (suffix != QLatin1String("csv") && suffix != QLatin1String("xlsx"))
-    return usageError(QStringLiteral("the table must end in .csv or .xlsx"));
-  if (SameFile(setPath, tablePath))
-    return usageError(QStringLiteral("the table would be the problem file itself"));
-
-  ProblemSet set;
-  try {
-    set = LoadProblemSet(QFile::encodeName(setPath).toStdString());
-  } catch (const Exception& error) {
-    err << "quorvel-publish table: " << setPath
-        << ": cannot read: " << ReadFailureReason(setPath, error) << '\n';
-    return 2;
+  if (suffix != QLatin1String("csv") && suffix != QLatin1String("xlsx")) {
+    PrintLine(err, QStringLiteral("quorvel-publish table: the table must end in .csv or .xlsx"));
+    PrintLine(err, QStringLiteral("Try 'quorvel-publish table --help'."));
+    return ExitNothingDone;
   }
-  const SetCheck check = CheckSet(set);
-  const SetTable table = TableOfSet(set, check);
+  if (const std::optional<QString> refusal = OutputRefusal(setPath, tablePath)) {
+    PrintLine(err, QStringLiteral("quorvel-publish table: ") + *refusal);
+    return ExitNothingDone;
+  }
+  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath);
+  if (!file->Loaded()) {
+    PrintLine(err, QStringLiteral("quorvel-publish table: %1: cannot read: %2")
+                       .arg(setPath, file->failure));
+    return ExitNothingDone;
+  }
+  const SetTable table = TableOfSet(*file->set, file->check);
   const std::optional<QString> failure =
-      suffix == QLatin1String("csv")
-          ? SaveCsv(CsvText(table), tablePath)
-          : WriteXlsx(table, QFileInfo(setPath).completeBaseName(), tablePath);
+      WriteOutputFile(setPath, tablePath, [&](QIODevice& device, QString& error) {
+        QByteArray bytes;
+        if (suffix == QLatin1String("csv")) {
+          const std::string text = CsvText(table);
+          bytes = QByteArray::fromStdString(text);
+        } else if (const std::optional<QString> made =
+                       XlsxBytes(table, QFileInfo(setPath).completeBaseName(), bytes)) {
+          error = *made;
+          return false;
+        }
+        return device.write(bytes) == bytes.size();
+      });
   if (failure) {
-    err << "quorvel-publish table: " << tablePath << ": cannot write: " << *failure << '\n';
-    return 2;
+    PrintLine(err, QStringLiteral("quorvel-publish table: ") + *failure);
+    return ExitNothingDone;
   }
+  // A set with stray or missing lines is written as far as it is whole.
   bool whole = true;
-  for (const Finding& finding : check.findings) {
+  for (const Finding& finding : file->check.findings) {
     if (finding.problem != 0 || finding.severity != Severity::Error) continue;
-    err << setPath << ":0: error: ["
-        << QLatin1String(finding.rule.data(), static_cast<qsizetype>(finding.rule.size())) << "] "
-        << finding.message << '\n';
+    PrintLine(err, FindingLine(setPath, finding));
     whole = false;
   }
-  out << tablePath << ": " << table.rows.size() << (table.rows.size() == 1 ? " row" : " rows")
-      << '\n';
-  return whole ? 0 : 1;
-}
-
-int RunTable(const QStringList& arguments) {
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  return RunTableCommand(arguments, out, err);
+  PrintLine(out, QStringLiteral("%1: %2 %3")
+                     .arg(tablePath)
+                     .arg(table.rows.size())
+                     .arg(table.rows.size() == 1 ? "row" : "rows"));
+  return whole ? ExitClean : ExitReported;
 }

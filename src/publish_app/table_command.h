@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
+#include "publish_app/command_table.h"
 
-// quorvel-publish table SET.qvl -o OUT.csv|OUT.xlsx
-int RunTableCommand(const QStringList& arguments, QTextStream& out, QTextStream& err);
-// The same on the program's standard streams, for the subcommand table.
-int RunTable(const QStringList& arguments);
+// quorvel-publish table FILE [-o OUT.csv|OUT.xlsx]: the set as a table for a
+// spreadsheet, one row per problem.
+int RunTable(const Invocation& invocation);
+
+extern const char kTableDetails[];

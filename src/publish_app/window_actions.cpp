@@ -1,15 +1,25 @@
 #include "publish_app/window_actions.h"
 
-#include "publish_app/export_actions.h"
+#include "publish/output_table.h"
 #include "publish_app/learner_actions.h"
+#include "publish_app/output_actions.h"
 
 const std::vector<WindowAction>& WindowActions() {
-  // One line per button; the publishing commands add theirs here.
-  static const std::vector<WindowAction> table{
-      {u"練習ページ (&P)", u"練習ページを書き出す", WritePracticePageFor},
-      {u"ワークシート (&W)", u"ワークシートの印刷プレビュー", PreviewWorksheetFor},
-      {u"QTI (&Q)", u"QTI 3.0 パッケージに書き出す", ExportQtiFromWindow},
-      {u"Moodle (&M)", u"Moodle XML に書き出す", ExportMoodleFromWindow},
-  };
+  // One button per output of the table; the worksheet's goes to its print
+  // preview, where the teacher prints or saves it.
+  static const std::vector<WindowAction> table = [] {
+    std::vector<WindowAction> actions;
+    for (const OutputType& type : OutputTypes()) {
+      if (type.kind == OutputKind::Worksheet) {
+        actions.push_back({type.button, u"ワークシートの印刷プレビュー", PreviewWorksheetFor});
+        continue;
+      }
+      actions.push_back(
+          {type.button, type.caption, [&type](QWidget* window, const QString& setPath) {
+             RunOutputAction(window, setPath, type);
+           }});
+    }
+    return actions;
+  }();
   return table;
 }

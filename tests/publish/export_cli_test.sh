@@ -31,8 +31,8 @@ status_is qti 1
 # The check's own message for the problem, and that it is left out.
 left_out() { grep -q -- "$2.*（書き出しません）\$" "$work/$1.err" || fail "$1: no left-out line like: $2"; }
 left_out qti "export_set.qvl:3: error: \[rebuild\] 選択枝を"
-says qti "export_set.qvl:4: note: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
-says qti "export_set.qvl:5: note: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
+says qti "export_set.qvl:4: warning: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
+says qti "export_set.qvl:5: warning: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
 silent_about qti 1
 grep -qF "5 problems written, 1 left out" "$work/qti.out" || fail "qti summary: $(cat "$work/qti.out")"
 
@@ -106,14 +106,14 @@ cmp -s "$set_file" "$work/keep.qvl" || fail "the problem file was changed"
 awk 'NR == 1 || (NR >= 24 && NR <= 34)' "$set_file" >"$work/broken.qvl"
 run nothing moodle "$work/broken.qvl" -o "$work/nothing.xml"
 status_is nothing 2
-says nothing "書き出せる問題がありません"
+says nothing "no problem to publish"
 [[ ! -e "$work/nothing.xml" ]] || fail "a file was written with no problem in it"
 
 run no_file qti
 status_is no_file 2
 run bad_option qti "$set_file" --zip
 status_is bad_option 2
-says bad_option "unknown option --zip"
+says bad_option "Unknown option 'zip'."
 run missing qti "$work/missing.qvl" -o "$work/missing.zip"
 status_is missing 2
 run no_folder moodle "$set_file" -o "$work/no/such/folder/set.xml"

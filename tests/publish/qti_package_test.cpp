@@ -118,7 +118,7 @@ class QtiPackageTest : public QObject {
   void packageNamesEveryFileInTheManifest() {
     const ProblemSet set = SmallSet();
     const SetCheck check = CheckSet(set);
-    const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
+    const OutputPlan plan = PlanOutput(check, OutputKind::Qti);
     const std::vector<ZipEntry> files = QtiPackageFiles(plan, "Unit \"1\" & <2>");
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

@@ -66,8 +66,9 @@ def main():
         if not condition:
             failures.append(message)
 
-    expect(run.returncode == 0, f"exit status {run.returncode}: {run.stderr}")
-    named = [int(n) for n in re.findall(r"^.*:(\d+): left out: ", run.stderr, re.M)]
+    # Exit 1: problems are left out, each named with the reason.
+    expect(run.returncode == 1, f"exit status {run.returncode}: {run.stderr}")
+    named = [int(n) for n in re.findall(r"^.*:(\d+): error: .*（書き出しません）$", run.stderr, re.M)]
     expect(named == expected["leftOut"], f"left out {named}, expected {expected['leftOut']}")
 
     pages = pages_of(pdf)
@@ -101,7 +102,9 @@ def main():
 
     # Without --key there is no key.
     plain = os.path.join(work, "plain.pdf")
-    subprocess.run([publish, "worksheet", qvl, "-o", plain], check=True, capture_output=True)
+    # Exit 1: the set's problems with an error are left out.
+    result = subprocess.run([publish, "worksheet", qvl, "-o", plain], capture_output=True)
+    expect(result.returncode in (0, 1), f"worksheet without --key: exit {result.returncode}")
     plain_pages = pages_of(plain)
     expect(len(plain_pages) == len(sheet), f"{len(plain_pages)} pages without the key, {len(sheet)} with")
     expect(not any("解答" in p for p in plain_pages), "a key without --key")

@@ -134,7 +134,7 @@ class XmlTextTest : public QObject {
     const std::string utf8 = title.toStdString();
     QCOMPARE(QString::fromStdString(MoodleCategoryPath(utf8)), path);
     QStringList rules;
-    for (const ExportNotice& notice : MoodleCategoryNotices(utf8))
+    for (const Finding& notice : MoodleCategoryNotices(utf8))
       rules << QString::fromLatin1(notice.rule.data(), static_cast<qsizetype>(notice.rule.size()));
     QCOMPARE(rules, notices);
   }

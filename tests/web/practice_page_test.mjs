@@ -22,8 +22,9 @@ const expected = JSON.parse(readFileSync(answersPath, "utf8"));
 
 // The command leaves the error problems out and names each of them.
 const run = spawnSync(publish, ["page", setPath, "-o", pagePath], { encoding: "utf8" });
-same(run.status, 0, "exit status of page");
-const named = [...run.stderr.matchAll(/^(.*):(\d+): left out: /gm)].map((m) => [m[1], Number(m[2])]);
+// Exit status 1: done, with problems left out (each named with the reason).
+same(run.status, expected.leftOut.length > 0 ? 1 : 0, "exit status of page");
+const named = [...run.stderr.matchAll(/^(.*):(\d+): error: .*（書き出しません）$/gm)].map((m) => [m[1], Number(m[2])]);
 same(named, expected.leftOut.map((n) => [setPath, n]), "problems named as left out");
 
 const byNumber = new Map(expected.problems.map((p) => [p.number, p]));

@@ -1,15 +1,16 @@
-#include "publish/export_plan.h"
+#include "publish/output_plan.h"
 
 #include <QTest>
 
+#include "publish/output_writers.h"
 #include "publish/set_builder.h"
 
-Q_DECLARE_METATYPE(ExportTarget)
+Q_DECLARE_METATYPE(OutputKind)
 
 namespace {
 
 // 1 unique, 2 no order rebuilds it, 3 equal choices, 4 two orders without
-// equal choices, 5 a single choice.
+// equal choices.
 ProblemSet MixedSet() {
   return BuildSet(
       u"Mixed", {
@@ -21,11 +22,10 @@ ProblemSet MixedSet() {
                     {u"壊れた", u"This is broken.", {u"is", u"brokn"}, u".", u"This"},
                     {u"赤と赤", u"I like red and red.", {u"red", u"and", u"red"}, u".", u"I like"},
                     {u"だめ", u"She said no no no.", {u"no no", u"no"}, u".", u"She said"},
-                    {u"やあ", u"Hello world.", {u"world"}, u".", u"Hello"},
                 });
 }
 
-std::vector<std::int32_t> Numbers(const ExportPlan& plan) {
+std::vector<std::int32_t> Numbers(const OutputPlan& plan) {
   std::vector<std::int32_t> numbers;
   for (const CheckedProblem* p : plan.problems) numbers.push_back(p->problem->number);
   return numbers;
@@ -33,51 +33,54 @@ std::vector<std::int32_t> Numbers(const ExportPlan& plan) {
 
 }  // namespace
 
-class ExportPlanTest : public QObject {
+class OutputPlanTest : public QObject {
   Q_OBJECT
  private slots:
   void leavesOut_data() {
-    QTest::addColumn<ExportTarget>("target");
+    QTest::addColumn<OutputKind>("target");
     QTest::addColumn<std::vector<std::int32_t>>("exported");
     QTest::addColumn<QStringList>("notices");  // "problem severity rule"
-    QTest::newRow("QTI") << ExportTarget::Qti << std::vector<std::int32_t>{1, 3, 4, 5}
-                         << QStringList{"2 error rebuild", "3 note ambiguous", "4 note ambiguous"};
-    QTest::newRow("Moodle") << ExportTarget::Moodle << std::vector<std::int32_t>{1}
+    for (OutputKind kind : {OutputKind::Page, OutputKind::Worksheet})
+      QTest::addRow(kind == OutputKind::Page ? "page" : "worksheet")
+          << kind << std::vector<std::int32_t>{1, 3, 4}
+          << QStringList{"2 error rebuild", "3 warning ambiguous", "3 warning unshuffled",
+                         "4 warning ambiguous", "4 warning unshuffled"};
+    QTest::newRow("QTI") << OutputKind::Qti << std::vector<std::int32_t>{1, 3, 4}
+                         << QStringList{"2 error rebuild", "3 warning ambiguous",
+                                        "3 warning unshuffled", "4 warning ambiguous",
+                                        "4 warning unshuffled"};
+    QTest::newRow("Moodle") << OutputKind::Moodle << std::vector<std::int32_t>{1}
                             << QStringList{"2 error rebuild", "3 warning duplicate",
-                                           "4 warning ambiguous", "5 warning few"};
+                                           "4 warning ambiguous"};
   }
   void leavesOut() {
-    QFETCH(ExportTarget, target);
+    QFETCH(OutputKind, target);
     QFETCH(std::vector<std::int32_t>, exported);
     QFETCH(QStringList, notices);
     const ProblemSet set = MixedSet();
     const SetCheck check = CheckSet(set);
-    const ExportPlan plan = PlanExport(check, target);
+    const OutputPlan plan = PlanOutput(check, target);
     QCOMPARE(Numbers(plan), exported);
     QStringList got;
-    for (const ExportNotice& n : plan.notices)
+    for (const Finding& n : plan.notices)
       got << QStringLiteral("%1 %2 %3")
                  .arg(n.problem)
                  .arg(QLatin1String(SeverityName(n.severity).data()), QLatin1String(n.rule.data()));
-    QCOMPARE(got, notices);
-    QCOMPARE(plan.leftOut, 5 - static_cast<std::int32_t>(exported.size()));
+    QVERIFY2(got == notices, qPrintable(got.join(", ")));
+    QCOMPARE(plan.leftOut, 4 - static_cast<std::int32_t>(exported.size()));
   }
 
   void messagesSayWhatAndThatItIsLeftOut() {
     const ProblemSet set = MixedSet();
     const SetCheck check = CheckSet(set);
-    const ExportPlan moodle = PlanExport(check, ExportTarget::Moodle);
+    const OutputPlan moodle = PlanOutput(check, OutputKind::Moodle);
     QCOMPARE(moodle.notices[1].message,
              QStringLiteral("同じ選択枝「red」が2つあります。Moodle は同じ項目を受け付けません"
                             "（書き出しません）"));
     QCOMPARE(moodle.notices[2].message,
              QStringLiteral("正解の順が 2 通りあります。Moodle の並べ替え問題は正解の順を1つしか"
                             "持てません（書き出しません）"));
-    QCOMPARE(
-        moodle.notices[3].message,
-        QStringLiteral("選択枝が 1 個しかありません。Moodle の並べ替え問題には 2 個以上要ります"
-                       "（書き出しません）"));
-    const ExportPlan qti = PlanExport(check, ExportTarget::Qti);
+    const OutputPlan qti = PlanOutput(check, OutputKind::Qti);
     QCOMPARE(qti.notices[1].message,
              QStringLiteral("正解の順が 2 通りあります。どの順も正解として書き出します"));
   }
@@ -88,7 +91,7 @@ class ExportPlanTest : public QObject {
         u"Equal", {{u"四つ", u"go go go go.", {u"go", u"go", u"go", u"go"}, u".", u""},
                    {u"五つ", u"go go go go go.", {u"go", u"go", u"go", u"go", u"go"}, u".", u""}});
     const SetCheck check = CheckSet(set);
-    const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
+    const OutputPlan plan = PlanOutput(check, OutputKind::Qti);
     QCOMPARE(Numbers(plan), std::vector<std::int32_t>{1});
     QCOMPARE(plan.leftOut, 1);
     QCOMPARE(plan.notices.size(), std::size_t{2});
@@ -106,11 +109,13 @@ class ExportPlanTest : public QObject {
     lines.Add("stray");
     const ProblemSet set = ProblemSetFromLines(std::move(lines));
     const SetCheck check = CheckSet(set);
-    const ExportPlan plan = PlanExport(check, ExportTarget::Qti);
+    const OutputPlan plan = PlanOutput(check, OutputKind::Qti);
     QCOMPARE(plan.notices.front().problem, 0);
     QCOMPARE(plan.notices.front().severity, Severity::Error);
     QVERIFY(plan.notices.front().message.endsWith(QStringLiteral("（書き出しません）")));
-    QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 3, 4, 5}));
+    QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 3, 4}));
+    // The lines of a cut last problem count as a problem left out.
+    QCOMPARE(plan.leftOut, 2);
   }
 
   void blankProblemIsLeftOutOfBoth() {
@@ -123,8 +128,9 @@ class ExportPlanTest : public QObject {
                                                  u"My brother"},
                                                 {u"", u"", {}, u"", u""}});
     const SetCheck check = CheckSet(set);
-    for (ExportTarget target : {ExportTarget::Qti, ExportTarget::Moodle}) {
-      const ExportPlan plan = PlanExport(check, target);
+    for (OutputKind target :
+         {OutputKind::Page, OutputKind::Worksheet, OutputKind::Qti, OutputKind::Moodle}) {
+      const OutputPlan plan = PlanOutput(check, target);
       QCOMPARE(Numbers(plan), std::vector<std::int32_t>{1});
       QCOMPARE(plan.leftOut, 1);
       QCOMPARE(plan.notices.size(), std::size_t{1});
@@ -139,17 +145,43 @@ class ExportPlanTest : public QObject {
     QCOMPARE(ProblemName(42, 6), std::string("Q000042"));
     const ProblemSet set = MixedSet();
     const SetCheck check = CheckSet(set);
-    QCOMPARE(PlanExport(check, ExportTarget::Qti).nameWidth, 3);
+    QCOMPARE(PlanOutput(check, OutputKind::Qti).nameWidth, 3);
+  }
+
+  // Written as they are, but named: a learner would see the answer.
+  void giveawaysAreWarnedOfAndMoodleWantsTwoChoices() {
+    const ProblemSet set =
+        BuildSet(u"Giveaway",
+                 {{u"これはペンです。", u"This is a pen.", {u"This", u"is", u"a pen"}, u".", u""},
+                  {u"こんにちは。", u"Hello.", {u"Hello"}, u".", u""}});
+    const SetCheck check = CheckSet(set);
+    for (OutputKind kind : {OutputKind::Page, OutputKind::Worksheet, OutputKind::Qti}) {
+      const OutputPlan plan = PlanOutput(check, kind);
+      QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 2}));
+      QStringList rules;
+      for (const Finding& n : plan.notices)
+        rules << QStringLiteral("%1 %2 %3")
+                     .arg(n.problem)
+                     .arg(QLatin1String(SeverityName(n.severity).data()),
+                          QLatin1String(n.rule.data()));
+      QVERIFY2(rules.contains("1 warning unshuffled") && rules.contains("2 warning few"),
+               qPrintable(rules.join(',')));
+    }
+    const OutputPlan moodle = PlanOutput(check, OutputKind::Moodle);
+    QCOMPARE(Numbers(moodle), std::vector<std::int32_t>{1});
+    QCOMPARE(moodle.leftOut, 1);
+    QCOMPARE(moodle.notices.back().problem, 2);
+    QCOMPARE(moodle.notices.back().rule, rule::Few);
+    QVERIFY(moodle.notices.back().message.endsWith(QStringLiteral("（書き出しません）")));
   }
 
   void titleFallsBackWhenBlank() {
     const ProblemSet set = BuildSet(u"\u3000 ", {});
-    QCOMPARE(SetTitle(set, QStringLiteral("unit1")), std::string("unit1"));
+    QCOMPARE(OutputTitle(set), std::string("並べ替え問題"));
     const ProblemSet named = BuildSet(u" 第1回 ", {});
-    QCOMPARE(QString::fromStdString(SetTitle(named, QStringLiteral("unit1"))),
-             QStringLiteral("第1回"));
+    QCOMPARE(QString::fromStdString(OutputTitle(named)), QStringLiteral("第1回"));
   }
 };
 
-QTEST_APPLESS_MAIN(ExportPlanTest)
-#include "export_plan_test.moc"
+QTEST_APPLESS_MAIN(OutputPlanTest)
+#include "output_plan_test.moc"

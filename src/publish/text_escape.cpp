@@ -1,4 +1,4 @@
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 #include <array>
 #include <cstring>
@@ -148,6 +148,14 @@ void AppendWebText(std::string& out, std::string_view cp932Text, WebEscape escap
 }
 
 std::string_view TrimBlanks(std::string_view cp932Text) {
+  // Most texts start and end with no blank: a text whose first byte is no
+  // blank's and whose last byte is neither ' ' nor the 0x40 that ends the
+  // full-width blank needs no walk by characters.
+  if (!cp932Text.empty()) {
+    const auto first = static_cast<unsigned char>(cp932Text.front());
+    const char last = cp932Text.back();
+    if (first != ' ' && first != 0x81 && last != ' ' && last != '\x40') return cp932Text;
+  }
   std::size_t begin = 0;
   std::size_t end = 0;  // just past the last character that is no blank
   bool seen = false;
@@ -162,4 +170,10 @@ std::string_view TrimBlanks(std::string_view cp932Text) {
     at += static_cast<std::size_t>(length);
   }
   return seen ? cp932Text.substr(begin, end - begin) : std::string_view();
+}
+
+std::string_view TitleOrFallback(std::string_view cp932Title) {
+  const std::string_view title = TrimBlanks(cp932Title);
+  return title.empty() ? std::string_view("\x95\xc0\x82\xd7\x91\xd6\x82\xa6\x96\xe2\x91\xe8")
+                       : title;
 }

@@ -1,4 +1,4 @@
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 #include <QTest>
 
@@ -56,4 +56,4 @@ class WebTextTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(WebTextTest)
-#include "web_text_test.moc"
+#include "text_escape_test.moc"

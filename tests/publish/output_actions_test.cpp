@@ -1,10 +1,13 @@
-// The companion window's practice page and worksheet buttons, and the write
-// behind the page button.
+// The companion window's output buttons: one shape for every output, the
+// same plan and safe write as the command line, and a message box that
+// says what was left out and why.
 
-#include "publish_app/learner_actions.h"
+#include "publish_app/output_actions.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -35,17 +38,19 @@ QPushButton* ButtonNamed(const QWidget& window, const QString& name) {
 
 }  // namespace
 
-class LearnerActionsTest : public QObject {
+class OutputActionsTest : public QObject {
   Q_OBJECT
  private slots:
   void init() { path_ = dir_.filePath(QStringLiteral("set.qvl")); }
+  void cleanup() { SetSaveDialogRunner({}); }
 
   void pageHoldsThePublishableProblemsOnly() {
     Write({Good(), CutLetters(), Good()});
     const QString out = dir_.filePath(QStringLiteral("set.html"));
-    int published = 0;
-    QCOMPARE(ExportPracticePage(path_, out, &published), std::nullopt);
-    QCOMPARE(published, 2);
+    const OutputResult result = WriteOutputFor(path_, out, OutputTypeOf(OutputKind::Page));
+    QVERIFY2(result.Written(), qPrintable(result.failure));
+    QCOMPARE(result.written, 2);
+    QCOMPARE(result.leftOut, 1);
     const QByteArray page = Read(out);
     QVERIFY(page.contains("id=\"p1\""));
     QVERIFY(!page.contains("id=\"p2\""));
@@ -57,40 +62,82 @@ class LearnerActionsTest : public QObject {
     const QByteArray before = Read(path_);
     const QString link = dir_.filePath(QStringLiteral("link.qvl"));
     QVERIFY(QFile::link(path_, link));
-    for (const QString& out : {path_, link}) {
-      const std::optional<QString> failure = ExportPracticePage(path_, out);
-      QVERIFY(failure.has_value());
-      QCOMPARE(Read(path_), before);
-    }
+    for (const OutputType& type : OutputTypes())
+      for (const QString& out : {path_, link}) {
+        QVERIFY(!WriteOutputFor(path_, out, type).Written());
+        QCOMPARE(Read(path_), before);
+      }
   }
 
   void writesNothingWithoutAProblemToShow_data() {
     QTest::addColumn<bool>("readable");
-    QTest::newRow("unreadable set") << false;
-    QTest::newRow("every problem has an error") << true;
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("unreadable set") << false << "No such file or directory";
+    QTest::newRow("every problem has an error") << true << "書き出せる問題がありません";
   }
   void writesNothingWithoutAProblemToShow() {
     QFETCH(bool, readable);
+    QFETCH(QString, failure);
     if (readable)
       Write({CutLetters()});
     else
       path_ = dir_.filePath(QStringLiteral("missing.qvl"));
-    const QString out = dir_.filePath(QStringLiteral("none.html"));
-    QVERIFY(ExportPracticePage(path_, out).has_value());
+    const QString out = dir_.filePath(QStringLiteral("none.xml"));
+    const OutputResult result = WriteOutputFor(path_, out, OutputTypeOf(OutputKind::Moodle));
+    QCOMPARE(result.failure, failure);
     QVERIFY(!QFile::exists(out));
+    QCOMPARE(OutputSummary(result, out), failure + QStringLiteral("。書き出していません。"));
   }
 
-  void windowOffersBothButtonsOnceASetIsOpen() {
+  // The button itself: the dialog proposes the set's name with the
+  // output's extension, and the box warns of what was left out.
+  void buttonSaysWhatWasLeftOut() {
+    Write({Good(), CutLetters()});
+    QString proposed;
+    SetSaveDialogRunner([&proposed](QFileDialog& dialog) {
+      proposed = dialog.selectedFiles().value(0);
+      return int(QDialog::Accepted);
+    });
+    QWidget window;
+    RunOutputAction(&window, path_, OutputTypeOf(OutputKind::Qti));
+    QCOMPARE(proposed, dir_.filePath(QStringLiteral("set.zip")));
+    QVERIFY(QFile::exists(proposed));
+    auto* box = window.findChild<QMessageBox*>(QStringLiteral("outputResult"));
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->icon(), QMessageBox::Warning);
+    QCOMPARE(
+        box->text(),
+        QStringLiteral("1 問を %1 に書き出しました。\n1 問は書き出していません（詳細を参照）。")
+            .arg(proposed));
+    QVERIFY2(box->detailedText().startsWith(QStringLiteral("問題 2: エラー［答えの順 rebuild］")),
+             qPrintable(box->detailedText()));
+    QVERIFY(box->detailedText().endsWith(QStringLiteral("（書き出しません）")));
+    box->close();
+  }
+
+  void cancelledDialogWritesNothing() {
+    Write({Good()});
+    SetSaveDialogRunner([](QFileDialog&) { return int(QDialog::Rejected); });
+    QWidget window;
+    RunOutputAction(&window, path_, OutputTypeOf(OutputKind::Moodle));
+    QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("set.xml"))));
+    QVERIFY(window.findChild<QMessageBox*>() == nullptr);
+  }
+
+  void windowOffersOneButtonPerOutput() {
     Write({Good()});
     PublishWindow window;
     window.show();
-    QPushButton* page = ButtonNamed(window, QStringLiteral("練習ページを書き出す"));
-    QPushButton* sheet = ButtonNamed(window, QStringLiteral("ワークシートの印刷プレビュー"));
-    QVERIFY(page != nullptr && sheet != nullptr);
-    QCOMPARE(page->text(), QStringLiteral("練習ページ (&P)"));
-    QVERIFY(!page->isEnabled() && !sheet->isEnabled());
+    const QStringList names{"練習ページを書き出す", "ワークシートの印刷プレビュー",
+                            "QTI 3.0 パッケージに書き出す", "Moodle XML に書き出す"};
+    for (const QString& name : names) {
+      QPushButton* button = ButtonNamed(window, name);
+      QVERIFY2(button != nullptr, qPrintable(name));
+      QVERIFY(!button->isEnabled());
+    }
+    QCOMPARE(ButtonNamed(window, names[0])->text(), QStringLiteral("練習ページ (&P)"));
     window.OpenSet(path_);
-    QVERIFY(page->isEnabled() && sheet->isEnabled());
+    for (const QString& name : names) QVERIFY(ButtonNamed(window, name)->isEnabled());
   }
 
   // The worksheet button asks first, with the sheet alone chosen, so that
@@ -169,9 +216,9 @@ class LearnerActionsTest : public QObject {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   InstallWindowFaceSubstitutes();
-  LearnerActionsTest test;
+  OutputActionsTest test;
   QTEST_SET_MAIN_SOURCE_PATH
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "learner_actions_test.moc"
+#include "output_actions_test.moc"

@@ -1,0 +1,141 @@
+#include "publish/output_plan.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/cp932.h"
+#include "publish/answer_order.h"
+#include "publish/moodle_category.h"
+#include "publish/output_writers.h"
+#include "publish/xml_text.h"
+
+namespace {
+
+const QString kLeftOut = QStringLiteral("（書き出しません）");
+
+// The first choice whose compare form another choice repeats, if any.
+std::optional<std::string_view> RepeatedChoice(const CheckedProblem& checked) {
+  const ChoiceOrder& filled = checked.answer.filled;
+  std::vector<std::string> forms;
+  for (std::int32_t slot : filled)
+    forms.push_back(CompareForm(checked.problem->choices[static_cast<std::size_t>(slot)]));
+  for (std::size_t i = 0; i < forms.size(); ++i)
+    for (std::size_t j = i + 1; j < forms.size(); ++j)
+      if (forms[i] == forms[j])
+        return xml::TrimBlanks(checked.problem->choices[static_cast<std::size_t>(filled[i])]);
+  return std::nullopt;
+}
+
+int Digits(std::int32_t n) {
+  int digits = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+// Why a problem the output could take is still left out of it, if it is.
+std::optional<Finding> LeftOutOf(OutputKind kind, const CheckedProblem& checked) {
+  const std::int32_t number = checked.problem->number;
+  const std::size_t items = checked.answer.filled.size();
+  if (kind == OutputKind::Qti && checked.answer.orderCount > QtiOrderLimit)
+    return Finding{
+        Severity::Warning, rule::Ambiguous, number,
+        QStringLiteral("正解の順が %1 通りあります。QTI には %2 通りまでしか書き出しません")
+            .arg(checked.answer.orderCount)
+            .arg(QtiOrderLimit)};
+  if (kind != OutputKind::Moodle) return std::nullopt;
+  // Moodle keeps an ordering question of fewer than two items broken in
+  // the bank and silently drops every question after it.
+  if (items < 2)
+    return Finding{Severity::Warning, rule::Few, number,
+                   (items == 0 ? QStringLiteral("選択枝がありません")
+                               : QStringLiteral("選択枝が %1 個しかありません").arg(items)) +
+                       QStringLiteral("。Moodle の並べ替え問題には 2 個以上要ります")};
+  if (const std::optional<std::string_view> repeated = RepeatedChoice(checked))
+    return Finding{
+        Severity::Warning, rule::Duplicate, number,
+        QStringLiteral("同じ選択枝「%1」が2つあります。Moodle は同じ項目を受け付けません")
+            .arg(cp932::Decode(*repeated))};
+  if (checked.answer.orderCount > 1)
+    return Finding{
+        Severity::Warning, rule::Ambiguous, number,
+        QStringLiteral(
+            "正解の順が %1 通りあります。Moodle の並べ替え問題は正解の順を1つしか持てません")
+            .arg(checked.answer.orderCount)};
+  return std::nullopt;
+}
+
+// The check's findings that say a problem written would give its answer
+// away: choices in the answer order, or a single choice.
+void WarnGiveaways(const SetCheck& check, std::size_t index, std::vector<Finding>& notices) {
+  for (const Finding& finding : check.FindingsOf(index))
+    if (finding.rule == rule::Unshuffled ||
+        (finding.rule == rule::Few && check.problems[index].answer.filled.size() == 1))
+      notices.push_back({Severity::Warning, finding.rule, finding.problem,
+                         finding.message + QStringLiteral("（答えがわかる形で書き出します）")});
+}
+
+}  // namespace
+
+OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set) {
+  OutputPlan plan;
+  plan.kind = kind;
+  // Moodle files the questions under a category made from the title.
+  if (kind == OutputKind::Moodle && set != nullptr)
+    for (Finding& notice : MoodleCategoryNotices(OutputTitle(*set)))
+      plan.notices.push_back(std::move(notice));
+  if (!check.problems.empty())
+    plan.nameWidth = std::max(3, Digits(check.problems.back().problem->number));
+  // The set's own errors (lines past the last whole problem) leave those
+  // lines out, and they are as good as a problem left out.
+  for (const Finding& finding : check.findings)
+    if (finding.problem == 0 && finding.severity == Severity::Error) {
+      plan.notices.push_back({Severity::Error, finding.rule, 0, finding.message + kLeftOut});
+      if (!check.problems.empty()) ++plan.leftOut;
+    }
+
+  for (std::size_t index = 0; index < check.problems.size(); ++index) {
+    const CheckedProblem& checked = check.problems[index];
+    const std::int32_t number = checked.problem->number;
+    if (!checked.Publishable()) {
+      // An error says why; a problem without an error here is a blank one.
+      const Severity worst = checked.HasError() ? Severity::Error : Severity::Warning;
+      bool named = false;
+      for (const Finding& f : check.FindingsOf(index)) {
+        if (f.severity != worst || (worst == Severity::Warning && f.rule != rule::Blank)) continue;
+        plan.notices.push_back({f.severity, f.rule, number, f.message + kLeftOut});
+        named = true;
+      }
+      if (!named)
+        plan.notices.push_back({worst, checked.HasError() ? rule::Rebuild : rule::Blank, number,
+                                (checked.HasError() ? QStringLiteral("答えの順がない問題です")
+                                                    : QStringLiteral("すべての欄が空の問題です")) +
+                                    kLeftOut});
+      ++plan.leftOut;
+      continue;
+    }
+    if (std::optional<Finding> reason = LeftOutOf(kind, checked)) {
+      reason->message += kLeftOut;
+      plan.notices.push_back(std::move(*reason));
+      ++plan.leftOut;
+      continue;
+    }
+    if (checked.answer.orderCount > 1)
+      plan.notices.push_back(
+          {Severity::Warning, rule::Ambiguous, number,
+           QStringLiteral("正解の順が %1 通りあります。どの順も正解として書き出します")
+               .arg(checked.answer.orderCount)});
+    WarnGiveaways(check, index, plan.notices);
+    plan.problems.push_back(&checked);
+  }
+  return plan;
+}
+
+std::string ProblemName(std::int32_t number, int width) {
+  std::string digits = std::to_string(number);
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
+  return "Q" + digits;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "publish/problem_set.h"
+#include "publish/set_check.h"
+
+// The outputs of a set: what each can hold differs.
+enum class OutputKind { Page, Worksheet, Qti, Moodle };
+
+// The problems an output writes, in set order, and what it says about the
+// others: every problem left out has a notice with the reason, and a
+// problem written that would give its answer away has a warning. Notices
+// are findings, so they read as the check's own lines do.
+struct OutputPlan {
+  OutputKind kind = OutputKind::Page;
+  std::vector<const CheckedProblem*> problems;
+  std::vector<Finding> notices;
+  // Problems left out, lines past the last whole problem counted as one.
+  std::int32_t leftOut = 0;
+  // The worksheet's answer key after the sheet.
+  bool withKey = false;
+  // Digits of the problem numbers in the names, so that names sort in set order.
+  int nameWidth = 3;
+};
+
+// Problems with an error, and blank ones, are left out of every output.
+// Moodle's ordering question knows one correct order, refuses equal items
+// and wants at least two, so for Moodle a problem with equal choices, with
+// more than one accepted order or with fewer than two choices is left out
+// too; the other outputs take an ambiguous problem with every accepted
+// order, QTI up to QtiOrderLimit of them. Given the set, the plan also says
+// what Moodle makes of its title. The plan points into the check, which must
+// outlive it.
+OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set = nullptr);
+
+// The short ASCII name of problem `number`: "Q" and the number, zero-padded.
+std::string ProblemName(std::int32_t number, int width);

@@ -1,0 +1,35 @@
+#include "publish/output_table.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "publish/output_writers.h"
+#include "publish/worksheet_output.h"
+
+const std::vector<OutputType>& OutputTypes() {
+  static const std::vector<OutputType> table{
+      {OutputKind::Page, "page", ".html", "write the set's practice page for a browser",
+       u"練習ページ (*.html)", u"練習ページを書き出す", u"練習ページ (&P)", false, WritePageOutput},
+      {OutputKind::Worksheet, "worksheet", ".pdf",
+       "write the printed worksheet, with its answer key on --key", u"ワークシート (*.pdf)",
+       u"ワークシートの保存", u"ワークシート (&W)", true, WriteWorksheetOutput},
+      {OutputKind::Qti, "qti", ".zip", "export the set as a QTI 3.0 package",
+       u"QTI パッケージ (*.zip)", u"QTI 3.0 パッケージに書き出す", u"QTI (&Q)", false,
+       WriteQtiOutput},
+      {OutputKind::Moodle, "moodle", ".xml", "export the set as Moodle XML ordering questions",
+       u"Moodle XML (*.xml)", u"Moodle XML に書き出す", u"Moodle (&M)", false, WriteMoodleOutput},
+  };
+  return table;
+}
+
+const OutputType& OutputTypeOf(OutputKind kind) {
+  const std::vector<OutputType>& table = OutputTypes();
+  return *std::find_if(table.begin(), table.end(),
+                       [kind](const OutputType& type) { return type.kind == kind; });
+}
+
+QString DefaultOutputPath(const QString& input, const OutputType& type) {
+  const QFileInfo info(input);
+  return QDir(info.path()).filePath(info.completeBaseName() + QLatin1String(type.extension));
+}

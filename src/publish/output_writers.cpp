@@ -1,0 +1,47 @@
+#include "publish/output_writers.h"
+
+#include "platform/cp932.h"
+#include "platform/exceptions.h"
+#include "publish/moodle_xml.h"
+#include "publish/practice_page.h"
+#include "publish/qti_package.h"
+#include "publish/text_escape.h"
+
+namespace {
+
+bool WriteAll(QIODevice& device, std::string_view bytes) {
+  const auto size = static_cast<qint64>(bytes.size());
+  return device.write(bytes.data(), size) == size;
+}
+
+}  // namespace
+
+std::string OutputTitle(const ProblemSet& set) {
+  return cp932::Decode(TitleOrFallback(set.title)).toStdString();
+}
+
+bool WritePageOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
+                     QString& /*error*/) {
+  bool written = true;
+  WritePracticePage(plan, set, [&](std::string_view piece) {
+    if (written) written = WriteAll(device, piece);
+  });
+  return written;
+}
+
+bool WriteQtiOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
+                    QString& error) {
+  try {
+    WriteQtiPackage(plan, OutputTitle(set), device);
+    return true;
+  } catch (const Exception& failure) {
+    error = failure.Message();
+    return false;
+  }
+}
+
+bool WriteMoodleOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
+                       QString& /*error*/) {
+  return WriteMoodleXml(plan, OutputTitle(set),
+                        [&device](std::string_view bytes) { return WriteAll(device, bytes); });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+#include "publish_app/command_table.h"
+
+// Runs the command on its arguments (those after its name): builds its
+// parser from its row, answers --help and --version, refuses a wrong
+// command line with one form of message, then runs it. Returns the exit
+// status.
+int RunCommand(const Command& command, const QStringList& arguments, QTextStream& out,
+               QTextStream& err);
+
+// The command's help, made from its row.
+QString CommandHelp(const Command& command);

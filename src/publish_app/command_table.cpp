@@ -1,0 +1,88 @@
+#include "publish_app/command_table.h"
+
+#include "publish_app/check_command.h"
+#include "publish_app/import_command.h"
+#include "publish_app/output_command.h"
+#include "publish_app/table_command.h"
+
+namespace {
+
+Command OutputCommand(const OutputType& type) {
+  std::vector<CommandOption> options{
+      {{QStringLiteral("o"), QStringLiteral("output")},
+       "FILE",
+       "write to FILE (default: the input's name, extension changed)"}};
+  if (type.kind == OutputKind::Worksheet)
+    options.push_back({{QStringLiteral("key")}, nullptr, "add the answer key after the sheet"});
+  return {type.command,   type.summary,  std::move(options), "FILE",
+          kOutputDetails, type.needsGui, RunOutput,          &type};
+}
+
+}  // namespace
+
+const std::vector<Command>& Commands() {
+  // One row per command; the outputs each have theirs in the output table.
+  static const std::vector<Command> table = [] {
+    std::vector<Command> commands{
+        {"check",
+         "check every problem of each set",
+         {{{QStringLiteral("json")}, nullptr, "print the findings as one JSON document instead"}},
+         "FILE...",
+         kCheckDetails,
+         false,
+         RunCheck},
+    };
+    for (const OutputType& type : OutputTypes()) commands.push_back(OutputCommand(type));
+    commands.push_back(
+        {"import",
+         "make a problem file from a table of sentences",
+         {{{QStringLiteral("o"), QStringLiteral("output")}, "SET", "the problem file to write"},
+          {{QStringLiteral("encoding")}, "NAME", "read the table as utf-8 or shift_jis"},
+          {{QStringLiteral("no-start")},
+           nullptr,
+           "no sentence start: the first phrase, in lower case, is a choice"},
+          {{QStringLiteral("seed")}, "N", "shuffle the choices the same way every time"},
+          {{QStringLiteral("keep-order")},
+           nullptr,
+           "take every field and the choice order as the table holds them"},
+          {{QStringLiteral("keep-going")}, nullptr, "leave rows with errors out and write the rest"},
+          {{QStringLiteral("force")}, nullptr, "replace an existing problem file"},
+          {{QStringLiteral("append")}, nullptr, "add the problems after those of an existing file"},
+          {{QStringLiteral("title")}, "TEXT", "the title of a new set (default: the table's name)"}},
+         "TABLE",
+         kImportDetails,
+         false,
+         RunImport});
+    commands.push_back(
+        {"table",
+         "write the set as a table for a spreadsheet (.csv or .xlsx)",
+         {{{QStringLiteral("o"), QStringLiteral("output")},
+           "FILE",
+           "write to FILE (default: the input's name with .csv)"}},
+         "FILE",
+         kTableDetails,
+         false,
+         RunTable});
+    return commands;
+  }();
+  return table;
+}
+
+const Command* FindCommand(const QString& name) {
+  for (const Command& command : Commands())
+    if (name == QLatin1String(command.name)) return &command;
+  return nullptr;
+}
+
+QString CommandSynopsis(const Command& command) {
+  QString synopsis = QLatin1String(command.name);
+  for (const CommandOption& option : command.options) {
+    const QString& name = option.names.constFirst();
+    synopsis += (name.size() == 1 ? QStringLiteral(" [-") : QStringLiteral(" [--")) + name;
+    if (option.valueName != nullptr) synopsis += QLatin1Char(' ') + QLatin1String(option.valueName);
+    synopsis += QLatin1Char(']');
+  }
+  if (command.positional != nullptr)
+    synopsis += QLatin1Char(' ') + QLatin1String(command.positional);
+  return synopsis;
+}

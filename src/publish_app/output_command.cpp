@@ -1,0 +1,53 @@
+#include "publish_app/output_command.h"
+
+#include "publish/checked_file.h"
+#include "publish/output_file.h"
+#include "publish_app/exit_status.h"
+#include "publish_app/terminal_text.h"
+
+const char kOutputDetails[] =
+    "Reads and checks FILE (never writes it), then writes the output. Every problem\n"
+    "left out is named on standard error with the reason, as check names its findings:\n"
+    "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
+    "and so is a problem written that gives its answer away. The old output stays\n"
+    "until the new one is whole. An output is never written over FILE, through a\n"
+    "symbolic link, or onto anything but a regular file.\n";
+
+int RunOutput(const Invocation& invocation) {
+  const OutputType& type = *invocation.command.output;
+  QTextStream& err = invocation.err;
+  const QString input = invocation.parser.positionalArguments().constFirst();
+  const QString given = invocation.parser.value(QStringLiteral("output"));
+  const QString output = given.isEmpty() ? DefaultOutputPath(input, type) : given;
+  const QString prefix = QStringLiteral("quorvel-publish %1: ").arg(QLatin1String(type.command));
+
+  if (const std::optional<QString> refusal = OutputRefusal(input, output)) {
+    PrintLine(err, prefix + *refusal + QStringLiteral("; not written"));
+    return ExitNothingDone;
+  }
+  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(input);
+  if (!file->Loaded()) {
+    PrintLine(err, prefix + input + QStringLiteral(": cannot read: ") + file->failure);
+    return ExitNothingDone;
+  }
+  OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get());
+  plan.withKey = invocation.parser.optionNames().contains(QStringLiteral("key"));
+  for (const Finding& notice : plan.notices) PrintLine(err, FindingLine(input, notice));
+  if (plan.problems.empty()) {
+    PrintLine(err, prefix + input + QStringLiteral(": no problem to publish; ") + output +
+                       QStringLiteral(" not written"));
+    return ExitNothingDone;
+  }
+  const std::optional<QString> failure =
+      WriteOutputFile(input, output, [&](QIODevice& device, QString& error) {
+        return type.write(plan, *file->set, device, error);
+      });
+  if (failure) {
+    PrintLine(err, prefix + *failure);
+    return ExitNothingDone;
+  }
+  PrintLine(invocation.out, output + QStringLiteral(": %1 problems written, %2 left out")
+                                         .arg(plan.problems.size())
+                                         .arg(plan.leftOut));
+  return plan.leftOut > 0 ? ExitReported : ExitClean;
+}

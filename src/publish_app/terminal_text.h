@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+#include "publish/set_check.h"
+
+// The command line's text: every line it prints goes through here, so a
+// problem file's control characters never reach the terminal as such.
+
+// `text` with C0 controls, DEL and C1 controls written as escapes: "\x1b",
+// "\x7f", "\u0085".
+QString TerminalSafe(const QString& text);
+
+// Prints `line` made safe, and a line break.
+void PrintLine(QTextStream& stream, const QString& line);
+
+// "FILE:N: severity: [rule] message", as compilers write theirs.
+QString FindingLine(const QString& file, const Finding& finding);

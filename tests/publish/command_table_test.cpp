@@ -1,0 +1,242 @@
+// Every command of quorvel-publish run in this process from one table:
+// arguments -> exit status, what standard error says, which files exist
+// afterwards. Paths in the table are relative to a fresh folder of sets.
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "command_runner.h"
+#include "problem_fixture.h"
+
+namespace {
+
+ProblemLines Good() { return SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3}); }
+ProblemLines CutLetters() { return SplitProblem("I am a boy", "I/am/a/boy|", {1}); }
+ProblemLines Unshuffled() {
+  return SplitProblem("You are a girl.", "You / are / a / girl / .|", {3, 3});
+}
+ProblemLines OneChoice() {
+  ProblemLines lines;
+  lines.english = "Hello.";
+  lines.choices[0] = "Hello";
+  lines.sentenceEnd = ".";
+  return lines;
+}
+ProblemLines Blank() {
+  ProblemLines lines;
+  lines.japanese.clear();
+  return lines;
+}
+
+// A name long enough that QSaveFile's own temporary name beside it would
+// not fit in a folder entry.
+QString LongName() { return QString(246, QLatin1Char('n')) + QStringLiteral(".html"); }
+
+}  // namespace
+
+class CommandTableTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    QVERIFY(dir_.isValid());
+  }
+
+  void init() {
+    // Every case starts from the same folder.
+    QDir folder(dir_.path());
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+      if (!folder.remove(name)) QDir(folder.filePath(name)).removeRecursively();
+    }
+    Write("good.qvl", FileBytes(SetLines({Good(), Good()})));
+    Write("mixed.qvl", FileBytes(SetLines({Good(), CutLetters(), Blank(), Good()})));
+    Write("broken.qvl", FileBytes(SetLines({CutLetters()})));
+    Write("giveaway.qvl", FileBytes(SetLines({Good(), Unshuffled(), OneChoice()})));
+    Write("-dash.qvl", FileBytes(SetLines({Good()})));
+    std::vector<std::string> truncated = SetLines({Good(), Good()});
+    truncated.resize(truncated.size() - 4);
+    Write("truncated.qvl", FileBytes(truncated));
+    Write("old.html", "old");
+    Write(LongName().toUtf8().constData(), "old");
+    std::vector<std::string> escape = SetLines({Good(), Good()});
+    escape[2] = "I am a boy.\x1b[2J";
+    Write("escape.qvl", FileBytes(escape));
+    QVERIFY(QFile::link(Path("old.html"), Path("link.html")));
+    QVERIFY(QFile::link(Path("nowhere.html"), Path("dangling.html")));
+    QVERIFY(::mkfifo(QFile::encodeName(Path("pipe.html")).constData(), 0600) == 0);
+    QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.html")));
+  }
+
+  void commands_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");          // a pattern standard error matches
+    QTest::addColumn<QStringList>("written");  // files that exist afterwards
+    QTest::addColumn<QStringList>("absent");   // files that do not
+
+    const QStringList none;
+    // clang-format off
+    // Usage, the same for every command.
+    for (const Command& command : Commands()) {
+      const QString name = QLatin1String(command.name);
+      QTest::addRow("%s --help", command.name) << QStringList{name, "--help"} << 0 << "^$" << none << none;
+      QTest::addRow("%s --version", command.name) << QStringList{name, "--version"} << 0 << "^$" << none << none;
+      QTest::addRow("%s without FILE", command.name) << QStringList{name} << 2
+          << "^quorvel-publish " + name + ": no FILE given\nTry 'quorvel-publish " + name + " --help'.\n$" << none << none;
+      QTest::addRow("%s unknown option", command.name) << QStringList{name, "--fast", "good.qvl"} << 2
+          << "^quorvel-publish " + name + ": Unknown option 'fast'.\n" << none << none;
+      QTest::addRow("%s a FILE after --", command.name) << QStringList{name, "--", "-dash.qvl"} << 0 << "^$" << none << none;
+      QTest::addRow("%s missing FILE", command.name) << QStringList{name, "missing.qvl"} << 2
+          << ": missing.qvl: cannot read: No such file or directory\n" << none << none;
+    }
+    QTest::newRow("check: errors") << QStringList{"check", "good.qvl", "mixed.qvl"} << 1 << "^$" << none << none;
+    QTest::newRow("check --json: errors") << QStringList{"check", "--json", "mixed.qvl"} << 1 << "^$" << none << none;
+    QTest::newRow("check: warnings only") << QStringList{"check", "giveaway.qvl"} << 0 << "^$" << none << none;
+
+    // Each output: written beside the set by default, or where -o says.
+    QTest::newRow("page, default name") << QStringList{"page", "good.qvl"} << 0 << "^$" << QStringList{"good.html"} << none;
+    QTest::newRow("page -o") << QStringList{"page", "good.qvl", "-o", "out.html"} << 0 << "^$" << QStringList{"out.html"} << QStringList{"good.html"};
+    QTest::newRow("page --output=") << QStringList{"page", "--output=out.html", "good.qvl"} << 0 << "^$" << QStringList{"out.html"} << none;
+    QTest::newRow("worksheet --key") << QStringList{"worksheet", "good.qvl", "--key"} << 0 << "^$" << QStringList{"good.pdf"} << none;
+    QTest::newRow("qti") << QStringList{"qti", "good.qvl"} << 0 << "^$" << QStringList{"good.zip"} << none;
+    QTest::newRow("moodle") << QStringList{"moodle", "good.qvl", "-o", "m.xml"} << 0 << "^$" << QStringList{"m.xml"} << none;
+
+    // Problems left out: named with the reason, the output still written.
+    for (const char* output : {"page", "worksheet", "qti", "moodle"}) {
+      QTest::addRow("%s leaves out", output) << QStringList{output, "mixed.qvl", "-o", "out"} << 1
+          << "^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n$"
+          << QStringList{"out"} << none;
+      QTest::addRow("%s truncated", output) << QStringList{output, "truncated.qvl", "-o", "out"} << 1
+          << "^truncated.qvl:0: error: \\[lines\\] .+（書き出しません）\n$" << QStringList{"out"} << none;
+      QTest::addRow("%s nothing to publish", output) << QStringList{output, "broken.qvl", "-o", "out"} << 2
+          << "broken.qvl: no problem to publish; out not written\n$" << none << QStringList{"out"};
+    }
+    QTest::newRow("page gives answers away") << QStringList{"page", "giveaway.qvl"} << 0
+        << "^giveaway.qvl:2: warning: \\[unshuffled\\] .+\n(.+\n)*giveaway.qvl:3: warning: \\[few\\] 選択枝が 1 個" << QStringList{"giveaway.html"} << none;
+    QTest::newRow("moodle wants two choices") << QStringList{"moodle", "giveaway.qvl"} << 1
+        << "giveaway.qvl:3: warning: \\[few\\] .+Moodle.+（書き出しません）\n$" << QStringList{"giveaway.xml"} << none;
+
+    // Wrong command lines.
+    QTest::newRow("two -o") << QStringList{"qti", "good.qvl", "-o", "a.zip", "-o", "b.zip"} << 2
+        << "^quorvel-publish qti: -o given more than once\n" << none << QStringList{"a.zip", "b.zip"};
+    QTest::newRow("two FILEs") << QStringList{"page", "good.qvl", "mixed.qvl"} << 2
+        << "^quorvel-publish page: one FILE at a time\n" << none << QStringList{"good.html"};
+    QTest::newRow("-o without a name") << QStringList{"page", "good.qvl", "-o"} << 2
+        << "^quorvel-publish page: Missing value after '-o'.\n" << none << QStringList{"good.html"};
+
+    // Targets an output never replaces.
+    QTest::newRow("onto the set") << QStringList{"page", "good.qvl", "-o", "good.qvl"} << 2
+        << "good.qvl は問題ファイルそのものです; not written\n$" << none << none;
+    QTest::newRow("through a link") << QStringList{"page", "good.qvl", "-o", "link.html"} << 2
+        << "^quorvel-publish page: ﾌｧｲﾙ link.html を作成できません \\(a symbolic link; .+\\); not written\n$" << none << none;
+    QTest::newRow("through a dangling link") << QStringList{"moodle", "good.qvl", "-o", "dangling.html"} << 2
+        << "a symbolic link" << none << QStringList{"nowhere.html"};
+    QTest::newRow("onto a FIFO") << QStringList{"qti", "good.qvl", "-o", "pipe.html"} << 2
+        << "ﾌｧｲﾙ pipe.html を作成できません \\(a FIFO, no regular file\\)" << none << none;
+    QTest::newRow("onto a device") << QStringList{"page", "good.qvl", "-o", "/dev/null"} << 2
+        << "\\(a device, no regular file\\)" << none << none;
+    QTest::newRow("onto a folder") << QStringList{"page", "good.qvl", "-o", "folder.html"} << 2
+        << "\\(Is a directory\\)" << none << none;
+    QTest::newRow("into a missing folder") << QStringList{"page", "good.qvl", "-o", "no/out.html"} << 2
+        << "ﾌｧｲﾙ no/out.html を作成できません \\(No such file or directory\\)\n$" << none << none;
+    QTest::newRow("over a long name") << QStringList{"page", "good.qvl", "-o", LongName()} << 0
+        << "^$" << QStringList{LongName()} << none;
+
+    // Control characters from the file never reach the terminal.
+    QTest::newRow("escapes on stderr") << QStringList{"page", "escape.qvl", "-o", "e.html"} << 1
+        << "escape.qvl:1: error: \\[rebuild\\] .*\\\\x1b\\[2J" << QStringList{"e.html"} << none;
+    // clang-format on
+  }
+
+  void commands() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, absent);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    const CommandRun run = RunInProcess(arguments);
+    QDir::setCurrent(before);
+    QVERIFY2(run.status == status, qPrintable(QString::number(run.status) + '\n' + run.err));
+    const QRegularExpression pattern(err);
+    QVERIFY(pattern.isValid());
+    QVERIFY2(pattern.match(run.err).hasMatch(), qPrintable(run.err));
+    QVERIFY(!run.err.contains(QChar(0x1b)) && !run.out.contains(QChar(0x1b)));
+    for (const QString& name : written) {
+      QVERIFY2(QFileInfo(Path(name)).isFile(), qPrintable(name));
+      QVERIFY2(Read(name) != "old", qPrintable(name));
+    }
+    for (const QString& name : absent) QVERIFY2(!QFileInfo::exists(Path(name)), qPrintable(name));
+    // What is never touched.
+    QCOMPARE(Read("old.html"), QByteArray("old"));
+    QVERIFY(QFileInfo(Path("pipe.html")).isFile() == false);
+    QVERIFY(QFileInfo(Path("link.html")).isSymLink());
+    QCOMPARE(QDir(dir_.path())
+                 .entryList({QStringLiteral("*.part"), QStringLiteral("*.??????")},
+                            QDir::AllEntries | QDir::Hidden),
+             QStringList());
+  }
+
+  void helpIsMadeFromTheRow() {
+    const CommandRun run = RunInProcess({"worksheet", "--help"});
+    QVERIFY(run.out.startsWith("Usage: quorvel-publish worksheet [-o FILE] [--key] FILE\n"));
+    QVERIFY(run.out.contains(QRegularExpression("\n  -o, --output FILE +write to FILE")));
+    QVERIFY(run.out.contains("\nExit status:\n  0  done, with nothing to report\n"));
+    QCOMPARE(RunInProcess({"qti", "--version"}).out,
+             QStringLiteral("quorvel-publish " QUORVEL_VERSION "\n"));
+  }
+
+  // Escaped for the terminal in text, exact in JSON.
+  void jsonKeepsControlCharactersExact() {
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    const CommandRun text = RunInProcess({"check", "escape.qvl"});
+    QVERIFY2(text.out.contains(QStringLiteral("\\x1b[2J")), qPrintable(text.out));
+    const CommandRun json = RunInProcess({"check", "--json", "escape.qvl"});
+    QVERIFY(json.out.contains(QStringLiteral("\\u001b[2J")));
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8());
+    const QJsonArray findings =
+        document.object()["files"].toArray()[0].toObject()["findings"].toArray();
+    QVERIFY(!findings.isEmpty());
+    QVERIFY(findings[0].toObject()["message"].toString().contains(QStringLiteral("\x1b[2J")));
+  }
+
+  void outputSaysWhatItWrote() {
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    const CommandRun run = RunInProcess({"qti", "mixed.qvl", "-o", "m.zip"});
+    QCOMPARE(run.out, QStringLiteral("m.zip: 2 problems written, 2 left out\n"));
+  }
+
+ private:
+  QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  QByteArray Read(const QString& name) const {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  void Write(const char* name, const QByteArray& bytes) {
+    QFile file(Path(QString::fromUtf8(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QTemporaryDir dir_;
+};
+
+int main(int argc, char** argv) {
+  QGuiApplication application(argc, argv);
+  CommandTableTest test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "command_table_test.moc"
