@@ -7,12 +7,13 @@
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char16_t*>, 10> kCaptions{{
+constexpr std::array<std::pair<std::string_view, const char16_t*>, 11> kCaptions{{
     {rule::Lines, u"行数"},
     {rule::Rebuild, u"組み立て不可"},
     {rule::Empty, u"文がない"},
     {rule::Blank, u"空の問題"},
     {rule::Few, u"選択枝が少ない"},
+    {rule::BlankChoice, u"空白だけの選択枝"},
     {rule::Gap, u"空き箱"},
     {rule::Ambiguous, u"複数の正解"},
     {rule::Unshuffled, u"未シャッフル"},

@@ -8,12 +8,8 @@
 // The window's text of a finding: in Japanese, with the rule named in
 // Japanese and its ASCII name kept beside it for scripts and --json.
 
-// The rule's Japanese name, "答えの順" for "rebuild"; the ASCII name for a
-// rule it does not know.
-QString RuleCaption(std::string_view rule);
-
-// "エラー", "警告", "注意".
+// "エラー", "警告", "注記", as the table shows them.
 QString SeverityCaption(Severity severity);
 
-// "問題 3: エラー［答えの順 rebuild］message"; "ファイル全体: ..." for the set.
+// "問題 3: エラー［組み立て不可 rebuild］message"; "ファイル全体: ..." for the set.
 QString WindowFindingLine(const Finding& finding);

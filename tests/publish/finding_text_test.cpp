@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "publish_app/terminal_text.h"
+#include "publish_app/rule_caption.h"
 #include "publish_app/window_finding_text.h"
 
 class FindingTextTest : public QObject {
@@ -41,7 +42,7 @@ class FindingTextTest : public QObject {
 
   void windowLine() {
     QCOMPARE(WindowFindingLine({Severity::Error, rule::Rebuild, 2, QStringLiteral("合いません")}),
-             QStringLiteral("問題 2: エラー［答えの順 rebuild］合いません"));
+             QStringLiteral("問題 2: エラー［組み立て不可 rebuild］合いません"));
     QCOMPARE(WindowFindingLine({Severity::Error, rule::Lines, 0, QStringLiteral("行数")}),
              QStringLiteral("ファイル全体: エラー［行数 lines］行数"));
     QCOMPARE(RuleCaption("future-rule"), QStringLiteral("future-rule"));

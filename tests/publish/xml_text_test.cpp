@@ -4,7 +4,7 @@
 
 #include "publish/moodle_category.h"
 #include "publish/moodle_xml.h"
-#include "publish/web_text.h"
+#include "publish/text_escape.h"
 
 class XmlTextTest : public QObject {
   Q_OBJECT
