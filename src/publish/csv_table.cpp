@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,19 @@ bool FirstRowHasTab(std::string_view text) {
   }
   return false;
 }
+
+// Eight bytes in one word: the high bit set in the lowest byte that is
+// zero (bytes above it may be flagged wrongly, which FirstByte ignores).
+constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
+  return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
+}
+
+constexpr std::uint64_t Repeated(char byte) {
+  return 0x0101010101010101ULL * static_cast<unsigned char>(byte);
+}
+
+// The index of the first flagged byte in memory (a little-endian word).
+int FirstByte(std::uint64_t flags) { return std::countr_zero(flags) / 8; }
 
 }  // namespace
 
@@ -82,6 +96,16 @@ void CsvTable::Parse() {
   std::size_t i = 0;
   bool rowOpen = false;
   const auto unquotedEnd = [&](std::size_t at) {
+    // Eight bytes at a time while none of them ends the cell.
+    while (std::endian::native == std::endian::little && at + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, data + at, sizeof word);
+      const std::uint64_t found = ZeroBytes(word ^ Repeated(sep)) |
+                                  ZeroBytes(word ^ Repeated('\r')) |
+                                  ZeroBytes(word ^ Repeated('\n'));
+      if (found != 0) return at + static_cast<std::size_t>(FirstByte(found));
+      at += 8;
+    }
     while (at < n && !stops[static_cast<unsigned char>(data[at])]) ++at;
     return at;
   };
