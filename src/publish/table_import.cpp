@@ -168,7 +168,22 @@ bool IsCharStart(std::string_view text, std::size_t at) {
   return k == at;
 }
 
+// Whether a byte of `text` is 0x80 or above, as every lead byte is.
+bool HasHighByte(std::string_view text) {
+  unsigned char all = 0;
+  for (const char c : text) all |= static_cast<unsigned char>(c);
+  return (all & 0x80) != 0;
+}
+
+// No second byte of a code page 932 character is below 0x40, so such a mark
+// can be searched for as a byte.
+constexpr bool NoTrailByte(char mark) { return static_cast<unsigned char>(mark) < 0x40; }
+static_assert(NoTrailByte(PhraseMark));
+
 std::optional<std::size_t> FindMark(std::string_view text, char mark) {
+  const std::size_t found = text.find(mark);
+  if (found == std::string_view::npos) return std::nullopt;
+  if (NoTrailByte(mark) || !HasHighByte(text.substr(0, found))) return found;
   for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
     if (text[at] == mark) return at;
   return std::nullopt;
@@ -264,10 +279,17 @@ class RowImport {
   std::string_view Cell(std::optional<std::size_t> column) {
     if (!column) return {};
     const std::string_view raw = table_.Cell(row_, *column);
-    std::optional<std::string_view> bytes = Convert(raw, *column);
+    // One pass over the cell: whether it is all ASCII, and holds a line break.
+    unsigned char all = 0;
+    bool lineBreak = false;
+    for (const char c : raw) {
+      all |= static_cast<unsigned char>(c);
+      lineBreak |= c == '\r' || c == '\n';
+    }
+    std::optional<std::string_view> bytes = Convert(raw, *column, (all & 0x80) == 0);
     if (!bytes) return {};
-    // Not find_first_of, which calls memchr on its two bytes for every byte.
-    if (std::any_of(bytes->begin(), bytes->end(), [](char c) { return c == '\r' || c == '\n'; })) {
+    // CR and LF are the same bytes after the conversion.
+    if (lineBreak) {
       // Joined in place: the text only gets shorter.
       std::string_view from = *bytes;
       if (from.data() != text_.Finish().data() || from.size() != text_.Finish().size())
@@ -296,7 +318,7 @@ class RowImport {
   }
 
  private:
-  std::optional<std::string_view> Convert(std::string_view raw, std::size_t column) {
+  std::optional<std::string_view> Convert(std::string_view raw, std::size_t column, bool ascii) {
     if (table_.Encoding() == TableEncoding::Cp932) {
       for (std::size_t at = 0; at < raw.size();) {
         const std::string_view rest = raw.substr(at);
@@ -313,9 +335,7 @@ class RowImport {
       return raw;
     }
     // ASCII is the same bytes in code page 932; only other text is converted.
-    if (std::all_of(raw.begin(), raw.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-      return raw;
+    if (ascii) return raw;
     if (encoder_.Append(raw, text_.Begin(raw.size()))) return text_.Finish();
     // The slow way, through Unicode text, to say which character fails.
     const QString text = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
@@ -367,27 +387,23 @@ struct Pieces {
   std::string_view end;
 };
 
-// The first piece after the last `mark` of `text`, trimmed, and whether
+// The piece after the last phrase mark of `text`, trimmed, and whether
 // there is a mark at all.
-std::pair<std::string_view, bool> LastPiece(std::string_view text, char mark) {
-  std::optional<std::size_t> last;
-  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
-    if (text[at] == mark) last = at;
-  return {Trim(last ? text.substr(*last + 1) : text), last.has_value()};
+std::pair<std::string_view, bool> LastPiece(std::string_view text) {
+  const std::size_t last = text.rfind(PhraseMark);
+  if (last == std::string_view::npos) return {Trim(text), false};
+  return {Trim(text.substr(last + 1)), true};
 }
 
-// The pieces between the marks, each trimmed, the empty ones left out.
-void AddPieces(std::string_view text, char mark, std::vector<std::string_view>& pieces) {
-  std::size_t begin = 0;
-  const auto add = [&](std::string_view piece) {
+// The pieces between the phrase marks, each trimmed, the empty ones left out.
+void AddPieces(std::string_view text, std::vector<std::string_view>& pieces) {
+  for (;;) {
+    const std::size_t mark = text.find(PhraseMark);
+    const std::string_view piece = Trim(text.substr(0, mark));
     if (!piece.empty()) pieces.push_back(piece);
-  };
-  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
-    if (text[at] != mark) continue;
-    add(Trim(text.substr(begin, at - begin)));
-    begin = at + 1;
+    if (mark == std::string_view::npos) return;
+    text.remove_prefix(mark + 1);
   }
-  add(Trim(text.substr(begin)));
 }
 
 void AddWords(std::string_view text, std::vector<std::string_view>& words) {
@@ -443,7 +459,7 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
       return false;
     }
     text = text.substr(0, *bar);
-    const auto [last, phrases] = LastPiece(text, PhraseMark);
+    const auto [last, phrases] = LastPiece(text);
     barEnd = last;
     text = text.substr(0, phrases ? static_cast<std::size_t>(last.data() - text.data()) : 0);
   }
@@ -479,7 +495,7 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
   if (marked && text.ends_with(PhraseMark)) text = Trim(text.substr(0, text.size() - 1));
 
   if (marked)
-    AddPieces(text, PhraseMark, pieces.choices);
+    AddPieces(text, pieces.choices);
   else
     AddWords(text, pieces.choices);
   if (wantSentence && marked) {

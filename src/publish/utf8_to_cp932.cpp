@@ -30,7 +30,10 @@ const Utf8ToCp932::Block& Utf8ToCp932::BlockOf(std::uint32_t code) {
 }
 
 bool Utf8ToCp932::Append(std::string_view utf8, std::string& out) {
+  // Code page 932 never takes more bytes than UTF-8 for the same text.
   const std::size_t mark = out.size();
+  out.resize(mark + utf8.size());
+  char* to = out.data() + mark;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
   const auto fail = [&] {
@@ -40,11 +43,8 @@ bool Utf8ToCp932::Append(std::string_view utf8, std::string& out) {
   while (p < end) {
     const unsigned char b = *p;
     if (b < 0x80) {
-      // A run of ASCII, which is the same bytes in code page 932.
-      const auto* q = p + 1;
-      while (q < end && *q < 0x80) ++q;
-      out.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
-      p = q;
+      *to++ = static_cast<char>(b);
+      ++p;
       continue;
     }
     std::uint32_t code = 0;
@@ -59,10 +59,13 @@ bool Utf8ToCp932::Append(std::string_view utf8, std::string& out) {
     } else {
       return fail();  // beyond the basic plane, or no UTF-8
     }
-    const std::uint32_t packed = BlockOf(code)[code & 0xFFU];
+    const Block* block = blocks_[code >> 8].get();
+    if (block == nullptr) block = &BlockOf(code);
+    const std::uint32_t packed = (*block)[code & 0xFFU];
     if (packed == 0) return fail();
-    if (packed >> 24 == 2) out += static_cast<char>((packed >> 8) & 0xFFU);
-    out += static_cast<char>(packed & 0xFFU);
+    if (packed >> 24 == 2) *to++ = static_cast<char>((packed >> 8) & 0xFFU);
+    *to++ = static_cast<char>(packed & 0xFFU);
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return true;
 }
