@@ -2,8 +2,9 @@
 
 #include <QByteArrayView>
 #include <array>
-#include <bit>
 #include <cstring>
+
+#include "publish/byte_words.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ bool FirstRowHasTab(std::string_view text) {
   }
   return false;
 }
-
-// Eight bytes in one word: the high bit set in the lowest byte that is
-// zero (bytes above it may be flagged wrongly, which FirstByte ignores).
-constexpr std::uint64_t ZeroBytes(std::uint64_t word) {
-  return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
-}
-
-constexpr std::uint64_t Repeated(char byte) {
-  return 0x0101010101010101ULL * static_cast<unsigned char>(byte);
-}
-
-// The index of the first flagged byte in memory (a little-endian word).
-int FirstByte(std::uint64_t flags) { return std::countr_zero(flags) / 8; }
 
 }  // namespace
 
@@ -97,12 +85,11 @@ void CsvTable::Parse() {
   bool rowOpen = false;
   const auto unquotedEnd = [&](std::size_t at) {
     // Eight bytes at a time while none of them ends the cell.
-    while (std::endian::native == std::endian::little && at + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, data + at, sizeof word);
-      const std::uint64_t found = ZeroBytes(word ^ Repeated(sep)) |
-                                  ZeroBytes(word ^ Repeated('\r')) |
-                                  ZeroBytes(word ^ Repeated('\n'));
+    using namespace byte_words;
+    while (WordsInOrder && at + 8 <= n) {
+      const std::uint64_t word = Load(data + at);
+      const std::uint64_t found =
+          BytesEqual(word, sep) | BytesEqual(word, '\r') | BytesEqual(word, '\n');
       if (found != 0) return at + static_cast<std::size_t>(FirstByte(found));
       at += 8;
     }

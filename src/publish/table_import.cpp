@@ -10,6 +10,7 @@
 #include "choices/split_delimiter.h"
 #include "platform/cp932.h"
 #include "publish/answer_order.h"
+#include "publish/byte_words.h"
 #include "publish/utf8_to_cp932.h"
 
 namespace {
@@ -280,13 +281,22 @@ class RowImport {
     if (!column) return {};
     const std::string_view raw = table_.Cell(row_, *column);
     // One pass over the cell: whether it is all ASCII, and holds a line break.
-    unsigned char all = 0;
-    bool lineBreak = false;
-    for (const char c : raw) {
-      all |= static_cast<unsigned char>(c);
-      lineBreak |= c == '\r' || c == '\n';
+    std::uint64_t all = 0;
+    std::uint64_t breaks = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= raw.size(); k += 8) {
+      const std::uint64_t word = byte_words::Load(raw.data() + k);
+      all |= word;
+      breaks |= byte_words::BytesEqual(word, '\r') | byte_words::BytesEqual(word, '\n');
     }
-    std::optional<std::string_view> bytes = Convert(raw, *column, (all & 0x80) == 0);
+    for (; k < raw.size(); ++k) {
+      const char c = raw[k];
+      all |= static_cast<unsigned char>(c);
+      breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
+    }
+    const bool lineBreak = breaks != 0;
+    const bool ascii = (all & 0x8080808080808080ULL) == 0;
+    std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
     if (!bytes) return {};
     // CR and LF are the same bytes after the conversion.
     if (lineBreak) {
