@@ -208,6 +208,19 @@ std::size_t ClosingPunctuationBytes(std::string_view text) {
   return text.size() - from;
 }
 
+// Whether every ASCII byte is a character of code page 932 as iconv reads
+// it, so that an ASCII cell of a Shift_JIS table needs no look.
+bool AsciiIsCp932() {
+  static const bool all = [] {
+    for (int b = 0; b < 0x80; ++b) {
+      const char c = static_cast<char>(b);
+      if (cp932::DecodeChar(std::string_view(&c, 1)) == cp932::InvalidMark) return false;
+    }
+    return true;
+  }();
+  return all;
+}
+
 // --- one row --------------------------------------------------------------
 
 // The code page 932 text of a row's cells where it is not the table's own
@@ -330,6 +343,7 @@ class RowImport {
  private:
   std::optional<std::string_view> Convert(std::string_view raw, std::size_t column, bool ascii) {
     if (table_.Encoding() == TableEncoding::Cp932) {
+      if (ascii && AsciiIsCp932()) return raw;
       for (std::size_t at = 0; at < raw.size();) {
         const std::string_view rest = raw.substr(at);
         if (cp932::DecodeChar(rest) == cp932::InvalidMark) {
