@@ -3,7 +3,8 @@
 // most twice the read. The table is the one `quorvel-publish table` writes
 // of the set (UTF-8 CSV); the import reads it from disk, splits every
 // marking and shuffles the choices, as `quorvel-publish import` does before
-// it writes.
+// it writes. As the table is larger than the file, a problem file of the
+// table's size and the table's bare bytes are read beside it too.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -49,6 +50,34 @@ void BM_ReadSet(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(Sample().Bytes()) / 1e6;
 }
 
+// Two fairer baselines, as the table is half as large again as the set's
+// file: reading a problem file as large as the table, and reading the
+// table's own bytes without looking at them.
+const PublishableSet& SampleOfTableSize() {
+  static const PublishableSet sample(static_cast<int>(
+      static_cast<double>(kProblems) * static_cast<double>(QFileInfo(TablePath()).size()) /
+      static_cast<double>(Sample().Bytes())));
+  return sample;
+}
+
+void BM_ReadSetOfTableSize(benchmark::State& state) {
+  const PublishableSet& sample = SampleOfTableSize();
+  for (auto _ : state) {
+    const ProblemSet set = LoadProblemSet(sample.Path());
+    benchmark::DoNotOptimize(set.problems.data());
+  }
+  state.counters["file_MB"] = static_cast<double>(sample.Bytes()) / 1e6;
+}
+
+void BM_ReadTableBytes(benchmark::State& state) {
+  const QString& table = TablePath();
+  for (auto _ : state) {
+    const TableBytes bytes = ReadTableFile(table);
+    benchmark::DoNotOptimize(bytes.bytes.data());
+  }
+  state.counters["table_MB"] = static_cast<double>(QFileInfo(table).size()) / 1e6;
+}
+
 // Reading the table and cutting it into cells, the part every import needs.
 void BM_ReadTable(benchmark::State& state) {
   const QString& table = TablePath();
@@ -91,6 +120,8 @@ void BM_ImportTableKeepOrder(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadSet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadSetOfTableSize)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadTableBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ImportTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ImportTableKeepOrder)->Unit(benchmark::kMillisecond)->MinTime(2.0);

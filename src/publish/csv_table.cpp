@@ -2,7 +2,14 @@
 
 #include <QByteArrayView>
 #include <array>
+#include <bit>
 #include <cstring>
+
+#include "publish/byte_words.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -82,6 +89,31 @@ void CsvTable::Parse() {
   std::size_t i = 0;
   bool rowOpen = false;
   const auto unquotedEnd = [&](std::size_t at) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time where the processor compares them at once.
+    const __m128i seps = _mm_set1_epi8(sep);
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    while (at + 16 <= n) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const __m128i found =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, seps), _mm_cmpeq_epi8(block, crs)),
+                       _mm_cmpeq_epi8(block, lfs));
+      const int mask = _mm_movemask_epi8(found);
+      if (mask != 0)
+        return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+      at += 16;
+    }
+#endif
+    // Eight bytes at a time while none of them ends the cell.
+    using namespace byte_words;
+    while (WordsInOrder && at + 8 <= n) {
+      const std::uint64_t word = Load(data + at);
+      const std::uint64_t found =
+          BytesEqual(word, sep) | BytesEqual(word, '\r') | BytesEqual(word, '\n');
+      if (found != 0) return at + static_cast<std::size_t>(FirstByte(found));
+      at += 8;
+    }
     while (at < n && !stops[static_cast<unsigned char>(data[at])]) ++at;
     return at;
   };

@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -9,6 +10,8 @@
 #include "choices/split_delimiter.h"
 #include "platform/cp932.h"
 #include "publish/answer_order.h"
+#include "publish/byte_words.h"
+#include "publish/utf8_to_cp932.h"
 
 namespace {
 
@@ -166,40 +169,25 @@ bool IsCharStart(std::string_view text, std::size_t at) {
   return k == at;
 }
 
-// The pieces between the marks, each trimmed, empty ones kept.
-std::vector<std::string_view> SplitAt(std::string_view text, char mark) {
-  std::vector<std::string_view> pieces;
-  std::size_t begin = 0;
-  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
-    if (text[at] != mark) continue;
-    pieces.push_back(Trim(text.substr(begin, at - begin)));
-    begin = at + 1;
-  }
-  pieces.push_back(Trim(text.substr(begin)));
-  return pieces;
+// Whether a byte of `text` is 0x80 or above, as every lead byte is.
+bool HasHighByte(std::string_view text) {
+  unsigned char all = 0;
+  for (const char c : text) all |= static_cast<unsigned char>(c);
+  return (all & 0x80) != 0;
 }
 
+// No second byte of a code page 932 character is below 0x40, so such a mark
+// can be searched for as a byte.
+constexpr bool NoTrailByte(char mark) { return static_cast<unsigned char>(mark) < 0x40; }
+static_assert(NoTrailByte(PhraseMark));
+
 std::optional<std::size_t> FindMark(std::string_view text, char mark) {
+  const std::size_t found = text.find(mark);
+  if (found == std::string_view::npos) return std::nullopt;
+  if (NoTrailByte(mark) || !HasHighByte(text.substr(0, found))) return found;
   for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
     if (text[at] == mark) return at;
   return std::nullopt;
-}
-
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t begin = 0;
-  bool inWord = false;
-  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
-    if (IsBlankAt(text, at)) {
-      if (inWord) words.push_back(text.substr(begin, at - begin));
-      inWord = false;
-    } else if (!inWord) {
-      begin = at;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(text.substr(begin));
-  return words;
 }
 
 // The bytes of the closing punctuation at the end of `text`: . ? ! and
@@ -220,15 +208,80 @@ std::size_t ClosingPunctuationBytes(std::string_view text) {
   return text.size() - from;
 }
 
+// Whether every ASCII byte is a character of code page 932 as iconv reads
+// it, so that an ASCII cell of a Shift_JIS table needs no look.
+bool AsciiIsCp932() {
+  static const bool all = [] {
+    for (int b = 0; b < 0x80; ++b) {
+      const char c = static_cast<char>(b);
+      if (cp932::DecodeChar(std::string_view(&c, 1)) == cp932::InvalidMark) return false;
+    }
+    return true;
+  }();
+  return all;
+}
+
 // --- one row --------------------------------------------------------------
+
+// The code page 932 text of a row's cells where it is not the table's own
+// bytes: converted cells, cells whose line breaks became blanks, a phrase
+// in lower case. One buffer serves every row; it is reserved for the row
+// before any view into it is taken, so no view moves while the row lives.
+class RowText {
+ public:
+  void Start(std::span<const std::string_view> cells) {
+    std::size_t bytes = 0;
+    for (const std::string_view cell : cells) bytes += cell.size();
+    buffer_.clear();
+    buffer_.reserve(bytes + 64);
+    spill_.clear();
+    target_ = &buffer_;
+    begin_ = 0;
+  }
+
+  // Room for `bytes` more bytes; where they go is Begin() to Finish().
+  std::string& Begin(std::size_t bytes) {
+    if (buffer_.size() + bytes <= buffer_.capacity()) {
+      begin_ = buffer_.size();
+      target_ = &buffer_;
+    } else {
+      // Never for a row's own cells; a spilled text keeps a buffer of its own.
+      target_ = &spill_.emplace_back();
+      target_->reserve(bytes);
+      begin_ = 0;
+    }
+    return *target_;
+  }
+  std::string_view Finish() const {
+    return std::string_view(*target_).substr(begin_, target_->size() - begin_);
+  }
+  char* Data() { return target_->data() + begin_; }
+
+  std::string_view Copy(std::string_view text) {
+    Begin(text.size()).append(text);
+    return Finish();
+  }
+
+ private:
+  std::string buffer_;
+  std::deque<std::string> spill_;
+  std::string* target_ = &buffer_;
+  std::size_t begin_ = 0;
+};
 
 class RowImport {
  public:
   RowImport(const CsvTable& table, std::int32_t row, const std::vector<QString>& names,
-            std::vector<ImportFinding>& findings)
-      : table_(table), row_(row), names_(names), findings_(findings) {}
+            std::vector<ImportFinding>& findings, RowText& text, Utf8ToCp932& encoder)
+      : table_(table),
+        row_(row),
+        names_(names),
+        findings_(findings),
+        text_(text),
+        encoder_(encoder) {}
 
   bool Failed() const { return failed_; }
+  RowText& Text() { return text_; }
 
   void Error(std::string_view rule, const QString& message) {
     findings_.push_back({Severity::Error, rule, row_ + 1, message});
@@ -237,25 +290,47 @@ class RowImport {
 
   // The cell in code page 932, line breaks made blanks; nothing (and an
   // error) when it holds a character that code page 932 lacks.
-  AnsiString Cell(std::optional<std::size_t> column) {
+  std::string_view Cell(std::optional<std::size_t> column) {
     if (!column) return {};
     const std::string_view raw = table_.Cell(row_, *column);
-    std::optional<AnsiString> bytes = Convert(raw, *column);
+    // One pass over the cell: whether it is all ASCII, and holds a line break.
+    std::uint64_t all = 0;
+    std::uint64_t breaks = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= raw.size(); k += 8) {
+      const std::uint64_t word = byte_words::Load(raw.data() + k);
+      all |= word;
+      breaks |= byte_words::BytesEqual(word, '\r') | byte_words::BytesEqual(word, '\n');
+    }
+    for (; k < raw.size(); ++k) {
+      const char c = raw[k];
+      all |= static_cast<unsigned char>(c);
+      breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
+    }
+    const bool lineBreak = breaks != 0;
+    const bool ascii = (all & 0x8080808080808080ULL) == 0;
+    std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
     if (!bytes) return {};
-    if (bytes->find('\n') != AnsiString::npos || bytes->find('\r') != AnsiString::npos) {
-      AnsiString joined;
-      for (std::size_t at = 0; at < bytes->size(); ++at) {
-        const char c = (*bytes)[at];
-        if (c == '\r' && at + 1 < bytes->size() && (*bytes)[at + 1] == '\n') continue;
-        joined += c == '\r' || c == '\n' ? ' ' : c;
+    // CR and LF are the same bytes after the conversion.
+    if (lineBreak) {
+      // Joined in place: the text only gets shorter.
+      std::string_view from = *bytes;
+      if (from.data() != text_.Finish().data() || from.size() != text_.Finish().size())
+        from = text_.Copy(from);
+      char* const out = text_.Data();
+      std::size_t size = 0;
+      for (std::size_t at = 0; at < from.size(); ++at) {
+        const char c = from[at];
+        if (c == '\r' && at + 1 < from.size() && from[at + 1] == '\n') continue;
+        out[size++] = c == '\r' || c == '\n' ? ' ' : c;
       }
       findings_.push_back(
           {Severity::Warning, import_rule::LineBreak, row_ + 1,
            QStringLiteral("%1 の改行を空白にしました（問題ファイルの欄は 1 行です）")
                .arg(ColumnName(*column))});
-      *bytes = std::move(joined);
+      bytes = from.substr(0, size);
     }
-    return *std::move(bytes);
+    return *bytes;
   }
 
   QString ColumnName(std::size_t column) const {
@@ -266,8 +341,9 @@ class RowImport {
   }
 
  private:
-  std::optional<AnsiString> Convert(std::string_view raw, std::size_t column) {
+  std::optional<std::string_view> Convert(std::string_view raw, std::size_t column, bool ascii) {
     if (table_.Encoding() == TableEncoding::Cp932) {
+      if (ascii && AsciiIsCp932()) return raw;
       for (std::size_t at = 0; at < raw.size();) {
         const std::string_view rest = raw.substr(at);
         if (cp932::DecodeChar(rest) == cp932::InvalidMark) {
@@ -280,14 +356,14 @@ class RowImport {
         }
         at += static_cast<std::size_t>(cp932::CharLength(rest));
       }
-      return AnsiString(raw);
+      return raw;
     }
     // ASCII is the same bytes in code page 932; only other text is converted.
-    if (std::all_of(raw.begin(), raw.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-      return AnsiString(raw);
+    if (ascii) return raw;
+    if (encoder_.Append(raw, text_.Begin(raw.size()))) return text_.Finish();
+    // The slow way, through Unicode text, to say which character fails.
     const QString text = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
-    if (std::optional<AnsiString> bytes = cp932::Encode(text)) return bytes;
+    if (std::optional<AnsiString> bytes = cp932::Encode(text)) return text_.Copy(*bytes);
     for (qsizetype at = 0; at < text.size();) {
       const qsizetype size = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
       if (!cp932::Encode(QStringView(text).mid(at, size))) {
@@ -310,6 +386,8 @@ class RowImport {
   std::int32_t row_;
   const std::vector<QString>& names_;
   std::vector<ImportFinding>& findings_;
+  RowText& text_;
+  Utf8ToCp932& encoder_;
   bool failed_ = false;
 };
 
@@ -321,23 +399,64 @@ bool IsPronounI(std::string_view phrase) {
 }
 
 // The pieces of a marked or unmarked English text, with its sentence start
-// and end, as one row gives them.
+// and end, as one row gives them: views into the row's cells or its text.
 struct Pieces {
-  // The sentence without marks: the text itself when it has none.
+  // The sentence without marks, built only when it is wanted and marked;
+  // else `whole`, the text itself.
   AnsiString sentence;
-  AnsiString start;
-  std::vector<AnsiString> choices;
-  AnsiString end;
+  std::string_view whole;
+  bool built = false;
+  std::string_view start;
+  std::vector<std::string_view> choices;
+  std::string_view end;
 };
 
+// The piece after the last phrase mark of `text`, trimmed, and whether
+// there is a mark at all.
+std::pair<std::string_view, bool> LastPiece(std::string_view text) {
+  const std::size_t last = text.rfind(PhraseMark);
+  if (last == std::string_view::npos) return {Trim(text), false};
+  return {Trim(text.substr(last + 1)), true};
+}
+
+// The pieces between the phrase marks, each trimmed, the empty ones left out.
+void AddPieces(std::string_view text, std::vector<std::string_view>& pieces) {
+  for (;;) {
+    const std::size_t mark = text.find(PhraseMark);
+    const std::string_view piece = Trim(text.substr(0, mark));
+    if (!piece.empty()) pieces.push_back(piece);
+    if (mark == std::string_view::npos) return;
+    text.remove_prefix(mark + 1);
+  }
+}
+
+void AddWords(std::string_view text, std::vector<std::string_view>& words) {
+  std::size_t begin = 0;
+  bool inWord = false;
+  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
+    if (IsBlankAt(text, at)) {
+      if (inWord) words.push_back(text.substr(begin, at - begin));
+      inWord = false;
+    } else if (!inWord) {
+      begin = at;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(text.substr(begin));
+}
+
 // `wantSentence`: build the sentence without marks (none is needed beside
-// an English column of its own).
-std::optional<Pieces> CutEnglish(std::string_view text, std::optional<std::string_view> start,
-                                 std::optional<std::string_view> end, bool noStart,
-                                 bool wantSentence, RowImport& row) {
-  Pieces pieces;
+// an English column of its own). False when the row has an error.
+bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
+                std::optional<std::string_view> end, bool noStart, bool wantSentence,
+                RowImport& row, Pieces& pieces) {
+  pieces.sentence.clear();
+  pieces.built = false;
+  pieces.start = {};
+  pieces.end = {};
+  pieces.choices.clear();
   text = Trim(text);
-  const std::string_view whole = text;
+  pieces.whole = text;
   // An explicit sentence start: the text must begin with it.
   if (start) {
     const std::string_view s = Trim(*start);
@@ -348,26 +467,25 @@ std::optional<Pieces> CutEnglish(std::string_view text, std::optional<std::strin
       row.Error(
           import_rule::Marking,
           QStringLiteral("英文「%1」が文頭「%2」で始まっていません").arg(Shown(text), Shown(s)));
-      return std::nullopt;
+      return false;
     }
     text = Trim(text.substr(s.size()));
     if (text.starts_with(PhraseMark)) text = Trim(text.substr(1));
-    pieces.start = AnsiString(s);
+    pieces.start = s;
   }
   const bool marked = FindMark(text, PhraseMark) || FindMark(text, SentenceEndMark);
-  std::optional<AnsiString> barEnd;
+  std::optional<std::string_view> barEnd;
   if (const std::optional<std::size_t> bar = FindMark(text, SentenceEndMark)) {
     const std::string_view after = Trim(text.substr(*bar + 1));
     if (!after.empty()) {
       row.Error(import_rule::Marking,
                 QStringLiteral("「|」の後の「%1」が文末の後に残ります").arg(Shown(after)));
-      return std::nullopt;
+      return false;
     }
     text = text.substr(0, *bar);
-    std::vector<std::string_view> raw = SplitAt(text, PhraseMark);
-    barEnd = AnsiString(raw.back());
-    text = text.substr(
-        0, raw.size() > 1 ? static_cast<std::size_t>(raw.back().data() - text.data()) : 0);
+    const auto [last, phrases] = LastPiece(text);
+    barEnd = last;
+    text = text.substr(0, phrases ? static_cast<std::size_t>(last.data() - text.data()) : 0);
   }
   if (end) {
     const std::string_view e = Trim(*end);
@@ -375,7 +493,7 @@ std::optional<Pieces> CutEnglish(std::string_view text, std::optional<std::strin
       if (*barEnd != e && CompareForm(*barEnd) != CompareForm(e)) {
         row.Error(import_rule::Marking, QStringLiteral("「|」の前の「%1」が文末「%2」と違います")
                                             .arg(Shown(*barEnd), Shown(e)));
-        return std::nullopt;
+        return false;
       }
     } else {
       text = Trim(text);
@@ -383,49 +501,57 @@ std::optional<Pieces> CutEnglish(std::string_view text, std::optional<std::strin
         row.Error(
             import_rule::Marking,
             QStringLiteral("英文「%1」が文末「%2」で終わっていません").arg(Shown(text), Shown(e)));
-        return std::nullopt;
+        return false;
       }
       text = Trim(text.substr(0, text.size() - e.size()));
     }
-    pieces.end = AnsiString(e);
+    pieces.end = e;
   } else if (barEnd) {
     pieces.end = *barEnd;
   } else {
     text = Trim(text);
     const std::size_t closing = ClosingPunctuationBytes(text);
-    pieces.end = AnsiString(text.substr(text.size() - closing));
+    pieces.end = text.substr(text.size() - closing);
     text = Trim(text.substr(0, text.size() - closing));
   }
   // A "/" left at the end once the end is cut off marks nothing more.
   text = Trim(text);
   if (marked && text.ends_with(PhraseMark)) text = Trim(text.substr(0, text.size() - 1));
 
-  std::vector<std::string_view> found = marked ? SplitAt(text, PhraseMark) : Words(text);
-  for (const std::string_view piece : found)
-    if (!piece.empty()) pieces.choices.emplace_back(piece);
+  if (marked)
+    AddPieces(text, pieces.choices);
+  else
+    AddWords(text, pieces.choices);
   if (wantSentence && marked) {
-    pieces.sentence = pieces.start;
-    for (const AnsiString& choice : pieces.choices)
-      pieces.sentence += (pieces.sentence.empty() ? "" : " ") + choice;
-    if (!pieces.end.empty() && !pieces.sentence.empty() &&
+    AnsiString& sentence = pieces.sentence;
+    std::size_t bytes = pieces.start.size() + pieces.end.size() + 1;
+    for (const std::string_view choice : pieces.choices) bytes += choice.size() + 1;
+    sentence.reserve(bytes);
+    sentence = pieces.start;
+    for (const std::string_view choice : pieces.choices) {
+      if (!sentence.empty()) sentence += ' ';
+      sentence += choice;
+    }
+    if (!pieces.end.empty() && !sentence.empty() &&
         ClosingPunctuationBytes(pieces.end) != pieces.end.size())
-      pieces.sentence += ' ';
-    pieces.sentence += pieces.end;
-  } else if (wantSentence) {
-    pieces.sentence = AnsiString(whole);
+      sentence += ' ';
+    sentence += pieces.end;
+    pieces.built = true;
   }
   if (!start && !pieces.choices.empty()) {
-    AnsiString first = std::move(pieces.choices.front());
+    const std::string_view first = pieces.choices.front();
     if (noStart) {
-      if (!first.empty() && first[0] >= 'A' && first[0] <= 'Z' && !IsPronounI(first))
-        first[0] = static_cast<char>(first[0] - 'A' + 'a');
-      pieces.choices.front() = std::move(first);
+      if (first[0] >= 'A' && first[0] <= 'Z' && !IsPronounI(first)) {
+        const std::string_view lower = row.Text().Copy(first);
+        row.Text().Data()[0] = static_cast<char>(first[0] - 'A' + 'a');
+        pieces.choices.front() = lower;
+      }
     } else {
       pieces.choices.erase(pieces.choices.begin());
-      pieces.start = std::move(first);
+      pieces.start = first;
     }
   }
-  return pieces;
+  return true;
 }
 
 std::int32_t UniformBelow(RandomSource& random, std::int32_t bound) {
@@ -439,6 +565,21 @@ std::int32_t UniformBelow(RandomSource& random, std::int32_t bound) {
   }
 }
 
+// A uniformly random order, never the given one while the choices hold two
+// different texts; `given` is room for the given order.
+template <class Text>
+void ShuffleNotAsGiven(std::span<Text> choices, std::span<Text> given, RandomSource& random) {
+  std::copy(choices.begin(), choices.end(), given.begin());
+  const bool different = std::any_of(choices.begin(), choices.end(),
+                                     [&](const Text& c) { return c != choices.front(); });
+  do {
+    for (std::size_t k = choices.size(); k > 1; --k)
+      std::swap(
+          choices[k - 1],
+          choices[static_cast<std::size_t>(UniformBelow(random, static_cast<std::int32_t>(k)))]);
+  } while (different && std::equal(choices.begin(), choices.end(), given.begin()));
+}
+
 }  // namespace
 
 std::int32_t TableImport::Errors() const {
@@ -450,15 +591,8 @@ std::int32_t TableImport::Errors() const {
 QString ExtraWordInstruction() { return QStringLiteral("（1語不要）"); }
 
 void ShuffleChoices(std::vector<AnsiString>& choices, RandomSource& random) {
-  const std::vector<AnsiString> given = choices;
-  const bool different = std::any_of(choices.begin(), choices.end(),
-                                     [&](const AnsiString& c) { return c != choices.front(); });
-  do {
-    for (std::size_t k = choices.size(); k > 1; --k)
-      std::swap(
-          choices[k - 1],
-          choices[static_cast<std::size_t>(UniformBelow(random, static_cast<std::int32_t>(k)))]);
-  } while (different && choices == given);
+  std::vector<AnsiString> given(choices.size());
+  ShuffleNotAsGiven(std::span<AnsiString>(choices), std::span<AnsiString>(given), random);
 }
 
 void AppendProblems(TStringList& lines, const std::vector<ImportedProblem>& problems) {
@@ -498,77 +632,90 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   const AnsiString instruction = cp932::FromUnicode(ExtraWordInstruction());
   const AnsiString instructionTail = cp932::FromUnicode(u"語不要");
   result.problems.reserve(static_cast<std::size_t>(table.RowCount()));
+  RowText text;
+  // Read off iconv once for the program's life.
+  thread_local Utf8ToCp932 encoder;
+  Pieces pieces;
+  std::vector<std::string_view> given;
   for (std::int32_t r = result.header ? 1 : 0; r < table.RowCount(); ++r) {
     const std::span<const std::string_view> cells = table.Row(r);
     if (std::all_of(cells.begin(), cells.end(), IsBlankText)) continue;
-    RowImport row(table, r, columns.names, result.findings);
-    ImportedProblem problem;
+    text.Start(cells);
+    RowImport row(table, r, columns.names, result.findings, text, encoder);
+    ImportedProblem& problem = result.problems.emplace_back();
     problem.row = r + 1;
     auto& lines = problem.lines;
-    AnsiString japanese = row.Cell(columns.japanese);
-    AnsiString english = row.Cell(columns.english);
+    const std::string_view japanese = row.Cell(columns.japanese);
+    const std::string_view english = row.Cell(columns.english);
+    const auto leaveOut = [&] {
+      result.problems.pop_back();
+      ++result.rowsLeftOut;
+    };
     if (options.keepOrder) {
-      lines[SlotJapanese] = std::move(japanese);
-      lines[SlotEnglish] = std::move(english);
+      lines[SlotJapanese] = japanese;
+      lines[SlotEnglish] = english;
       for (std::size_t k = 0; k < ChoiceCount; ++k)
         lines[static_cast<std::size_t>(SlotChoice1) + k] = row.Cell(columns.choices[k]);
       lines[SlotSentenceEnd] = row.Cell(columns.end);
       lines[SlotSentenceStart] = row.Cell(columns.start);
     } else {
-      const AnsiString marking = row.Cell(columns.marked);
-      const AnsiString startCell = row.Cell(columns.start);
-      const AnsiString endCell = row.Cell(columns.end);
-      const AnsiString extra = AnsiString(Trim(row.Cell(columns.extra)));
+      const std::string_view marking = row.Cell(columns.marked);
+      const std::string_view startCell = row.Cell(columns.start);
+      const std::string_view endCell = row.Cell(columns.end);
+      const std::string_view extra = Trim(row.Cell(columns.extra));
       if (row.Failed()) {
-        ++result.rowsLeftOut;
+        leaveOut();
         continue;
       }
       const bool separateMarking = !IsBlankText(marking);
-      const std::string_view source = separateMarking ? std::string_view(marking) : english;
+      const std::string_view source = separateMarking ? marking : english;
       if (IsBlankText(source)) {
         row.Error(import_rule::English, QStringLiteral("英文がありません"));
-        ++result.rowsLeftOut;
+        leaveOut();
         continue;
       }
-      const auto given = [](const AnsiString& cell) -> std::optional<std::string_view> {
+      const auto cellGiven = [](std::string_view cell) -> std::optional<std::string_view> {
         if (IsBlankText(cell)) return std::nullopt;
         return cell;
       };
       const bool ownEnglish = separateMarking && !IsBlankText(english);
-      std::optional<Pieces> pieces =
-          CutEnglish(source, given(startCell), given(endCell), options.noStart, !ownEnglish, row);
-      if (!pieces) {
-        ++result.rowsLeftOut;
+      if (!CutEnglish(source, cellGiven(startCell), cellGiven(endCell), options.noStart,
+                      !ownEnglish, row, pieces)) {
+        leaveOut();
         continue;
       }
-      if (!extra.empty()) pieces->choices.push_back(extra);
-      if (pieces->choices.size() > static_cast<std::size_t>(ChoiceCount)) {
+      if (!extra.empty()) pieces.choices.push_back(extra);
+      if (pieces.choices.size() > static_cast<std::size_t>(ChoiceCount)) {
         row.Error(
             import_rule::Choices,
             QStringLiteral("選択枝が %1 個になります（問題ファイルには 7 個までしか入りません）")
-                .arg(pieces->choices.size()));
-        ++result.rowsLeftOut;
+                .arg(pieces.choices.size()));
+        leaveOut();
         continue;
       }
       // The English sentence as the learner's answer reads, without marks:
       // the English column's own text beside a separate marked column.
-      AnsiString sentence = separateMarking && !IsBlankText(english) ? AnsiString(Trim(english))
-                                                                     : std::move(pieces->sentence);
-      AnsiString jp(Trim(japanese));
-      if (!extra.empty() && jp.find(instructionTail) == AnsiString::npos) jp += instruction;
-      ShuffleChoices(pieces->choices, random);
-      lines[SlotJapanese] = std::move(jp);
-      lines[SlotEnglish] = std::move(sentence);
-      for (std::size_t k = 0; k < pieces->choices.size(); ++k)
-        lines[static_cast<std::size_t>(SlotChoice1) + k] = std::move(pieces->choices[k]);
-      lines[SlotSentenceEnd] = std::move(pieces->end);
-      lines[SlotSentenceStart] = std::move(pieces->start);
+      if (ownEnglish)
+        lines[SlotEnglish] = Trim(english);
+      else if (pieces.built)
+        lines[SlotEnglish] = std::move(pieces.sentence);
+      else
+        lines[SlotEnglish] = pieces.whole;
+      const std::string_view jp = Trim(japanese);
+      const bool instruct = !extra.empty() && jp.find(instructionTail) == std::string_view::npos;
+      AnsiString& japaneseLine = lines[SlotJapanese];
+      japaneseLine.reserve(jp.size() + (instruct ? instruction.size() : 0));
+      japaneseLine = jp;
+      if (instruct) japaneseLine += instruction;
+      given.resize(pieces.choices.size());
+      ShuffleNotAsGiven(std::span<std::string_view>(pieces.choices),
+                        std::span<std::string_view>(given), random);
+      for (std::size_t k = 0; k < pieces.choices.size(); ++k)
+        lines[static_cast<std::size_t>(SlotChoice1) + k] = pieces.choices[k];
+      lines[SlotSentenceEnd] = pieces.end;
+      lines[SlotSentenceStart] = pieces.start;
     }
-    if (row.Failed()) {
-      ++result.rowsLeftOut;
-      continue;
-    }
-    result.problems.push_back(std::move(problem));
+    if (row.Failed()) leaveOut();
   }
   return result;
 }

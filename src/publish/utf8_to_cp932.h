@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Converts UTF-8 text to code page 932 one character at a time from a table
+// that is read off iconv (through cp932::Encode) a block of 256 code points
+// at a time, the first time a character of the block is met. A table costs
+// one iconv call per code point of the blocks a text uses, where converting
+// every cell with iconv costs a call per cell and runs at iconv's pace.
+class Utf8ToCp932 {
+ public:
+  Utf8ToCp932();
+  ~Utf8ToCp932();
+  Utf8ToCp932(const Utf8ToCp932&) = delete;
+  Utf8ToCp932& operator=(const Utf8ToCp932&) = delete;
+
+  // Appends the code page 932 bytes of `utf8` to `out`; false (with `out`
+  // as it was) when the text holds anything but characters of the basic
+  // plane that code page 932 holds, in which case the caller converts it
+  // the slow way, which also says what is wrong.
+  bool Append(std::string_view utf8, std::string& out);
+
+ private:
+  // Per code point: 0 when code page 932 lacks it; else the byte count in
+  // the top byte and the bytes below (lead byte first).
+  using Block = std::array<std::uint32_t, 256>;
+  const Block& BlockOf(std::uint32_t code);
+
+  std::array<std::unique_ptr<Block>, 256> blocks_;
+};

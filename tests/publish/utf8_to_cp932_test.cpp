@@ -1,0 +1,96 @@
+#include "publish/utf8_to_cp932.h"
+
+#include <QTest>
+#include <string>
+
+#include "choices/random_source.h"
+#include "platform/cp932.h"
+#include "problems/problem_layout.h"
+#include "publish/csv_table.h"
+#include "publish/table_import.h"
+
+class Utf8ToCp932Test : public QObject {
+  Q_OBJECT
+ private slots:
+  // Every character of the basic plane converts as iconv converts it alone,
+  // or is refused exactly where iconv refuses it.
+  void everyCharacterAsIconv() {
+    Utf8ToCp932 encoder;
+    int held = 0;
+    for (char32_t code = 1; code < 0x10000; ++code) {
+      if (code >= 0xD800 && code <= 0xDFFF) continue;
+      const char16_t unit = static_cast<char16_t>(code);
+      const QString text(QChar{unit});
+      const QByteArray utf8 = text.toUtf8();
+      std::string out = "x";
+      const bool converted = encoder.Append(utf8.toStdString(), out);
+      const std::optional<AnsiString> expected = cp932::Encode(text);
+      if (converted) {
+        QVERIFY2(expected && out == "x" + *expected, qPrintable(QString::number(code, 16)));
+        ++held;
+      } else {
+        // Refused: left to the slow way, the text as it was.
+        QCOMPARE(out, std::string("x"));
+        QVERIFY2(!expected || code == 0xFEFF, qPrintable(QString::number(code, 16)));
+      }
+    }
+    // The printable ASCII, the kana and the kanji of code page 932 at least.
+    QVERIFY(held > 7000);
+  }
+
+  // Whole texts, and what is left to the slow way.
+  void texts_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<bool>("converted");
+    QTest::newRow("mixed") << QStringLiteral("私は I am ～ ｱ①").toUtf8() << true;
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("outside the plane") << QStringLiteral("a😀").toUtf8() << false;
+    QTest::newRow("Hangul") << QStringLiteral("한").toUtf8() << false;
+    QTest::newRow("replacement char") << QStringLiteral("\uFFFD").toUtf8() << false;
+    QTest::newRow("cut sequence") << QByteArray("a\xE3\x81") << false;
+    QTest::newRow("lone trail byte") << QByteArray("\x81x") << false;
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("overlong 3 bytes") << QByteArray("\xE0\x80\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+  }
+  void texts() {
+    QFETCH(QByteArray, utf8);
+    QFETCH(bool, converted);
+    Utf8ToCp932 encoder;
+    std::string out = "kept";
+    QCOMPARE(encoder.Append(utf8.toStdString(), out), converted);
+    if (converted)
+      QCOMPARE(out, "kept" + cp932::FromUnicode(QString::fromUtf8(utf8)));
+    else
+      QCOMPARE(out, std::string("kept"));
+  }
+
+  // A row whose converted cells, joined line breaks and lower-cased first
+  // phrase outgrow the row's own bytes still imports whole.
+  void longRowImportsWhole() {
+    const QString tail(80, QLatin1Char('x'));
+    const QString table =
+        QStringLiteral("和文,英文\n\"私は\n少年です。\",\"%1 / am / ａ / boy / .|\"\n")
+            .arg(QStringLiteral("Big") + tail);
+    ProgramRandom random;
+    random.Seed(3);
+    ImportOptions options;
+    options.noStart = true;
+    const TableImport imported =
+        ImportTable(CsvTable::Read(table.toUtf8().toStdString()), options, random);
+    QCOMPARE(imported.problems.size(), 1U);
+    const auto& lines = imported.problems[0].lines;
+    QCOMPARE(cp932::Decode(lines[SlotJapanese]), QStringLiteral("私は 少年です。"));
+    QCOMPARE(lines[SlotSentenceStart], AnsiString());
+    QCOMPARE(lines[SlotSentenceEnd], AnsiString("."));
+    QStringList choices;
+    for (std::size_t k = 0; k < 4; ++k)
+      choices.append(cp932::Decode(lines[static_cast<std::size_t>(SlotChoice1) + k]));
+    choices.sort();
+    QCOMPARE(choices, (QStringList{QStringLiteral("am"), QStringLiteral("big") + tail,
+                                   QStringLiteral("boy"), QStringLiteral("ａ")}));
+  }
+};
+
+QTEST_GUILESS_MAIN(Utf8ToCp932Test)
+#include "utf8_to_cp932_test.moc"
