@@ -45,24 +45,27 @@ const std::vector<Command>& Commands() {
           {{QStringLiteral("keep-order")},
            nullptr,
            "take every field and the choice order as the table holds them"},
-          {{QStringLiteral("keep-going")}, nullptr, "leave rows with errors out and write the rest"},
+          {{QStringLiteral("keep-going")},
+           nullptr,
+           "leave rows with errors out and write the rest"},
           {{QStringLiteral("force")}, nullptr, "replace an existing problem file"},
           {{QStringLiteral("append")}, nullptr, "add the problems after those of an existing file"},
-          {{QStringLiteral("title")}, "TEXT", "the title of a new set (default: the table's name)"}},
+          {{QStringLiteral("title")},
+           "TEXT",
+           "the title of a new set (default: the table's name)"}},
          "TABLE",
          kImportDetails,
          false,
          RunImport});
-    commands.push_back(
-        {"table",
-         "write the set as a table for a spreadsheet (.csv or .xlsx)",
-         {{{QStringLiteral("o"), QStringLiteral("output")},
-           "FILE",
-           "write to FILE (default: the input's name with .csv)"}},
-         "FILE",
-         kTableDetails,
-         false,
-         RunTable});
+    commands.push_back({"table",
+                        "write the set as a table for a spreadsheet (.csv or .xlsx)",
+                        {{{QStringLiteral("o"), QStringLiteral("output")},
+                          "FILE",
+                          "write to FILE (default: the input's name with .csv)"}},
+                        "FILE",
+                        kTableDetails,
+                        false,
+                        RunTable});
     return commands;
   }();
   return table;

@@ -73,7 +73,9 @@ int RunImport(const Invocation& invocation) {
 
   TableBytes bytes = ReadTableFile(table);
   if (!bytes.failure.isEmpty()) {
-    PrintLine(err, QStringLiteral("quorvel-publish import: %1: cannot read: %2").arg(table, bytes.failure));
+    PrintLine(
+        err,
+        QStringLiteral("quorvel-publish import: %1: cannot read: %2").arg(table, bytes.failure));
     return ExitNothingDone;
   }
   const CsvTable rows = CsvTable::Read(std::move(bytes.bytes), forced);
@@ -82,8 +84,8 @@ int RunImport(const Invocation& invocation) {
   options.keepOrder = parser.isSet(QStringLiteral("keep-order"));
   const TableImport imported = ImportTable(rows, options, random);
   for (const ImportFinding& finding : imported.findings)
-    PrintLine(err, FindingLine(table, {finding.severity, finding.rule, finding.row,
-                                       finding.message}));
+    PrintLine(err,
+              FindingLine(table, {finding.severity, finding.rule, finding.row, finding.message}));
   if (imported.refused) return ExitNothingDone;
   if (imported.rowsLeftOut > 0 && !parser.isSet(QStringLiteral("keep-going"))) {
     PrintLine(err, QStringLiteral("quorvel-publish import: %1 %2 errors; nothing was written "

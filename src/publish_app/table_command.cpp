@@ -38,8 +38,9 @@ int RunTable(const Invocation& invocation) {
   }
   const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath);
   if (!file->Loaded()) {
-    PrintLine(err, QStringLiteral("quorvel-publish table: %1: cannot read: %2")
-                       .arg(setPath, file->failure));
+    PrintLine(
+        err,
+        QStringLiteral("quorvel-publish table: %1: cannot read: %2").arg(setPath, file->failure));
     return ExitNothingDone;
   }
   const SetTable table = TableOfSet(*file->set, file->check);

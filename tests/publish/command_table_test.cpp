@@ -63,6 +63,10 @@ class CommandTableTest : public QObject {
     Write("broken.qvl", FileBytes(SetLines({CutLetters()})));
     Write("giveaway.qvl", FileBytes(SetLines({Good(), Unshuffled(), OneChoice()})));
     Write("-dash.qvl", FileBytes(SetLines({Good()})));
+    Write("-dash.csv", "和文,英文\r\n彼は学生です。,He is a student.\r\n");
+    Write("rows.csv",
+          "和文,英文\r\n彼は学生です。,He is a student.\r\n私は本が好きです。,I like books.\r\n");
+    Write("bad.csv", "和文,英文\r\n多すぎる,a / b / c / d / e / f / g / h / i / j.\r\n");
     std::vector<std::string> truncated = SetLines({Good(), Good()});
     truncated.resize(truncated.size() - 4);
     Write("truncated.qvl", FileBytes(truncated));
@@ -72,6 +76,7 @@ class CommandTableTest : public QObject {
     escape[2] = "I am a boy.\x1b[2J";
     Write("escape.qvl", FileBytes(escape));
     QVERIFY(QFile::link(Path("old.html"), Path("link.html")));
+    QVERIFY(QFile::link(Path("old.html"), Path("link.csv")));
     QVERIFY(QFile::link(Path("nowhere.html"), Path("dangling.html")));
     QVERIFY(::mkfifo(QFile::encodeName(Path("pipe.html")).constData(), 0600) == 0);
     QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.html")));
@@ -89,16 +94,32 @@ class CommandTableTest : public QObject {
     // Usage, the same for every command.
     for (const Command& command : Commands()) {
       const QString name = QLatin1String(command.name);
+      // import reads a TABLE and needs -o; every other command reads a FILE.
+      const bool table = QLatin1String(command.positional) == QLatin1String("TABLE");
+      const QString what = table ? QStringLiteral("TABLE") : QStringLiteral("FILE");
+      const QStringList output = table ? QStringList{"-o", "made.qvl"} : QStringList{};
+      const QString dash = table ? QStringLiteral("-dash.csv") : QStringLiteral("-dash.qvl");
+      const QString missing = table ? QStringLiteral("missing.csv") : QStringLiteral("missing.qvl");
       QTest::addRow("%s --help", command.name) << QStringList{name, "--help"} << 0 << "^$" << none << none;
       QTest::addRow("%s --version", command.name) << QStringList{name, "--version"} << 0 << "^$" << none << none;
-      QTest::addRow("%s without FILE", command.name) << QStringList{name} << 2
-          << "^quorvel-publish " + name + ": no FILE given\nTry 'quorvel-publish " + name + " --help'.\n$" << none << none;
+      QTest::addRow("%s without %s", command.name, qPrintable(what)) << QStringList{name} << 2
+          << "^quorvel-publish " + name + ": no " + what + " given\nTry 'quorvel-publish " + name + " --help'.\n$" << none << none;
       QTest::addRow("%s unknown option", command.name) << QStringList{name, "--fast", "good.qvl"} << 2
           << "^quorvel-publish " + name + ": Unknown option 'fast'.\n" << none << none;
-      QTest::addRow("%s a FILE after --", command.name) << QStringList{name, "--", "-dash.qvl"} << 0 << "^$" << none << none;
-      QTest::addRow("%s missing FILE", command.name) << QStringList{name, "missing.qvl"} << 2
-          << ": missing.qvl: cannot read: No such file or directory\n" << none << none;
+      QTest::addRow("%s a %s after --", command.name, qPrintable(what)) << QStringList{name} + output + QStringList{"--", dash} << 0 << "^$" << none << none;
+      QTest::addRow("%s missing %s", command.name, qPrintable(what)) << QStringList{name} + output + QStringList{missing} << 2
+          << ": " + missing + ": cannot read: No such file or directory\n" << none << QStringList{"made.qvl"};
     }
+    // A table into a set and a set into a table.
+    QTest::newRow("import") << QStringList{"import", "rows.csv", "-o", "rows.qvl", "--seed", "1"} << 0 << "^$" << QStringList{"rows.qvl"} << none;
+    QTest::newRow("import onto an existing set") << QStringList{"import", "rows.csv", "-o", "good.qvl"} << 2
+        << "good.qvl" << none << none;
+    QTest::newRow("import a bad row") << QStringList{"import", "bad.csv", "-o", "bad.qvl"} << 2
+        << "^bad.csv:2: error: \\[" << none << QStringList{"bad.qvl"};
+    QTest::newRow("table") << QStringList{"table", "good.qvl"} << 0 << "^$" << QStringList{"good.csv"} << none;
+    QTest::newRow("table .xlsx") << QStringList{"table", "good.qvl", "-o", "t.xlsx"} << 0 << "^$" << QStringList{"t.xlsx"} << none;
+    QTest::newRow("table through a link") << QStringList{"table", "good.qvl", "-o", "link.csv"} << 2
+        << "a symbolic link" << none << none;
     QTest::newRow("check: errors") << QStringList{"check", "good.qvl", "mixed.qvl"} << 1 << "^$" << none << none;
     QTest::newRow("check --json: errors") << QStringList{"check", "--json", "mixed.qvl"} << 1 << "^$" << none << none;
     QTest::newRow("check: warnings only") << QStringList{"check", "giveaway.qvl"} << 0 << "^$" << none << none;

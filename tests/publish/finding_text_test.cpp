@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-#include "publish_app/terminal_text.h"
 #include "publish_app/rule_caption.h"
+#include "publish_app/terminal_text.h"
 #include "publish_app/window_finding_text.h"
 
 class FindingTextTest : public QObject {

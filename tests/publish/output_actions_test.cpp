@@ -109,8 +109,9 @@ class OutputActionsTest : public QObject {
         box->text(),
         QStringLiteral("1 問を %1 に書き出しました。\n1 問は書き出していません（詳細を参照）。")
             .arg(proposed));
-    QVERIFY2(box->detailedText().startsWith(QStringLiteral("問題 2: エラー［答えの順 rebuild］")),
-             qPrintable(box->detailedText()));
+    QVERIFY2(
+        box->detailedText().startsWith(QStringLiteral("問題 2: エラー［組み立て不可 rebuild］")),
+        qPrintable(box->detailedText()));
     QVERIFY(box->detailedText().endsWith(QStringLiteral("（書き出しません）")));
     box->close();
   }

@@ -141,7 +141,7 @@ def commands():
     expect(pasted.returncode == 0 and read("pasted.qvl") == read("utf8.qvl"),
            "tab-separated text on standard input imports the same", pasted)
     usage = run("import", clean)
-    expect(usage.returncode == 2 and b"Usage:" in usage.stderr, "no -o is a usage error", usage)
+    expect(usage.returncode == 2 and b"--help" in usage.stderr, "no -o is a usage error", usage)
     unknown = run("import", clean, "-o", path("x.qvl"), "--encoding", "latin9")
     expect(unknown.returncode == 2, "an unknown encoding is a usage error", unknown)
     missing = run("import", path("missing.csv"), "-o", path("x.qvl"))
