@@ -2,8 +2,9 @@
 # Takes the README's pictures of the companion window under Xvfb on a
 # 1280 x 800 screen: the window at the size it starts with
 # (docs/publish-window.png), the window beside the editor
-# (docs/publish-beside-editor.png) and the print preview of the sheet alone
-# (docs/worksheet-preview.png).
+# (docs/publish-beside-editor.png), the print preview of the sheet alone
+# (docs/worksheet-preview.png) and what an export says of the problems it
+# left out (docs/left-out-notice.png).
 # Usage: scripts/publish_screenshots.sh [build dir, default build/test]
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
@@ -61,4 +62,32 @@ xdotool windowsize "$preview" 900 780
 xdotool windowmove "$preview" 190 0
 sleep 2
 import -window "$preview" "$repo/docs/worksheet-preview.png"
-echo "wrote docs/publish-window.png docs/publish-beside-editor.png docs/worksheet-preview.png"
+xdotool key --clearmodifiers Escape
+wait_for_window_gone "$preview" || fail "the print preview stayed open"
+
+# The same set with a spoiled problem and two equal choices, exported to
+# Moodle: the message box names each problem left out, and why.
+python3 - "$session_dir/set.qvl" "$session_dir/spoiled.qvl" <<'PY'
+import sys
+lines = open(sys.argv[1], "rb").read().split(b"\r\n")[:-1]
+lines[1 + 11 + 2] = b"nteresting"          # problem 2: a letter cut by the split
+lines[1 + 44 + 2:1 + 44 + 4] = [b"is", b"is"]  # problem 5: "is" twice
+open(sys.argv[2], "wb").write(b"".join(l + b"\r\n" for l in lines))
+PY
+kill "$publish_pid" 2>/dev/null
+"$build/src/publish_app/quorvel-publish" "$session_dir/spoiled.qvl" >"$session_dir/publish.log" 2>&1 &
+publish_pid=$!
+publish=$(wait_for_window '^Quorvel Publish - .*spoiled') || fail "the companion did not open the set"
+focus_window "$publish"
+xdotool key --clearmodifiers alt+m
+save=$(wait_for_window '^Moodle XML') || fail "no save dialog for Moodle"
+focus_window "$save"
+xdotool key Return
+notice=$(wait_for_window '^Moodle XML') || fail "no message after the export"
+focus_window "$notice"
+# Open the details, where every notice is listed.
+xdotool key --clearmodifiers Tab space
+sleep 1
+import -window "$notice" "$repo/docs/left-out-notice.png"
+echo "wrote docs/publish-window.png docs/publish-beside-editor.png docs/worksheet-preview.png" \
+  "docs/left-out-notice.png"
