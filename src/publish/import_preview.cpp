@@ -9,6 +9,7 @@
 #include "problems/problem_layout.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
+#include "publish/status_text.h"
 
 namespace {
 
@@ -16,19 +17,6 @@ QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
 
 QString Rule(std::string_view rule) {
   return QString::fromLatin1(rule.data(), static_cast<qsizetype>(rule.size()));
-}
-
-QString StatusOf(std::optional<Severity> worst) {
-  if (!worst) return QStringLiteral("OK");
-  switch (*worst) {
-    case Severity::Error:
-      return QStringLiteral("エラー");
-    case Severity::Warning:
-      return QStringLiteral("警告");
-    case Severity::Note:
-      return QStringLiteral("注記");
-  }
-  return {};
 }
 
 }  // namespace
@@ -92,7 +80,7 @@ std::vector<PreviewRow> PreviewOf(const TableImport& imported) {
     }
     for (const Finding& finding : check.FindingsOf(next))
       messages.append(QStringLiteral("[%1] %2").arg(Rule(finding.rule), finding.message));
-    preview.status = StatusOf(worst);
+    preview.status = StatusText(worst);
     preview.findings = messages.join(QLatin1Char('\n'));
     rows.push_back(std::move(preview));
     ++next;

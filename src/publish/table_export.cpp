@@ -12,24 +12,11 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "publish/status_text.h"
 
 namespace {
 
 QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
-
-QString Status(const SetCheck& check, std::size_t index) {
-  const std::optional<Severity> worst = check.WorstOf(index);
-  if (!worst) return QStringLiteral("OK");
-  switch (*worst) {
-    case Severity::Error:
-      return QStringLiteral("エラー");
-    case Severity::Warning:
-      return QStringLiteral("警告");
-    case Severity::Note:
-      return QStringLiteral("注記");
-  }
-  return {};
-}
 
 QString Rules(const SetCheck& check, std::size_t index) {
   QStringList rules;
@@ -91,7 +78,7 @@ SetTable TableOfSet(const ProblemSet& set, const SetCheck& check) {
     QStringList row{QString::number(p.number),        Text(p.japanese),      Text(p.english),
                     AnswerMarking(check.problems[i]), Text(p.sentenceStart), Text(p.sentenceEnd)};
     for (const std::string_view choice : p.choices) row.append(Text(choice));
-    row.append({Status(check, i), Rules(check, i)});
+    row.append({StatusText(check.WorstOf(i)), Rules(check, i)});
     table.rows.push_back(std::move(row));
   }
   return table;

@@ -1,6 +1,7 @@
 #include "publish_app/problem_detail.h"
 
 #include "publish/shown_text.h"
+#include "publish/status_text.h"
 #include "publish_app/problem_table_model.h"
 
 namespace {

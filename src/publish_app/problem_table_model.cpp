@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "publish/shown_text.h"
+#include "publish/status_text.h"
 #include "publish_app/plain_tooltip.h"
 #include "publish_app/rule_caption.h"
 
@@ -42,19 +43,6 @@ int ProblemTableModel::rowCount(const QModelIndex& parent) const {
 
 int ProblemTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : ColumnCount;
-}
-
-QString StatusText(std::optional<Severity> worst) {
-  if (!worst) return QStringLiteral("OK");
-  switch (*worst) {
-    case Severity::Error:
-      return QStringLiteral("エラー");
-    case Severity::Warning:
-      return QStringLiteral("警告");
-    case Severity::Note:
-      return QStringLiteral("注記");
-  }
-  return {};
 }
 
 QVariant ProblemTableModel::data(const QModelIndex& index, int role) const {

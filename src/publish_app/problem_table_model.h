@@ -45,9 +45,6 @@ class ProblemTableModel : public QAbstractTableModel {
   std::array<QIcon, 4> icons_;
 };
 
-// The status word of a problem whose worst finding is `worst`.
-QString StatusText(std::optional<Severity> worst);
-
 // Which problems the table shows.
 enum class ProblemFilter { All, Errors, Warnings, Notes, Clean };
 

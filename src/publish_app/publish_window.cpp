@@ -22,6 +22,7 @@
 #include <set>
 
 #include "publish/shown_text.h"
+#include "publish/status_text.h"
 #include "publish/text_escape.h"
 #include "publish_app/import_dialog.h"
 #include "publish_app/problem_detail.h"

@@ -1,23 +1,12 @@
 #include "publish_app/window_finding_text.h"
 
+#include "publish/status_text.h"
 #include "publish_app/rule_caption.h"
-
-QString SeverityCaption(Severity severity) {
-  switch (severity) {
-    case Severity::Error:
-      return QStringLiteral("エラー");
-    case Severity::Warning:
-      return QStringLiteral("警告");
-    case Severity::Note:
-      break;
-  }
-  return QStringLiteral("注記");
-}
 
 QString WindowFindingLine(const Finding& finding) {
   const QString where = finding.problem > 0 ? QStringLiteral("問題 %1").arg(finding.problem)
                                             : QStringLiteral("ファイル全体");
-  return where + QStringLiteral(": ") + SeverityCaption(finding.severity) + QStringLiteral("［") +
+  return where + QStringLiteral(": ") + StatusText(finding.severity) + QStringLiteral("［") +
          RuleCaption(finding.rule) + QLatin1Char(' ') +
          QString::fromLatin1(finding.rule.data(), static_cast<qsizetype>(finding.rule.size())) +
          QStringLiteral("］") + finding.message;

@@ -8,8 +8,5 @@
 // The window's text of a finding: in Japanese, with the rule named in
 // Japanese and its ASCII name kept beside it for scripts and --json.
 
-// "エラー", "警告", "注記", as the table shows them.
-QString SeverityCaption(Severity severity);
-
 // "問題 3: エラー［組み立て不可 rebuild］message"; "ファイル全体: ..." for the set.
 QString WindowFindingLine(const Finding& finding);
