@@ -300,18 +300,6 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetC
   return PaintWorksheet(device, set, PlanOutput(check, OutputKind::Worksheet), parts);
 }
 
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    bool withKey) {
-  return PaintWorksheet(device, set, check,
-                        withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet);
-}
-
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                    bool withKey) {
-  return PaintWorksheet(device, set, plan,
-                        withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet);
-}
-
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
                     WorksheetParts parts) {
   QPainter painter;

@@ -29,16 +29,11 @@ void UseWorksheetPage(QPagedPaintDevice& device);
 enum class WorksheetParts { Sheet, Key, SheetAndKey };
 
 // Paints every page of the plan's problems; false when the device cannot
-// be painted on. The forms that take the check plan the worksheet of it.
+// be painted on. The form that takes the check plans the worksheet of it.
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
                     WorksheetParts parts);
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                    bool withKey);
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     WorksheetParts parts);
-// The same, with the key after the sheet or without it.
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    bool withKey);
 
 // The key's lines for one problem: each right order as choice numbers
 // counted in stored order, at most KeyOrdersShown of them, and then

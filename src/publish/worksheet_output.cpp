@@ -18,7 +18,9 @@ bool WriteWorksheetOutput(const OutputPlan& plan, const ProblemSet& set, QIODevi
   pdf.setTitle(QString::fromStdString(OutputTitle(set)));
   pdf.setCreator(QStringLiteral("quorvel-publish"));
   UseWorksheetPage(pdf);
-  if (PaintWorksheet(pdf, set, plan, plan.withKey)) return true;
+  if (PaintWorksheet(pdf, set, plan,
+                     plan.withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet))
+    return true;
   error = QStringLiteral("the worksheet could not be laid out");
   return false;
 }
