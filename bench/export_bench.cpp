@@ -3,13 +3,15 @@
 // least code that does the same file work, measured first in the same run:
 // libzip writing the same entries made beforehand, and a QSaveFile write of
 // the same Moodle XML bytes. Each export prints its time as a multiple of
-// its floor ("x_floor"); goals: QTI 1.2, Moodle 3. The whole command's work
+// its floor, in elapsed time ("x_floor") and in processor time
+// ("x_floor_cpu"); goals: QTI 1.2, Moodle 3. The whole command's work
 // (read, check, plan, write) is measured too, beside the read.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QSaveFile>
 #include <chrono>
+#include <ctime>
 
 #include "bench/publishable_set.h"
 #include "publish/moodle_xml.h"
@@ -63,10 +65,19 @@ const Planned& PlannedFor(OutputKind kind) {
   return kind == OutputKind::Qti ? qti : moodle;
 }
 
-double floorSeconds[2] = {0, 0};  // per iteration, QTI and Moodle, from the floors
+// Per iteration, QTI and Moodle, from the floors: elapsed and processor time.
+double floorSeconds[2] = {0, 0};
+double floorCpuSeconds[2] = {0, 0};
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The processor time of this thread, the system's share (the writes) included.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 using Writer = bool (*)(const OutputPlan&, const ProblemSet&, QIODevice&, QString&);
@@ -77,8 +88,10 @@ void WriteOutput(benchmark::State& state, OutputKind kind, Writer writer, const 
   const QString source = QFile::decodeName(Set().Path().c_str());
   const QString target = Output(name);
   double seconds = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
     if (WriteOutputFile(source, target, [&](QIODevice& device, QString& error) {
           return writer(planned.plan, planned.set, device, error);
         })) {
@@ -86,10 +99,13 @@ void WriteOutput(benchmark::State& state, OutputKind kind, Writer writer, const 
       return;
     }
     seconds += Seconds(start);
+    cpuSeconds += CpuSeconds() - cpuStart;
   }
-  const double floor = floorSeconds[kind == OutputKind::Qti ? 0 : 1];
-  if (floor > 0)
-    state.counters["x_floor"] = seconds / static_cast<double>(state.iterations()) / floor;
+  const auto iterations = static_cast<double>(state.iterations());
+  const std::size_t k = kind == OutputKind::Qti ? 0 : 1;
+  if (floorSeconds[k] > 0) state.counters["x_floor"] = seconds / iterations / floorSeconds[k];
+  if (floorCpuSeconds[k] > 0)
+    state.counters["x_floor_cpu"] = cpuSeconds / iterations / floorCpuSeconds[k];
   state.counters["output MB"] = static_cast<double>(QFile(target).size()) / 1e6;
 }
 
@@ -137,15 +153,19 @@ void BM_LibzipFloor(benchmark::State& state) {
     entry.bytes = [&file = made.back()] { return file; };
   }
   double seconds = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
     QSaveFile file(Output("floor.zip"));
     file.open(QIODevice::WriteOnly);
     WriteZipArchive(entries, file);
     file.commit();
     seconds += Seconds(start);
+    cpuSeconds += CpuSeconds() - cpuStart;
   }
   floorSeconds[0] = seconds / static_cast<double>(state.iterations());
+  floorCpuSeconds[0] = cpuSeconds / static_cast<double>(state.iterations());
 }
 
 // A safe write of the same bytes as the Moodle XML of the set, made beforehand.
@@ -157,16 +177,20 @@ void BM_SafeWriteFloor(benchmark::State& state) {
     return true;
   });
   double seconds = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = CpuSeconds();
     QSaveFile file(Output("floor.xml"));
     file.open(QIODevice::WriteOnly);
     for (const std::string& piece : pieces)
       file.write(piece.data(), static_cast<qint64>(piece.size()));
     file.commit();
     seconds += Seconds(start);
+    cpuSeconds += CpuSeconds() - cpuStart;
   }
   floorSeconds[1] = seconds / static_cast<double>(state.iterations());
+  floorCpuSeconds[1] = cpuSeconds / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ void AppendHtmlParagraph(std::string& out, const char* lang, std::string_view te
 
 void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::string& name) {
   const Problem& problem = *checked.problem;
-  out += "  <question type=\"ordering\">\n    <name>\n      <text>" + name +
-         "</text>\n    </name>\n    <questiontext format=\"html\">\n      <text><![CDATA[";
+  out += "  <question type=\"ordering\">\n    <name>\n      <text>";
+  out += name;
+  out += "</text>\n    </name>\n    <questiontext format=\"html\">\n      <text><![CDATA[";
   const std::string_view japanese = xml::TrimBlanks(problem.japanese);
   if (!japanese.empty()) AppendHtmlParagraph(out, "ja", japanese);
   out += "<p lang=\"en\">";
@@ -49,8 +50,9 @@ void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::
   // "fraction" holds each item's place in the correct order, from 1.
   int place = 0;
   for (std::int32_t slot : checked.answer.orders.front()) {
-    out += "    <answer fraction=\"" + std::to_string(++place) +
-           "\" format=\"html\">\n      <text><![CDATA[";
+    out += "    <answer fraction=\"";
+    out += std::to_string(++place);
+    out += "\" format=\"html\">\n      <text><![CDATA[";
     xml::AppendHtml(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
     out += "]]></text>\n    </answer>\n";
   }

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "platform/cp932.h"
 #include "publish/moodle_category.h"
 #include "publish/moodle_xml.h"
 #include "publish/text_escape.h"
@@ -48,6 +49,49 @@ class XmlTextTest : public QObject {
     std::string utf8;
     xml::AppendUtf8(utf8, "a\x7f");
     QCOMPARE(QByteArray::fromStdString(utf8), QByteArray("a\xef\xbf\xbd"));
+  }
+
+  // Every single byte and every byte pair, between ASCII letters, against
+  // the code page's own decoding escaped character by character.
+  void everyByteAndPairAsDecoded() {
+    const auto expected = [](std::string_view bytes, bool html) {
+      QString out;
+      for (const QChar c : cp932::Decode(bytes)) {
+        const char16_t u = c.unicode();
+        if (u == '&')
+          out += QStringLiteral("&amp;");
+        else if (u == '<')
+          out += QStringLiteral("&lt;");
+        else if (u == '>')
+          out += QStringLiteral("&gt;");
+        else if (u == '"' && !html)
+          out += QStringLiteral("&quot;");
+        else if (u == '\'' && !html)
+          out += QStringLiteral("&apos;");
+        else if ((u < 0x20 && u != '\t') || u == 0x7F)
+          out += QChar(cp932::InvalidMark);
+        else
+          out += c;
+      }
+      return out.toStdString();
+    };
+    int wrong = 0;
+    for (int first = 0; first < 256; ++first) {
+      for (int second = -1; second < 256; ++second) {
+        std::string text = "a";
+        text += static_cast<char>(first);
+        if (second >= 0) text += static_cast<char>(second);
+        text += "z";
+        std::string xmlText = "x";
+        xml::AppendText(xmlText, text);
+        std::string htmlText = "x";
+        xml::AppendHtml(htmlText, text);
+        if (xmlText != "x" + expected(text, false) || htmlText != "x" + expected(text, true)) {
+          if (++wrong < 5) qWarning("bytes %02x %02x written wrongly", first, second);
+        }
+      }
+    }
+    QCOMPARE(wrong, 0);
   }
 
   void appendUtf8EscapesAndKeepsTheRest() {
