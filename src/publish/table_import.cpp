@@ -595,11 +595,22 @@ void ShuffleChoices(std::vector<AnsiString>& choices, RandomSource& random) {
   ShuffleNotAsGiven(std::span<AnsiString>(choices), std::span<AnsiString>(given), random);
 }
 
+void ImportedProblem::SetLines(const std::array<std::string_view, RecordLines>& lines) {
+  std::size_t bytes = 0;
+  for (const std::string_view line : lines) bytes += line.size();
+  text_.clear();
+  text_.reserve(bytes);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    text_ += lines[k];
+    ends_[k] = text_.size();
+  }
+}
+
 void AppendProblems(TStringList& lines, const std::vector<ImportedProblem>& problems) {
   std::vector<AnsiString> texts;
   texts.reserve(problems.size() * RecordLines);
   for (const ImportedProblem& problem : problems)
-    for (const AnsiString& line : problem.lines) texts.push_back(line);
+    for (std::size_t k = 0; k < RecordLines; ++k) texts.emplace_back(problem.Line(k));
   lines.InsertRange(lines.Count(), texts);
 }
 
@@ -636,6 +647,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   // Read off iconv once for the program's life.
   thread_local Utf8ToCp932 encoder;
   Pieces pieces;
+  AnsiString japaneseLine;  // beside an extra word's instruction
   std::vector<std::string_view> given;
   for (std::int32_t r = result.header ? 1 : 0; r < table.RowCount(); ++r) {
     const std::span<const std::string_view> cells = table.Row(r);
@@ -644,7 +656,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
     RowImport row(table, r, columns.names, result.findings, text, encoder);
     ImportedProblem& problem = result.problems.emplace_back();
     problem.row = r + 1;
-    auto& lines = problem.lines;
+    std::array<std::string_view, RecordLines> lines{};
     const std::string_view japanese = row.Cell(columns.japanese);
     const std::string_view english = row.Cell(columns.english);
     const auto leaveOut = [&] {
@@ -698,15 +710,18 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       if (ownEnglish)
         lines[SlotEnglish] = Trim(english);
       else if (pieces.built)
-        lines[SlotEnglish] = std::move(pieces.sentence);
+        lines[SlotEnglish] = pieces.sentence;
       else
         lines[SlotEnglish] = pieces.whole;
       const std::string_view jp = Trim(japanese);
       const bool instruct = !extra.empty() && jp.find(instructionTail) == std::string_view::npos;
-      AnsiString& japaneseLine = lines[SlotJapanese];
-      japaneseLine.reserve(jp.size() + (instruct ? instruction.size() : 0));
-      japaneseLine = jp;
-      if (instruct) japaneseLine += instruction;
+      if (instruct) {
+        japaneseLine.assign(jp);
+        japaneseLine += instruction;
+        lines[SlotJapanese] = japaneseLine;
+      } else {
+        lines[SlotJapanese] = jp;
+      }
       given.resize(pieces.choices.size());
       ShuffleNotAsGiven(std::span<std::string_view>(pieces.choices),
                         std::span<std::string_view>(given), random);
@@ -715,6 +730,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       lines[SlotSentenceEnd] = pieces.end;
       lines[SlotSentenceStart] = pieces.start;
     }
+    problem.SetLines(lines);
     if (row.Failed()) leaveOut();
   }
   return result;

@@ -44,10 +44,22 @@ struct ImportFinding {
   QString message;
 };
 
-// One problem made from a row: its eleven lines in file order.
-struct ImportedProblem {
+// One problem made from a row: its eleven lines in file order, kept one
+// after another in one text, so a problem costs one allocation, not one per
+// long line.
+class ImportedProblem {
+ public:
   std::int32_t row = 0;
-  std::array<AnsiString, RecordLines> lines;
+
+  std::string_view Line(std::size_t slot) const {
+    const std::size_t begin = slot == 0 ? 0 : ends_[slot - 1];
+    return std::string_view(text_).substr(begin, ends_[slot] - begin);
+  }
+  void SetLines(const std::array<std::string_view, RecordLines>& lines);
+
+ private:
+  AnsiString text_;
+  std::array<std::size_t, RecordLines> ends_{};
 };
 
 struct TableImport {

@@ -21,12 +21,12 @@ QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
 QString Shape(const ImportedProblem& problem) {
   QStringList choices;
   for (std::int32_t k = 0; k < ChoiceCount; ++k) {
-    const AnsiString& choice = problem.lines[static_cast<std::size_t>(SlotChoice1 + k)];
+    const std::string_view choice = problem.Line(static_cast<std::size_t>(SlotChoice1 + k));
     if (!choice.empty()) choices.append(Text(choice));
   }
   choices.sort();
-  return QStringList{Text(problem.lines[SlotJapanese]), Text(problem.lines[SlotEnglish]),
-                     Text(problem.lines[SlotSentenceStart]), Text(problem.lines[SlotSentenceEnd]),
+  return QStringList{Text(problem.Line(SlotJapanese)), Text(problem.Line(SlotEnglish)),
+                     Text(problem.Line(SlotSentenceStart)), Text(problem.Line(SlotSentenceEnd)),
                      choices.join(QLatin1Char(','))}
       .join(QLatin1String(" | "));
 }
@@ -203,11 +203,11 @@ class TableImportTest : public QObject {
     options.keepOrder = true;
     const TableImport imported = Import(table, options);
     QCOMPARE(imported.problems.size(), 1U);
-    const auto& lines = imported.problems[0].lines;
-    QCOMPARE(lines[SlotEnglish], AnsiString(" I am  a boy. "));
-    QCOMPARE(lines[SlotChoice1], AnsiString("boy"));
-    QCOMPARE(lines[SlotChoice1 + 1], AnsiString());
-    QCOMPARE(lines[SlotChoice1 + 3], AnsiString("am"));
+    const ImportedProblem& problem = imported.problems[0];
+    QCOMPARE(AnsiString(problem.Line(SlotEnglish)), AnsiString(" I am  a boy. "));
+    QCOMPARE(AnsiString(problem.Line(SlotChoice1)), AnsiString("boy"));
+    QCOMPARE(AnsiString(problem.Line(SlotChoice1 + 1)), AnsiString());
+    QCOMPARE(AnsiString(problem.Line(SlotChoice1 + 3)), AnsiString("am"));
     QCOMPARE(FindingsOf(Import(QByteArray("和文,英文\nx,y\n"), options)),
              QStringList{QStringLiteral("1:header")});
   }

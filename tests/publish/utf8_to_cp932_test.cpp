@@ -79,13 +79,13 @@ class Utf8ToCp932Test : public QObject {
     const TableImport imported =
         ImportTable(CsvTable::Read(table.toUtf8().toStdString()), options, random);
     QCOMPARE(imported.problems.size(), 1U);
-    const auto& lines = imported.problems[0].lines;
-    QCOMPARE(cp932::Decode(lines[SlotJapanese]), QStringLiteral("私は 少年です。"));
-    QCOMPARE(lines[SlotSentenceStart], AnsiString());
-    QCOMPARE(lines[SlotSentenceEnd], AnsiString("."));
+    const ImportedProblem& problem = imported.problems[0];
+    QCOMPARE(cp932::Decode(problem.Line(SlotJapanese)), QStringLiteral("私は 少年です。"));
+    QCOMPARE(AnsiString(problem.Line(SlotSentenceStart)), AnsiString());
+    QCOMPARE(AnsiString(problem.Line(SlotSentenceEnd)), AnsiString("."));
     QStringList choices;
     for (std::size_t k = 0; k < 4; ++k)
-      choices.append(cp932::Decode(lines[static_cast<std::size_t>(SlotChoice1) + k]));
+      choices.append(cp932::Decode(problem.Line(static_cast<std::size_t>(SlotChoice1) + k)));
     choices.sort();
     QCOMPARE(choices, (QStringList{QStringLiteral("am"), QStringLiteral("big") + tail,
                                    QStringLiteral("boy"), QStringLiteral("ａ")}));
