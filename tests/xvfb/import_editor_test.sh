@@ -2,10 +2,17 @@
 # A set imported from a spreadsheet's table opens in the editor's real
 # window: the companion's check of it is clean, paging reaches its last
 # problem and wraps to the first (each read back from the Japanese box
-# through the clipboard), and the editor's save gives the same bytes.
+# through the clipboard, and the counters "N / 4" as a screen reader reads
+# them from the accessibility tree), and the editor's save gives the same
+# bytes.
 program=$1
 publish=$2
+# A session bus of its own, on which the accessibility bus is started.
+if [[ -z "${QUORVEL_SESSION_BUS:-}" ]]; then
+  exec dbus-run-session -- env QUORVEL_SESSION_BUS=1 bash "$0" "$@"
+fi
 source "$(dirname "$0")/xvfb_session.sh"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 python3 - "$session_dir" <<'PY'
 import sys
@@ -35,22 +42,33 @@ japanese_box() {
   sleep 0.3
   xclip -o -selection clipboard 2>/dev/null || true
 }
-expect_japanese() {
+# expect_counters "N / M": the counter labels as a screen reader reads them
+# (AT-SPI through Debian's Python, which has the GObject bindings).
+expect_counters() {
+  local counters
+  counters=$(/usr/bin/python3 "$(dirname "$0")/read_counters.py" "$program_pid") ||
+    fail "the counters cannot be read"
+  [[ "$counters" == "$1" ]] || fail "the counters read '$counters', not '$1'"
+}
+# expect_problem JAPANESE NUMBER: the problem on show and the counters.
+expect_problem() {
   local shown
   shown=$(japanese_box)
   [[ "$shown" == "$1" ]] || fail "problem on show is '$shown', not '$1'"
+  expect_counters "$2 / 4"
 }
 
+expect_counters "1 / 1"
 keys alt+o
 answer_file_dialog "$session_dir/drill.qvl"
 caption_is "Quorvel $session_dir/drill.qvl"
-expect_japanese "私は毎朝学校へ行きます。"
+expect_problem "私は毎朝学校へ行きます。" 1
 keys alt+l
-expect_japanese "はい、そうです。"
+expect_problem "はい、そうです。" 4
 keys alt+f
-expect_japanese "私は毎朝学校へ行きます。"
+expect_problem "私は毎朝学校へ行きます。" 1
 keys alt+b alt+b
-expect_japanese "彼女は英語を勉強しています。"
+expect_problem "彼女は英語を勉強しています。" 3
 
 keys alt+s
 answer_file_dialog "$session_dir/saved"
