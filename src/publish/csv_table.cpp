@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "publish/byte_words.h"
+#include "publish/huge_pages.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -86,6 +87,7 @@ void CsvTable::Parse() {
   const std::size_t n = text.size();
   const char* const data = text.data();
   cells_.reserve(n / 8);
+  AdviseHugePages(cells_.data(), cells_.capacity() * sizeof(std::string_view));
   std::size_t i = 0;
   bool rowOpen = false;
   const auto unquotedEnd = [&](std::size_t at) {

@@ -1,35 +1,15 @@
 #include "publish/import_set.h"
 
-#include <sys/mman.h>
-
 #include <QFile>
 #include <QFileInfo>
-#include <cstdint>
 #include <cstdio>
 
 #include "platform/cp932.h"
 #include "platform/exceptions.h"
 #include "problems/problem_file.h"
 #include "problems/problem_layout.h"
+#include "publish/huge_pages.h"
 #include "publish/read_failure.h"
-
-namespace {
-
-// Room for `size` bytes whose pages the system is asked to back with huge
-// pages: a table of tens of megabytes otherwise costs a page fault every
-// 4 KiB, as much as the copy of its bytes.
-void ReserveLargeBuffer(std::string& buffer, std::size_t size) {
-  buffer.reserve(size);
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-  if (size < 4 * kHugePage) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
-  // Only advice: where it is not taken the pages are ordinary ones.
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-}  // namespace
 
 TableBytes ReadTableFile(const QString& path) {
   TableBytes table;
@@ -44,7 +24,8 @@ TableBytes ReadTableFile(const QString& path) {
   // A file is read straight into the buffer the table keeps; whatever a
   // pipe (or a file that grew) holds beyond that comes after.
   const qint64 size = file.isSequential() ? 0 : file.size();
-  ReserveLargeBuffer(table.bytes, static_cast<std::size_t>(size));
+  table.bytes.reserve(static_cast<std::size_t>(size));
+  AdviseHugePages(table.bytes.data(), table.bytes.capacity());
   table.bytes.resize(static_cast<std::size_t>(size));
   const qint64 got = size > 0 ? file.read(table.bytes.data(), size) : 0;
   if (got == size) {

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "publish/answer_order.h"
 #include "publish/byte_words.h"
+#include "publish/huge_pages.h"
 #include "publish/utf8_to_cp932.h"
 
 namespace {
@@ -643,6 +644,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   const AnsiString instruction = cp932::FromUnicode(ExtraWordInstruction());
   const AnsiString instructionTail = cp932::FromUnicode(u"語不要");
   result.problems.reserve(static_cast<std::size_t>(table.RowCount()));
+  AdviseHugePages(result.problems.data(), result.problems.capacity() * sizeof(ImportedProblem));
   RowText text;
   // Read off iconv once for the program's life.
   thread_local Utf8ToCp932 encoder;
