@@ -43,6 +43,15 @@ void AppendAnyOrderProcessing(std::string& out, const std::vector<ChoiceOrder>& 
   out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
 }
 
+// A one-extra-word problem is answered by ordering a subset of the choices,
+// all but the extra ones: the interaction says how many the learner orders.
+std::string SubsetAttributes(const AnswerSearch& answer) {
+  if (answer.leaveOut == 0) return {};
+  const std::string count =
+      std::to_string(answer.filled.size() - static_cast<std::size_t>(answer.leaveOut));
+  return " min-choices=\"" + count + "\" max-choices=\"" + count + "\"";
+}
+
 bool Accepted(const AnswerSearch& answer, const ChoiceOrder& order) {
   return std::find(answer.orders.begin(), answer.orders.end(), order) != answer.orders.end();
 }
@@ -97,7 +106,9 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
 
   out +=
       "  <qti-item-body>\n    <qti-order-interaction response-identifier=\"RESPONSE\""
-      " shuffle=\"false\" orientation=\"horizontal\">\n      <qti-prompt>";
+      " shuffle=\"false\" orientation=\"horizontal\"";
+  out += SubsetAttributes(answer);
+  out += ">\n      <qti-prompt>";
   if (!japanese.empty()) {
     out += "<p xml:lang=\"ja\">";
     xml::AppendText(out, japanese);
