@@ -21,7 +21,8 @@
 // response mapping cannot do this: it maps single identifiers, not orders).
 // A one-extra-word problem shows every choice and asks, by min-choices and
 // max-choices, for an order of all but its extra ones: only the right
-// subset in a right order scores 1.
+// subset in a right order scores 1, matched place by place and with none of
+// the extra choices in the response.
 std::string QtiItem(const CheckedProblem& checked, const std::string& identifier);
 
 // The order a learner first sees the choices in: the stored order, which is

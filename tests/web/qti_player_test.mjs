@@ -221,7 +221,10 @@ try {
       const result = await scoreOf(item, order, byIdentifier, shown);
       const got = Number(result.score);
       console.log(`${item} ${JSON.stringify(order)} -> response ${JSON.stringify(result.response)}, SCORE ${result.score}`);
-      if (result.response?.length !== order.length) fail(`${item}: the player took ${JSON.stringify(result.response)}`);
+      // The player keeps a place for every choice: those left empty (the
+      // extra word's of a one-extra-word item) come as empty values.
+      const given = (result.response ?? []).filter((value) => value !== '');
+      if (given.length !== order.length) fail(`${item}: the player took ${JSON.stringify(result.response)}`);
       if (got !== score) fail(`${item}: ${JSON.stringify(order)} scored ${result.score}, not ${score}`);
     }
   }
