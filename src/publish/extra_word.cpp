@@ -5,12 +5,12 @@
 #include "platform/cp932.h"
 
 std::int32_t LeaveOutCount(std::string_view japanese) {
-  // Most sentences hold no 語 at all: its bytes are looked for first, and
+  // Almost no sentence holds 語不要: its bytes are looked for first, and
   // only a sentence that has them is decoded and read.
-  static const AnsiString kWord = cp932::FromUnicode(u"語");
-  if (japanese.find(kWord) == std::string_view::npos) return 0;
+  static const AnsiString kWords = cp932::FromUnicode(u"語不要");
+  if (japanese.find(kWords) == std::string_view::npos) return 0;
   static const QRegularExpression kInstruction(
-      QStringLiteral("[(（][ 　]*([12１２一二])[ 　]*語[ 　]*不[ 　]*要[ 　]*[)）]"));
+      QStringLiteral("[(（][ 　]*([12１２一二])[ 　]*語不要[ 　]*[)）]"));
   const QRegularExpressionMatch match = kInstruction.match(cp932::Decode(japanese));
   if (!match.hasMatch()) return 0;
   const QChar n = match.capturedView(1).front();
