@@ -58,6 +58,7 @@ class RuleSearch {
   RuleSearch(const Problem& problem, std::size_t listLimit, bool lower)
       : problem_(problem), limit_(listLimit), lower_(lower) {
     out_.filled = FilledSlots(problem);
+    out_.target = CompareForm(problem.english);
     if (lower_) {
       lowered_ = CompareForm(problem.english);
       lowered_[0] = AsciiLower(lowered_[0]);
@@ -67,7 +68,6 @@ class RuleSearch {
   // Every way of leaving `leaveOut` of the filled choices out.
   AnswerSearch Run(std::int32_t leaveOut) {
     out_.leaveOut = leaveOut;
-    out_.target = CompareForm(problem_.english);
     const auto pieces = static_cast<unsigned>(out_.filled.size());
     // Leaving every choice out leaves nothing to answer.
     if (pieces <= static_cast<unsigned>(leaveOut)) return std::move(out_);
@@ -79,8 +79,28 @@ class RuleSearch {
   // The choices each of which, left out alone, lets the others rebuild the
   // sentence.
   ChoiceOrder FitsWithoutOne() {
+    // The pieces join with at most one blank between them: a sentence
+    // shorter than the rest's texts, or longer than them and the blanks,
+    // is no search's worth (sets of pieces that fit nothing are common
+    // among failures).
+    std::vector<std::size_t> lengths;
+    std::size_t bytes = 0;
+    std::size_t blanks = 0;
+    for (std::string_view text : {problem_.sentenceStart, problem_.sentenceEnd}) {
+      const std::size_t length = CompareForm(text).size();
+      bytes += length;
+      blanks += length > 0 ? 1 : 0;
+    }
+    for (std::int32_t slot : out_.filled) {
+      lengths.push_back(CompareForm(problem_.choices[static_cast<std::size_t>(slot)]).size());
+      bytes += lengths.back();
+      blanks += lengths.back() > 0 ? 1 : 0;
+    }
+    const std::size_t target = out_.target.size();
     ChoiceOrder fits;
     for (std::size_t i = 0; i < out_.filled.size(); ++i) {
+      const std::size_t rest = bytes - lengths[i];
+      if (target < rest || target > rest + blanks) continue;
       AnswerSearch one;
       one.filled = out_.filled;
       Try(1U << i, 1, one);
