@@ -452,7 +452,7 @@ std::string CompareForm(std::string_view text) {
   return form;
 }
 
-AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit) {
+AnswerSearch FindExactOrders(const Problem& problem, std::size_t listLimit) {
   AnswerSearch search;
   const auto filled = static_cast<std::size_t>(
       std::count_if(problem.choices.begin(), problem.choices.end(),

@@ -52,6 +52,26 @@ struct AnswerSearch {
   bool startMatched = false;
   ChoiceOrder rebuiltChoices;
 
+  // The rules beyond the exact one (FindAnswerOrders):
+  // How many choices the Japanese sentence's instruction leaves out of
+  // every order (LeaveOutCount); each order then holds all but that many.
+  std::int32_t leaveOut = 0;
+  // The filled choices (bit i for filled[i]) that some right order leaves
+  // out, and how many different sets of them the right orders leave out:
+  // more than one is two different answers.
+  std::uint8_t extraChoices = 0;
+  std::uint32_t extraSets = 0;
+  // Where no order is right: the choices left out of the attempt that
+  // rebuilt the most (`rebuiltChoices` never holds them).
+  ChoiceOrder rebuiltWithout;
+  // Where no order is right and the sentence has no instruction: the
+  // choices each of which, left out alone, lets the others rebuild it.
+  ChoiceOrder fitsWithout;
+  // Some right order starts with the sentence's first word in lower case
+  // (an empty sentence start, the English sentence beginning with a
+  // capital letter).
+  bool lowerStart = false;
+
   bool Unique() const { return orderCount == 1; }
   bool Ambiguous() const { return orderCount > 1; }
   bool None() const { return orderCount == 0; }
@@ -62,15 +82,34 @@ struct AnswerSearch {
     orders.clear();
     orderCount = 0;
     swappable = 0;
+    extraChoices = 0;
+    extraSets = 0;
+    lowerStart = false;
   }
 };
 
-// Finds the orders by matching prefixes: a branch ends at its first piece
+// Finds the right orders of every filled choice under the exact rule alone
+// (no choice left out, the sentence compared as it is). FindAnswerOrders
+// (answer_rules.cpp) builds the other rules on it.
+// It finds the orders by matching prefixes: a branch ends at its first piece
 // that does not continue the sentence, so no arrangement is joined whole.
 // The orders are counted, not listed: a count is kept for each place in the
 // sentence and set of pieces used, so equal or interchangeable choices cost
 // no more than distinct ones. At most `listLimit` orders are listed.
+AnswerSearch FindExactOrders(const Problem& problem, std::size_t listLimit = ListedOrders);
+
+// The one answer search every output takes its answers from: the exact rule,
+// and also
+// - a one-extra-word problem (LeaveOutCount of its Japanese sentence is N):
+//   the orders of all but N choices, every way of leaving N out tried;
+// - a lower-case first word: with an empty sentence start and an English
+//   sentence that begins with a capital letter, the first choice placed may
+//   differ from the sentence's first word in the case of its first letter.
+// Orders of each kind follow those of the exact rule, in the search's order.
 AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit = ListedOrders);
+
+// The filled choices that `order` leaves out, in stored order.
+ChoiceOrder LeftOutChoices(const AnswerSearch& search, const ChoiceOrder& order);
 
 // The choice slots whose position is not the same in every right order.
 ChoiceOrder SwappableChoices(const AnswerSearch& search);

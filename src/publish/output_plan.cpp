@@ -46,6 +46,13 @@ std::optional<Finding> LeftOutOf(OutputKind kind, const CheckedProblem& checked)
             .arg(checked.answer.orderCount)
             .arg(QtiOrderLimit)};
   if (kind != OutputKind::Moodle) return std::nullopt;
+  // Moodle's ordering question orders every item it has.
+  if (checked.answer.leaveOut > 0)
+    return Finding{
+        Severity::Warning, rule::ExtraWord, number,
+        QStringLiteral("%1語不要の問題です。Moodle の並べ替え問題はすべての項目を並べるので、"
+                       "不要な語を入れられません")
+            .arg(checked.answer.leaveOut)};
   // Moodle keeps an ordering question of fewer than two items broken in
   // the bank and silently drops every question after it.
   if (items < 2)

@@ -29,8 +29,9 @@ struct OutputPlan {
 };
 
 // Problems with an error, and blank ones, are left out of every output.
-// Moodle's ordering question knows one correct order, refuses equal items
-// and wants at least two, so for Moodle a problem with equal choices, with
+// Moodle's ordering question knows one correct order, orders every item,
+// refuses equal items and wants at least two, so for Moodle a
+// one-extra-word problem, a problem with equal choices, with
 // more than one accepted order or with fewer than two choices is left out
 // too; the other outputs take an ambiguous problem with every accepted
 // order, QTI up to QtiOrderLimit of them. Given the set, the plan also says

@@ -80,14 +80,35 @@ void AppendForm(std::string& out, std::string_view text) {
   out += '"';
 }
 
+// The answer rules beyond the exact one, given only where they apply: how
+// many choices the answer leaves out, and whether its first word may be in
+// lower case.
+void AppendRuleFields(std::string& out, const AnswerSearch& answer) {
+  if (answer.leaveOut > 0) {
+    out += ",\"leaveOut\":";
+    AppendNumber(out, answer.leaveOut);
+  }
+  if (answer.lowerStart) out += ",\"lowerStart\":true";
+}
+
+// Said once, in the instructions, on a page with lower-case first words.
+std::string LowerStartNote(const OutputPlan& plan) {
+  for (const CheckedProblem* checked : plan.problems)
+    if (checked->answer.lowerStart)
+      return "<p class=\"note\">文頭にくる語も小文字で示してあります。</p>\n";
+  return {};
+}
+
 // What the script needs to judge any order itself: the compare forms of
 // the sentence, of its start and end and of each choice (in button order),
 // so that every right order is accepted without listing them. The first
-// right order is the one "答えを見る" shows.
+// right order is the one "答えを見る" shows; the choices it leaves out of a
+// one-extra-word problem are shown struck out.
 void AppendProblemData(std::string& out, const CheckedProblem& checked) {
   const Problem& p = *checked.problem;
   out += "{\"n\":";
   AppendNumber(out, p.number);
+  AppendRuleFields(out, checked.answer);
   out += ",\"order\":[";
   const ChoiceOrder& first = checked.answer.orders.front();
   for (std::size_t i = 0; i < first.size(); ++i) {
@@ -137,7 +158,8 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
       "'; base-uri 'none'; form-action 'none'\">\n<title>" + title + "</title>\n<style>" +
       assets.style + "</style>\n</head>\n<body>\n<header>\n<h1>" + title +
       "</h1>\n<p class=\"how\">選択肢を押すと（Enter・Space でも）答えの欄に並びます。"
-      "答えの欄の語句を押すと選択肢に戻ります。</p>\n"
+      "答えの欄の語句を押すと選択肢に戻ります。</p>\n" +
+      LowerStartNote(plan) +
       "<p class=\"score\" id=\"score\">得点 <span id=\"score-value\">0</span> / " +
       std::to_string(published) + "</p>\n</header>\n<main>\n";
   for (const CheckedProblem* checked : plan.problems) {

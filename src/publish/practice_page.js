@@ -61,6 +61,15 @@
 
   const textOf = (p, slot) => p.labels.get(slot);
 
+  // How many choices a right answer places: all but those a one-extra-word
+  // problem leaves out.
+  const needed = (p) => p.stored.length - (p.entry.leaveOut || 0);
+  const bitCount = (bits) => {
+    let count = 0;
+    for (let rest = bits; rest; rest &= rest - 1) ++count;
+    return count;
+  };
+
   // The answer is judged as the companion's check judges it: the choices'
   // compare forms joined with a blank (none before . , ? ! ; :) must give
   // the sentence after its start and before its end. Pieces are by index in
@@ -75,13 +84,17 @@
       if (target[next] !== " ") return -1;
       ++next;
     }
-    return target.startsWith(form, next) ? next + form.length : -1;
+    if (target.startsWith(form, next)) return next + form.length;
+    // The first word may be given in lower case where the sentence has a
+    // capital letter (the check tells the page so).
+    if (at === 0 && p.entry.lowerStart && form[0] === target[0].toLowerCase() &&
+      target.startsWith(form.slice(1), 1)) return form.length;
+    return -1;
   }
 
   // Whether some right order goes on from the state (kept per problem).
   function canFinish(p, at, used) {
-    const all = (1 << p.stored.length) - 1;
-    if (used === all) return follow(p, p.entry.end, at) === p.entry.target.length;
+    if (bitCount(used) === needed(p)) return follow(p, p.entry.end, at) === p.entry.target.length;
     const key = at * 256 + used;
     if (p.finish.has(key)) return p.finish.get(key);
     let result = false;
@@ -112,7 +125,7 @@
   function isRight(p, placed) {
     const states = walk(p, placed);
     const last = states[states.length - 1];
-    return placed.length === p.stored.length && states.length === placed.length + 1 &&
+    return placed.length === needed(p) && states.length === placed.length + 1 &&
       canFinish(p, last.at, last.used);
   }
 
@@ -138,7 +151,7 @@
     for (const slot of p.stored) if (!p.placed.includes(slot)) p.pool.append(p.buttons.get(slot));
     for (const slot of p.placed) p.line.append(p.buttons.get(slot));
     for (const button of p.buttons.values()) {
-      button.classList.remove("right", "wrong");
+      button.classList.remove("right", "wrong", "extra");
       for (const mark of button.querySelectorAll(".mark")) mark.remove();
     }
     setResult(p, "", "");
@@ -188,7 +201,7 @@
   function closestOrder(p) {
     const memo = new Map();
     const best = (at, used, depth) => {
-      if (depth === p.stored.length) return { count: 0, order: [] };
+      if (depth === needed(p)) return { count: 0, order: [] };
       const key = at * 256 + used;
       if (memo.has(key)) return memo.get(key);
       let found = null;
@@ -223,8 +236,8 @@
       mark(p.buttons.get(slot), order[i] === slot);
       if (order[i] === slot) right.push(i + 1);
     });
-    let text = p.placed.length < p.stored.length
-      ? "まだ全部並べていません（" + p.placed.length + " / " + p.stored.length + "）。"
+    let text = p.placed.length < needed(p)
+      ? "まだ全部並べていません（" + p.placed.length + " / " + needed(p) + "）。"
       : "違います。";
     if (p.placed.length > 0)
       text += right.length > 0 ? "正しい位置: " + right.join("、") + " 番目。" : "正しい位置のものはありません。";
@@ -238,7 +251,7 @@
     const states = walk(p, p.placed);
     let keep = states.length - 1;
     while (keep > 0 && !canFinish(p, states[keep].at, states[keep].used)) --keep;
-    if (keep >= p.stored.length) {
+    if (keep >= needed(p)) {
       announce("全部正しく並んでいます。答え合わせをしてください。");
       setResult(p, "全部正しく並んでいます。", "");
       return;
@@ -287,7 +300,19 @@
     p.placed = p.entry.order.slice();
     render(p);
     if (p.state === "open") p.state = "shown";
-    const text = "答え: " + p.entry.english;
+    let text = "答え: " + p.entry.english;
+    // The choices the answer leaves out stay among the choices, struck out.
+    const extras = p.stored.filter((slot) => !p.placed.includes(slot));
+    for (const slot of extras) {
+      const button = p.buttons.get(slot);
+      button.classList.add("extra");
+      const sign = document.createElement("span");
+      sign.className = "mark";
+      sign.textContent = "不要";
+      button.append(sign);
+    }
+    if (extras.length > 0)
+      text += "（不要: " + extras.map((slot) => "「" + textOf(p, slot) + "」").join("") + "）";
     setResult(p, text, "");
     announce(text);
   }

@@ -43,6 +43,51 @@ void AppendAnyOrderProcessing(std::string& out, const std::vector<ChoiceOrder>& 
   out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
 }
 
+// A one-extra-word problem is answered by ordering a subset of the choices,
+// all but the extra ones: the interaction says how many the learner orders.
+std::string SubsetAttributes(const AnswerSearch& answer) {
+  if (answer.leaveOut == 0) return {};
+  const std::string count =
+      std::to_string(answer.filled.size() - static_cast<std::size_t>(answer.leaveOut));
+  return " min-choices=\"" + count + "\" max-choices=\"" + count + "\"";
+}
+
+void AppendIdentifier(std::string& out, std::int32_t slot) {
+  out += "<qti-base-value base-type=\"identifier\">";
+  out += ChoiceIdentifier(slot);
+  out += "</qti-base-value>";
+}
+
+// SCORE is 1 when, for one of the accepted orders, the response holds its
+// choices at its first places and none of the choices it leaves out. Place
+// by place rather than one match of the whole response: a player may keep
+// a place for every choice and give the unused ones as empty values.
+void AppendSubsetProcessing(std::string& out, const AnswerSearch& answer,
+                            const std::vector<ChoiceOrder>& orders) {
+  out += "  <qti-response-processing>\n    <qti-response-condition>\n      <qti-response-if>\n";
+  out += "        <qti-or>\n";
+  for (const ChoiceOrder& order : orders) {
+    out += "          <qti-and>\n";
+    for (std::size_t place = 0; place < order.size(); ++place) {
+      out += "            <qti-match><qti-index n=\"" + std::to_string(place + 1) +
+             "\"><qti-variable identifier=\"RESPONSE\"/></qti-index>";
+      AppendIdentifier(out, order[place]);
+      out += "</qti-match>\n";
+    }
+    for (std::int32_t slot : LeftOutChoices(answer, order)) {
+      out += "            <qti-not><qti-member>";
+      AppendIdentifier(out, slot);
+      out += "<qti-variable identifier=\"RESPONSE\"/></qti-member></qti-not>\n";
+    }
+    out += "          </qti-and>\n";
+  }
+  out += "        </qti-or>\n        ";
+  AppendSetScore(out, "1");
+  out += "\n      </qti-response-if>\n      <qti-response-else>";
+  AppendSetScore(out, "0");
+  out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
+}
+
 bool Accepted(const AnswerSearch& answer, const ChoiceOrder& order) {
   return std::find(answer.orders.begin(), answer.orders.end(), order) != answer.orders.end();
 }
@@ -97,7 +142,9 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
 
   out +=
       "  <qti-item-body>\n    <qti-order-interaction response-identifier=\"RESPONSE\""
-      " shuffle=\"false\" orientation=\"horizontal\">\n      <qti-prompt>";
+      " shuffle=\"false\" orientation=\"horizontal\"";
+  out += SubsetAttributes(answer);
+  out += ">\n      <qti-prompt>";
   if (!japanese.empty()) {
     out += "<p xml:lang=\"ja\">";
     xml::AppendText(out, japanese);
@@ -113,7 +160,11 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
   }
   out += "    </qti-order-interaction>\n  </qti-item-body>\n";
 
-  if (answer.Unique()) {
+  if (answer.leaveOut > 0) {
+    AppendSubsetProcessing(
+        out, answer,
+        answer.AllListed() ? answer.orders : FindAnswerOrders(problem, QtiOrderLimit).orders);
+  } else if (answer.Unique()) {
     out += "  <qti-response-processing template=\"";
     out += kMatchCorrect;
     out += "\"/>\n";

@@ -19,6 +19,10 @@
 // is scored by the standard match_correct template; one with more scores 1
 // for any of them, by response processing that matches each in turn (a
 // response mapping cannot do this: it maps single identifiers, not orders).
+// A one-extra-word problem shows every choice and asks, by min-choices and
+// max-choices, for an order of all but its extra ones: only the right
+// subset in a right order scores 1, matched place by place and with none of
+// the extra choices in the response.
 std::string QtiItem(const CheckedProblem& checked, const std::string& identifier);
 
 // The order a learner first sees the choices in: the stored order, which is

@@ -94,9 +94,33 @@ QString NulMessage(const ProblemSet& set) {
       .arg(set.problems.size());
 }
 
-// What the longest rebuilt part says about why nothing rebuilds the sentence.
+QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const QString& head);
+
+// Why nothing rebuilds the sentence, and for a problem that rebuilds with
+// one choice left out, how to make it the one-extra-word problem it seems
+// to be.
 QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
-  const QString head = QStringLiteral("選択枝をどの順に並べても英文になりません。");
+  if (answer.leaveOut > 0 && answer.filled.size() <= static_cast<std::size_t>(answer.leaveOut))
+    return QStringLiteral("和文に「（%1語不要）」とありますが、選択枝が %2 個しかありません")
+        .arg(answer.leaveOut)
+        .arg(answer.filled.size());
+  const QString head = answer.leaveOut > 0
+                           ? QStringLiteral(
+                                 "和文に「（%1語不要）」とありますが、どの %1 個を除いて並べても"
+                                 "英文になりません。")
+                                 .arg(answer.leaveOut)
+                           : QStringLiteral("選択枝をどの順に並べても英文になりません。");
+  QString message = RebuildDetail(problem, answer, head);
+  if (!answer.fitsWithout.empty())
+    message += QStringLiteral(
+                   "。選択枝 %1を除くと英文になります。和文に「（1語不要）」と書けば、"
+                   "1 語不要の問題になります")
+                   .arg(ChoicesWithText(problem, answer.fitsWithout));
+  return message;
+}
+
+// What the longest rebuilt part says about why nothing rebuilds the sentence.
+QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const QString& head) {
   const std::string_view target = answer.target;
   if (target.empty()) return QStringLiteral("英文がないので、答えになる順がありません");
   if (answer.filled.empty() && CompareForm(problem.sentenceStart).empty() &&
@@ -109,7 +133,9 @@ QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
   ChoiceOrder left;
   for (std::int32_t slot : answer.filled)
     if (std::find(answer.rebuiltChoices.begin(), answer.rebuiltChoices.end(), slot) ==
-        answer.rebuiltChoices.end())
+            answer.rebuiltChoices.end() &&
+        std::find(answer.rebuiltWithout.begin(), answer.rebuiltWithout.end(), slot) ==
+            answer.rebuiltWithout.end())
       left.push_back(slot);
   const QString end = Text(problem.sentenceEnd);
   const QString rebuilt = TextTail(target.substr(0, answer.rebuiltBytes));
@@ -162,8 +188,16 @@ bool IsBlank(const Problem& problem) {
 // sentence. Choices that all read the same cannot be shuffled at all.
 bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
   if (answer.filled.size() < 2) return false;
-  // The search tries stored order first, so it is first when it is right.
-  if (answer.orders.empty() || answer.orders.front() != answer.filled) return false;
+  // The search tries stored order first, so it is first when it is right;
+  // for a one-extra-word problem, the stored order less the extra choices.
+  if (std::none_of(answer.orders.begin(), answer.orders.end(), [&](const ChoiceOrder& order) {
+        ChoiceOrder stored = answer.filled;
+        std::erase_if(stored, [&](std::int32_t slot) {
+          return std::find(order.begin(), order.end(), slot) == order.end();
+        });
+        return stored == order;
+      }))
+    return false;
   const std::string first =
       CompareForm(problem.choices[static_cast<std::size_t>(answer.filled.front())]);
   return std::any_of(answer.filled.begin() + 1, answer.filled.end(), [&](std::int32_t slot) {
@@ -319,7 +353,9 @@ class ProblemChecker {
           QStringLiteral("選択枝が %1 個しかありません（並べ替えには 2 個以上要ります）")
               .arg(answer.filled.size()));
     CheckGap();
-    if (answer.Ambiguous())
+    if (answer.extraSets > 1)
+      Add(Severity::Warning, rule::Ambiguous, ExtraChoicesMessage());
+    else if (answer.Ambiguous())
       Add(Severity::Warning, rule::Ambiguous,
           QStringLiteral("答えの順が %1 通りあります: 選択枝 %2 は入れ替えても英文になります")
               .arg(answer.orderCount)
@@ -344,6 +380,24 @@ class ProblemChecker {
  private:
   void Add(Severity severity, std::string_view name, QString message) {
     check_.findings.push_back({severity, name, problem_.number, std::move(message)});
+  }
+
+  // More than one choice could be the extra one: two different answers.
+  QString ExtraChoicesMessage() const {
+    const AnswerSearch& answer = checked_.answer;
+    ChoiceOrder extras;
+    for (std::size_t i = 0; i < answer.filled.size(); ++i)
+      if ((answer.extraChoices >> i & 1U) != 0) extras.push_back(answer.filled[i]);
+    if (answer.leaveOut <= 1)
+      return QStringLiteral(
+                 "不要な語が 1 つに決まりません: 選択枝 %1のどれを除いても英文になります")
+          .arg(ChoicesWithText(problem_, extras));
+    return QStringLiteral(
+               "不要な %1 語が 1 通りに決まりません: 除いて英文になる組が %2 通りあります"
+               "（選択枝 %3のうちから）")
+        .arg(answer.leaveOut)
+        .arg(answer.extraSets)
+        .arg(ChoicesWithText(problem_, extras));
   }
 
   void CheckBlankChoices() {

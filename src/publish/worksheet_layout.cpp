@@ -87,6 +87,15 @@ class Sheet {
     y_ += 4 * mm_;
   }
 
+  // A line of instructions under the heading, if any.
+  void Note(const QString& text) {
+    if (text.isEmpty()) return;
+    painter_.setPen(Qt::black);
+    painter_.setFont(body_);
+    painter_.drawText(QPointF(area_.left(), y_ + bodyMetrics_->ascent()), text);
+    y_ += bodyMetrics_->height() + 3 * mm_;
+  }
+
   Block ProblemBlock(const CheckedProblem& checked) const {
     const Problem& p = *checked.problem;
     Block block;
@@ -155,9 +164,17 @@ class Sheet {
                            QString::number(checked.problem->number) + QLatin1Char('.'), &number_});
     double orderY = 0;
     for (const QString& line : KeyOrderLines(checked.answer)) {
-      block.texts.push_back(
-          {QPointF(orderLeft, orderY + numberMetrics_->ascent()), line, &number_});
-      orderY += numberMetrics_->height();
+      // An order too long for its column with the extra choices after it
+      // takes a second line for them.
+      const qsizetype note = line.indexOf(QChar(u'（'));
+      const bool split =
+          note > 0 && numberMetrics_->horizontalAdvance(line) > (kKeyOrderColumnMm - 2) * mm_;
+      for (const QString& part :
+           split ? QStringList{line.left(note), line.mid(note)} : QStringList{line}) {
+        block.texts.push_back(
+            {QPointF(orderLeft, orderY + numberMetrics_->ascent()), part, &number_});
+        orderY += numberMetrics_->height();
+      }
     }
     const double textY =
         Paragraph(block, Text(checked.problem->english), textLeft, 0, area_.width() - textLeft);
@@ -276,6 +293,32 @@ void UseWorksheetPage(QPagedPaintDevice& device) {
                                    QMarginsF(16, 15, 16, 18), QPageLayout::Millimeter));
 }
 
+namespace {
+
+// The number of a choice as the sheet shows it: counted in stored order.
+int ShownNumber(const AnswerSearch& answer, std::int32_t slot) {
+  return static_cast<int>(std::find(answer.filled.begin(), answer.filled.end(), slot) -
+                          answer.filled.begin() + 1);
+}
+
+// "（不要 5）": the choices a one-extra-word problem's order leaves out.
+QString ExtraChoicesNote(const AnswerSearch& answer, const ChoiceOrder& order) {
+  if (answer.leaveOut == 0) return {};
+  QStringList numbers;
+  for (std::int32_t slot : LeftOutChoices(answer, order))
+    numbers << QString::number(ShownNumber(answer, slot));
+  return QStringLiteral("（不要 %1）").arg(numbers.join(QStringLiteral(", ")));
+}
+
+// Said once, under the heading, on a sheet with lower-case first words.
+QString LowerStartNote(const OutputPlan& plan) {
+  for (const CheckedProblem* checked : plan.problems)
+    if (checked->answer.lowerStart) return QStringLiteral("文頭にくる語も小文字で示してあります。");
+  return {};
+}
+
+}  // namespace
+
 QStringList KeyOrderLines(const AnswerSearch& answer) {
   static_assert(ListedOrders >= KeyOrdersShown, "the key shows orders the check listed");
   QStringList lines;
@@ -286,11 +329,9 @@ QStringList KeyOrderLines(const AnswerSearch& answer) {
       break;
     }
     QStringList numbers;
-    for (std::int32_t slot : order) {
-      const auto at = std::find(answer.filled.begin(), answer.filled.end(), slot);
-      numbers << QString::number(at - answer.filled.begin() + 1);
-    }
-    lines << (numbers.isEmpty() ? QStringLiteral("-") : numbers.join(QLatin1Char('-')));
+    for (std::int32_t slot : order) numbers << QString::number(ShownNumber(answer, slot));
+    lines << (numbers.isEmpty() ? QStringLiteral("-") : numbers.join(QLatin1Char('-'))) +
+                 ExtraChoicesNote(answer, order);
   }
   return lines;
 }
@@ -308,6 +349,7 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const Outp
   const QString title = Text(TitleOrFallback(set.title));
   if (parts != WorksheetParts::Key) {
     sheet.Heading(title, QStringLiteral("名前 ____________________"));
+    sheet.Note(LowerStartNote(plan));
     for (const CheckedProblem* checked : plan.problems)
       if (!sheet.Place(sheet.ProblemBlock(*checked))) return false;
   }

@@ -9,10 +9,15 @@ namespace {
 // How many of the orders of an ambiguous problem the pane lists.
 constexpr std::size_t kOrdersShown = 6;
 
-QString OrderText(const ChoiceOrder& order) {
+// Box numbers in answer order, and those a one-extra-word problem leaves out.
+QString OrderText(const AnswerSearch& answer, const ChoiceOrder& order) {
   QStringList numbers;
   for (std::int32_t slot : order) numbers.append(QString::number(slot + 1));
-  return numbers.join(QStringLiteral(" → "));
+  QString text = numbers.join(QStringLiteral(" → "));
+  if (answer.leaveOut == 0) return text;
+  QStringList extras;
+  for (std::int32_t slot : LeftOutChoices(answer, order)) extras.append(QString::number(slot + 1));
+  return text + QStringLiteral("（不要 %1）").arg(extras.join(QStringLiteral(", ")));
 }
 
 // Gathers the names of the fields that are too long to show whole.
@@ -41,7 +46,7 @@ QString AnswerText(const CheckedProblem& checked, Fields& fields) {
   const QString sentence = fields.Show(answer.target, QStringLiteral("答え"));
   if (answer.Unique())
     return QStringLiteral("答え: %1\n選択枝の順: %2")
-        .arg(sentence, OrderText(answer.orders.front()));
+        .arg(sentence, OrderText(answer, answer.orders.front()));
   // The check keeps only the first few orders; one problem is searched
   // again for as many as the pane shows.
   const std::vector<ChoiceOrder> listed =
@@ -50,7 +55,7 @@ QString AnswerText(const CheckedProblem& checked, Fields& fields) {
           : FindAnswerOrders(*checked.problem, kOrdersShown).orders;
   QStringList orders;
   for (std::size_t i = 0; i < listed.size() && i < kOrdersShown; ++i)
-    orders.append(OrderText(listed[i]));
+    orders.append(OrderText(answer, listed[i]));
   if (answer.orderCount > kOrdersShown) orders.append(QStringLiteral("…"));
   return QStringLiteral("答え: %1\n選択枝の順（%2 通り）: %3")
       .arg(sentence)

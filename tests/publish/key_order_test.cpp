@@ -38,6 +38,32 @@ class KeyOrderTest : public QObject {
     QCOMPARE(KeyOrderLines(answer), lines);
   }
 
+  // A one-extra-word problem: each order, then the choices it leaves out.
+  void extraChoicesFollowTheOrder_data() {
+    QTest::addColumn<int>("leaveOut");
+    QTest::addColumn<QList<QList<int>>>("orders");
+    QTest::addColumn<QStringList>("lines");
+    // clang-format off
+    QTest::newRow("one extra") << 1 << QList<QList<int>>{{2, 0, 5, 1}}
+        << QStringList{QStringLiteral("3-1-5-2（不要 4）")};
+    QTest::newRow("two extra") << 2 << QList<QList<int>>{{2, 0, 5}}
+        << QStringList{QStringLiteral("3-1-5（不要 2, 4）")};
+    QTest::newRow("another extra, another line") << 1 << QList<QList<int>>{{2, 0, 5, 1}, {3, 0, 5, 1}}
+        << QStringList{QStringLiteral("3-1-5-2（不要 4）"), QStringLiteral("4-1-5-2（不要 3）")};
+    // clang-format on
+  }
+  void extraChoicesFollowTheOrder() {
+    QFETCH(int, leaveOut);
+    QFETCH(QList<QList<int>>, orders);
+    QFETCH(QStringList, lines);
+    AnswerSearch answer;
+    answer.filled = {0, 1, 2, 3, 5};  // box 5 empty: box 6 is choice 5
+    answer.leaveOut = leaveOut;
+    for (const QList<int>& order : orders) answer.orders.emplace_back(order.begin(), order.end());
+    answer.orderCount = answer.orders.size();
+    QCOMPARE(KeyOrderLines(answer), lines);
+  }
+
   // Seven equal choices: the check lists four of the 5,040 orders.
   void restIsCountedFromTheTotal() {
     AnswerSearch answer;

@@ -36,6 +36,25 @@ std::vector<std::int32_t> Numbers(const OutputPlan& plan) {
 class OutputPlanTest : public QObject {
   Q_OBJECT
  private slots:
+  // Every output but Moodle takes a one-extra-word problem; Moodle says why not.
+  void extraWordLeftOutOfMoodleOnly() {
+    const ProblemSet set = BuildSet(u"Extra", {{u"私は毎朝学校へ行きます。（1語不要）",
+                                                u"I go to school every morning.",
+                                                {u"every morning", u"go", u"the", u"to school"},
+                                                u".",
+                                                u"I"}});
+    const SetCheck check = CheckSet(set);
+    for (OutputKind kind : {OutputKind::Page, OutputKind::Worksheet, OutputKind::Qti})
+      QCOMPARE(Numbers(PlanOutput(check, kind)), std::vector<std::int32_t>{1});
+    const OutputPlan moodle = PlanOutput(check, OutputKind::Moodle);
+    QCOMPARE(Numbers(moodle), std::vector<std::int32_t>{});
+    QCOMPARE(moodle.notices.size(), std::size_t{1});
+    QCOMPARE(moodle.notices[0].rule, rule::ExtraWord);
+    QCOMPARE(moodle.notices[0].message,
+             QStringLiteral("1語不要の問題です。Moodle の並べ替え問題はすべての項目を並べるので、"
+                            "不要な語を入れられません（書き出しません）"));
+  }
+
   void leavesOut_data() {
     QTest::addColumn<OutputKind>("target");
     QTest::addColumn<std::vector<std::int32_t>>("exported");

@@ -72,6 +72,25 @@ class QtiPackageTest : public QObject {
     QCOMPARE(Read(item, "qti-response-processing", "template").attributes, QStringList{""});
   }
 
+  // Every choice is shown; the learner orders all but the extra one.
+  void extraWordItemOrdersASubset() {
+    const ProblemSet set = BuildSet(u"Extra", {{u"私は毎朝学校へ行きます。（1語不要）",
+                                                u"I go to school every morning.",
+                                                {u"every morning", u"go", u"the", u"to school"},
+                                                u".",
+                                                u"I"}});
+    const SetCheck check = CheckSet(set);
+    const std::string item = QtiItem(check.problems[0], "Q001");
+    QCOMPARE(Read(item, "qti-simple-choice", "identifier").attributes,
+             (QStringList{"C1", "C2", "C3", "C4"}));
+    QCOMPARE(Read(item, "qti-order-interaction", "min-choices").attributes, QStringList{"3"});
+    QCOMPARE(Read(item, "qti-order-interaction", "max-choices").attributes, QStringList{"3"});
+    QCOMPARE(Read(item, "qti-value").texts, (QStringList{"C2", "C4", "C1", "0"}));
+    // Scored place by place, and the extra choice must not be placed.
+    QCOMPARE(Read(item, "qti-index", "n").attributes, (QStringList{"1", "2", "3"}));
+    QCOMPARE(Read(item, "qti-member").texts, QStringList{"C3"});
+  }
+
   void shownOrderIsNeverAnAnswer_data() {
     QTest::addColumn<QString>("english");
     QTest::addColumn<QStringList>("choices");

@@ -10,6 +10,10 @@ sample_sets.py small SET.qvl
     The small set of the golden page.
 sample_sets.py demo SET.qvl
     Real sentences, for the README's picture of a worksheet page.
+sample_sets.py rules SET.qvl ANSWERS.json
+    One-extra-word problems ("（1語不要）", "（2語不要）"), a lower-case
+    first word and an ordinary problem; the JSON gives, per problem, its
+    choices in stored order, the right order and the extra choices as texts.
 """
 import json
 import random
@@ -125,6 +129,30 @@ def demo(set_path):
     write_set(set_path, "英語の並べ替え 第1回", records)
 
 
+RULES = [
+    # Japanese, start, stored choices, answer, extra choices, end, English.
+    ("私は毎朝学校へ行きます。（1語不要）", "I", ["every morning", "go", "the", "to school"],
+     ["go", "to school", "every morning"], ["the"], ".", "I go to school every morning."),
+    ("これは私のペンです。", "", ["my pen", "this", "is"], ["this", "is", "my pen"], [], ".",
+     "This is my pen."),
+    ("彼女は毎日英語を勉強します。（2語不要）", "She", ["every day", "study", "English", "studies", "a"],
+     ["studies", "English", "every day"], ["study", "a"], ".", "She studies English every day."),
+    ("窓を開けてもいいですか。", "May", ["the window", "I", "open"], ["I", "open", "the window"],
+     [], "?", "May I open the window?"),
+]
+
+
+def rules(set_path, answers_path):
+    records, problems = [], []
+    for number, (japanese, start, stored, answer, extras, end, english) in enumerate(RULES, 1):
+        records.append(record(japanese, english, stored, end, start))
+        problems.append({"number": number, "japanese": japanese, "choices": stored,
+                         "answer": answer, "extras": extras, "lowerStart": start == ""})
+    write_set(set_path, "不要語と小文字の文頭", records)
+    with open(answers_path, "w", encoding="utf-8") as f:
+        json.dump({"problems": problems, "leftOut": []}, f, ensure_ascii=False, indent=1)
+
+
 def main():
     kind = sys.argv[1]
     if kind == "practice":
@@ -133,6 +161,8 @@ def main():
         small(sys.argv[2])
     elif kind == "demo":
         demo(sys.argv[2])
+    elif kind == "rules":
+        rules(sys.argv[2], sys.argv[3])
     else:
         print(__doc__, file=sys.stderr)
         return 2

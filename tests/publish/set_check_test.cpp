@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,120 @@ class SetCheckTest : public QObject {
       QStringList messages;
       for (const Finding& finding : check.FindingsOf(0)) messages.append(finding.message);
       QVERIFY2(messages.join('\n').contains(says), qPrintable(messages.join('\n')));
+    }
+  }
+
+  // One-extra-word and lower-case-start problems as a teacher makes them:
+  // the editor's split, then the instruction typed into the Japanese
+  // sentence, the extra choices into the empty boxes after the split's, and
+  // for a lower-case start the sentence start moved, in lower case, into
+  // the first empty box (`moved`). `extras`: the boxes (from 1) the first
+  // right order leaves out.
+  void extraWordAndLowerStart_data() {
+    QTest::addColumn<QString>("japanese");
+    QTest::addColumn<QByteArray>("english");
+    QTest::addColumn<QByteArray>("marking");
+    QTest::addColumn<QList<QByteArray>>("added");
+    QTest::addColumn<QByteArray>("moved");
+    QTest::addColumn<int>("leaveOut");
+    QTest::addColumn<bool>("lowerStart");
+    QTest::addColumn<QStringList>("rules");
+    QTest::addColumn<QList<int>>("extras");
+    QTest::addColumn<QString>("says");
+    const QByteArray boy("I am a boy.");
+    const QByteArray worked("I / am / a / boy / .|");
+    const QList<QByteArray> an{"an "};
+    const QList<QByteArray> anThe{"an ", "the "};
+    const QString one = QStringLiteral("私は少年です。（1語不要）");
+    const QString two = QStringLiteral("私は少年です。（2語不要）");
+    // clang-format off
+    QTest::newRow("one extra, right") << one << boy << worked << an << QByteArray() << 1 << false
+        << QStringList{} << QList<int>{4} << QString();
+    QTest::newRow("(1語不要) ASCII parentheses") << QStringLiteral("私は少年です。(1語不要)") << boy << worked << an << QByteArray() << 1 << false
+        << QStringList{} << QList<int>{4} << QString();
+    QTest::newRow("（１語不要） full-width digit") << QStringLiteral("（１語不要）私は少年です。") << boy << worked << an << QByteArray() << 1 << false
+        << QStringList{} << QList<int>{4} << QString();
+    QTest::newRow("（一語不要） kanji") << QStringLiteral("私は少年です。（一語不要）") << boy << worked << an << QByteArray() << 1 << false
+        << QStringList{} << QList<int>{4} << QString();
+    QTest::newRow("（ 1 語不要 ） with blanks") << QStringLiteral("私は少年です。（ 1　語不要 ）") << boy << worked << an << QByteArray() << 1 << false
+        << QStringList{} << QList<int>{4} << QString();
+    QTest::newRow("N = 2, right") << two << boy << worked << anThe << QByteArray() << 2 << false
+        << QStringList{} << QList<int>{4, 5} << QString();
+    QTest::newRow("(二語不要)") << QStringLiteral("私は少年です。(二語不要）") << boy << worked << anThe << QByteArray() << 2 << false
+        << QStringList{} << QList<int>{4, 5} << QString();
+    QTest::newRow("（２語不要）") << QStringLiteral("私は少年です。（２語不要）") << boy << worked << anThe << QByteArray() << 2 << false
+        << QStringList{} << QList<int>{4, 5} << QString();
+    QTest::newRow("no order: one left out, two extra") << one << boy << worked << anThe << QByteArray() << 1 << false
+        << QStringList{"rebuild"} << QList<int>{}
+        << QString("和文に「（1語不要）」とありますが、どの 1 個を除いて並べても英文になりません。");
+    QTest::newRow("no order: nothing is extra") << one << boy << worked << QList<QByteArray>{} << QByteArray() << 1 << false
+        << QStringList{"rebuild"} << QList<int>{} << QString("どの 1 個を除いて並べても英文になりません。組み立てられるのは「I am a」までで、その後の「boy.」に合う文末がありません");
+    QTest::newRow("two possible extras: two answers; the rest in answer order") << two << QByteArray("I play tennis every day.")
+        << QByteArray("I / play / tennis / every day / .|") << QList<QByteArray>{"tennis every ", "day "} << QByteArray() << 2 << false
+        << QStringList{"ambiguous", "unshuffled"} << QList<int>{1, 2}
+        << QString("不要な 2 語が 1 通りに決まりません: 除いて英文になる組が 2 通りあります（選択枝 1「tennis 」、2「every day 」、4「tennis every 」、5「day 」のうちから）");
+    QTest::newRow("equal extra: the copies trade places") << one << boy << worked << QList<QByteArray>{"boy "} << QByteArray() << 1 << false
+        << QStringList{"ambiguous"} << QList<int>{2}
+        << QString("答えの順が 2 通りあります: 選択枝 2, 4 は入れ替えても英文になります");
+    QTest::newRow("instruction missing") << QStringLiteral("私は少年です。") << boy << worked << an << QByteArray() << 0 << false
+        << QStringList{"rebuild"} << QList<int>{}
+        << QString("（残りの選択枝: 4「an 」）。選択枝 4「an 」を除くと英文になります。和文に「（1語不要）」と書けば、1 語不要の問題になります");
+    QTest::newRow("instruction missing, two extra: no hint") << QStringLiteral("私は少年です。") << boy << worked << anThe << QByteArray() << 0 << false
+        << QStringList{"rebuild"} << QList<int>{} << QString("その後の「.」に合う選択枝も文末もありません（残りの選択枝: 4「an 」、5「the 」）");
+    QTest::newRow("other instruction text") << QStringLiteral("私は少年です。（不要な語が1つあります）") << boy << worked << an << QByteArray() << 0 << false
+        << QStringList{"rebuild"} << QList<int>{} << QString("和文に「（1語不要）」と書けば");
+    QTest::newRow("lower-case start") << QStringLiteral("これはペンです。") << QByteArray("This is a pen.")
+        << QByteArray("This / is / a / pen / .|") << QList<QByteArray>{} << QByteArray("this ") << 0 << true
+        << QStringList{} << QList<int>{} << QString();
+    QTest::newRow("lower-case start, one extra") << QStringLiteral("これはペンです。（1語不要）") << QByteArray("This is a pen.")
+        << QByteArray("This / is / a / pen / .|") << QList<QByteArray>{"an "} << QByteArray("this ") << 1 << true
+        << QStringList{} << QList<int>{5} << QString();
+    QTest::newRow("lower-case start, more than case differs") << QStringLiteral("これはペンです。") << QByteArray("This is a pen.")
+        << QByteArray("This / is / a / pen / .|") << QList<QByteArray>{} << QByteArray("thIs ") << 0 << false
+        << QStringList{"rebuild"} << QList<int>{} << QString();
+    // clang-format on
+  }
+  void extraWordAndLowerStart() {
+    QFETCH(QString, japanese);
+    QFETCH(QByteArray, english);
+    QFETCH(QByteArray, marking);
+    QFETCH(QList<QByteArray>, added);
+    QFETCH(QByteArray, moved);
+    QFETCH(int, leaveOut);
+    QFETCH(bool, lowerStart);
+    QFETCH(QStringList, rules);
+    QFETCH(QList<int>, extras);
+    QFETCH(QString, says);
+    ProblemLines p = SplitProblem(english.toStdString(), marking.toStdString(), {0, 3});
+    p.japanese = Cp932(japanese);
+    const auto firstEmpty = [&] {
+      return static_cast<std::size_t>(std::find(p.choices.begin(), p.choices.end(), std::string()) -
+                                      p.choices.begin());
+    };
+    if (!moved.isEmpty()) {
+      p.choices[firstEmpty()] = moved.toStdString();
+      p.sentenceStart.clear();
+    }
+    for (const QByteArray& extra : added) p.choices[firstEmpty()] = extra.toStdString();
+    const SetCheck check = CheckSet(SetOf(SetLines({p})));
+    const CheckedProblem& checked = check.problems[0];
+    QCOMPARE(RulesOf(check, 0).join(' '), rules.join(' '));
+    QCOMPARE(checked.answer.lowerStart, lowerStart);
+    QCOMPARE(checked.answer.leaveOut, leaveOut);
+    if (!says.isEmpty()) {
+      QStringList messages;
+      for (const Finding& finding : check.FindingsOf(0)) messages.append(finding.message);
+      QVERIFY2(messages.join('\n').contains(says), qPrintable(messages.join('\n')));
+    }
+    if (!checked.HasError()) {
+      QList<int> left;
+      for (std::int32_t slot : LeftOutChoices(checked.answer, checked.answer.orders.front()))
+        left.append(slot + 1);
+      QCOMPARE(left, extras);
+      // Every right order holds all but the extra choices.
+      for (const ChoiceOrder& order : checked.answer.orders)
+        QCOMPARE(order.size() + static_cast<std::size_t>(checked.answer.leaveOut),
+                 checked.answer.filled.size());
     }
   }
 

@@ -5,7 +5,9 @@ worksheet_test.py QUORVEL_PUBLISH SAMPLE_SETS_PY WORK_DIR
 Every published problem is on the sheet once and in the key once, in
 order; each sits whole on one page (number, Japanese sentence, numbered
 choices, sentence start); the key gives its order as choice numbers; the
-problems with an error are left out and named.
+problems with an error are left out and named. One-extra-word problems
+show their extra choices in the key, and a sheet with lower-case first
+words says so once.
 """
 import json
 import os
@@ -48,6 +50,35 @@ def orders_of(problem):
 
     walk(0, set(), [])
     return results
+
+
+def check_rules(publish, sample_sets, work, expect):
+    """One-extra-word problems in the key as the order and the extra
+    choices, "3-1-4-2（不要 5）"; the lower-case note once on the sheet."""
+    qvl, answers = os.path.join(work, "rules.qvl"), os.path.join(work, "rules.json")
+    pdf = os.path.join(work, "rules.pdf")
+    subprocess.run([sys.executable, sample_sets, "rules", qvl, answers], check=True)
+    expected = json.load(open(answers, encoding="utf-8"))
+    run = subprocess.run([publish, "worksheet", qvl, "-o", pdf, "--key"], capture_output=True,
+                         text=True)
+    expect(run.returncode == 0, f"rules: exit status {run.returncode}: {run.stderr}")
+    pages = pages_of(pdf)
+    text = "\f".join(pages)
+    expect(text.count("文頭にくる語も小文字で示してあります") == 1, "rules: the lower-case note, once")
+    key = "\n".join(p for p in pages if "解答" in p[:300])
+    for problem in expected["problems"]:
+        n, choices = problem["number"], problem["choices"]
+        order = "-".join(str(choices.index(t) + 1) for t in problem["answer"])
+        extras = ", ".join(str(choices.index(t) + 1) for t in problem["extras"])
+        entry = re.split(rf"(?m)^\s*{n}\.\s", key, maxsplit=1)[-1]
+        entry = re.split(r"(?m)^\s*\d+\.\s", entry, maxsplit=1)[0]
+        # The order and its extra choices, on one line or, when long, two.
+        shown = re.findall(r"\d+(?:-\d+)+|（不要 [\d, ]+）", entry)
+        wanted = [order] + ([f"（不要 {extras}）"] if extras else [])
+        expect(shown == wanted, f"rules {n}: key shows {shown}, expected {wanted}")
+        # The key shows the English sentence as stored, capital and all.
+        english = {1: "I go to school", 2: "This is my pen.", 3: "She studies", 4: "May I"}[n]
+        expect(english in squeeze(entry), f"rules {n}: English sentence not in the key")
 
 
 def main():
@@ -108,6 +139,9 @@ def main():
     plain_pages = pages_of(plain)
     expect(len(plain_pages) == len(sheet), f"{len(plain_pages)} pages without the key, {len(sheet)} with")
     expect(not any("解答" in p for p in plain_pages), "a key without --key")
+
+    expect(not any("文頭にくる語" in p for p in pages), "the lower-case note on a sheet without such problems")
+    check_rules(publish, sample_sets, work, expect)
 
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)

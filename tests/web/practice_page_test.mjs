@@ -226,6 +226,65 @@ try {
     [true, true, false, false], "marks against the closest right order");
   same(otherStopped, [], "requests of the trading page");
   await other.close();
+  // One-extra-word problems and a lower-case first word, as the check
+  // judges them.
+  const rulesSet = join(work, "rules.qvl");
+  const rulesAnswers = join(work, "rules.json");
+  const rulesPage = join(work, "rules.html");
+  check(spawnSync("python3", [sampleSets, "rules", rulesSet, rulesAnswers]).status === 0, "sample_sets.py rules");
+  same(spawnSync(publish, ["page", rulesSet, "-o", rulesPage]).status, 0, "exit status of the rules page");
+  const rules = JSON.parse(readFileSync(rulesAnswers, "utf8")).problems;
+  const rulesUrl = pathToFileURL(rulesPage).href;
+  const third = await browser.newContext();
+  const rulesStopped = await guardNetwork(third, rulesUrl);
+  const rp = await third.newPage();
+  const rulesErrors = [];
+  rp.on("pageerror", (error) => rulesErrors.push(error.message));
+  await rp.goto(rulesUrl);
+  same(await rp.locator("text=文頭にくる語も小文字で示してあります").count(), 1, "the lower-case note, once");
+  const at = (n) => rp.locator(`#p${n}`);
+  const pick = (n, text) => at(n).locator(".choices").getByRole("button", { name: text, exact: true }).first();
+  const act = (n, action) => at(n).locator(`[data-action="${action}"]`).click();
+  const line = (n) => at(n).locator(".answer button").evaluateAll((b) => b.map((e) => e.firstChild.textContent));
+  const said = (n) => at(n).locator(".result").textContent();
+  const [extraOne, lower, extraTwo] = rules;
+  // The extra choice stays among the choices; placed, the answer is wrong.
+  same(await at(extraOne.number).locator(".choices button").evaluateAll((b) => b.map((e) => e.textContent)),
+    extraOne.choices, "every choice of the one-extra-word problem is shown");
+  for (const text of [...extraOne.answer.slice(0, 2), ...extraOne.extras]) await pick(extraOne.number, text).click();
+  await act(extraOne.number, "check");
+  same(await said(extraOne.number), "違います。正しい位置: 1、2 番目。", "the extra word placed is wrong");
+  await act(extraOne.number, "restart");
+  // The hint never places the extra one: three hints give the answer.
+  for (let i = 0; i < extraOne.answer.length; ++i) await act(extraOne.number, "hint");
+  same(await line(extraOne.number), extraOne.answer, "hints place the needed choices only");
+  await act(extraOne.number, "hint");
+  same(await said(extraOne.number), "全部正しく並んでいます。", "nothing left to hint");
+  await act(extraOne.number, "restart");
+  for (const text of extraOne.answer) await pick(extraOne.number, text).click();
+  await act(extraOne.number, "check");
+  same(await said(extraOne.number), "正解です。", "right with the extra left out");
+  // Two extra choices: "答えを見る" places the answer and strikes them out.
+  await act(extraTwo.number, "show");
+  same(await line(extraTwo.number), extraTwo.answer, "the shown answer");
+  same(await at(extraTwo.number).locator(".choices button.extra").evaluateAll((b) => b.map((e) => e.firstChild.textContent)),
+    extraTwo.extras, "the extra choices struck out");
+  same(await at(extraTwo.number).locator(".choices button.extra").first().evaluate((e) => getComputedStyle(e).textDecorationLine),
+    "line-through", "struck out");
+  same(await said(extraTwo.number), "答え: She studies English every day.（不要: 「study」「a」）", "the shown answer's text");
+  // The first word in lower case is right; the answer shows the sentence as stored.
+  for (const text of lower.answer) await pick(lower.number, text).click();
+  await act(lower.number, "check");
+  same(await said(lower.number), "正解です。", "a lower-case first word");
+  same(await rp.locator("#score-value").textContent(), "2", "score of the rules page");
+  await rp.evaluate(axeSource());
+  const rulesAxe = await rp.evaluate(() => window.axe.run(document, {
+    runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22aa"] } }));
+  same(rulesAxe.violations.map((v) => v.id), [], "axe violations (rules page)");
+  same(rulesStopped, [], "requests of the rules page");
+  same(rulesErrors, [], "script errors of the rules page");
+  await third.close();
+
   console.log(`practice page: ${total} problems, ${solved} solved by clicks, taps and keys; no network; axe clean`);
 } finally {
   await browser.close();

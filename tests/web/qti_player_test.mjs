@@ -8,6 +8,7 @@
 // player shows the same order every time, as the package asks.
 //
 // usage: node qti_player_test.mjs QUORVEL_PUBLISH PROBLEM_FILE
+// (tests/publish/data/export_set.qvl or extra_word_set.qvl)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -20,9 +21,11 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const playerRoot = path.join(here, 'node_modules/@citolab/qti-components');
 const [publish, problemFile] = process.argv.slice(2);
 
-// The problems of the export test set and the orders a learner may give,
-// as choice texts; a repeated text stands for either equal choice.
-const expected = {
+// The problems of each test set and the orders a learner may give, as
+// choice texts; a repeated text stands for either equal choice. `shown`:
+// the choices of a one-extra-word item, more than an answer orders.
+const expectedOfSet = {};
+expectedOfSet.export_set = {
   Q001: {
     accepted: [['has lived', 'in Tokyo', 'for three years']],
     wrong: ['in Tokyo', 'has lived', 'for three years'],
@@ -47,6 +50,16 @@ const expected = {
     wrong: ['love', 'Tom & Jerry', '"cats" <3'],
   },
 };
+// One-extra-word problems (sample_sets.py rules): the right subset in the
+// right order scores 1, an order with an extra word placed scores 0.
+expectedOfSet.extra_word_set = {
+  Q001: { accepted: [['go', 'to school', 'every morning']], wrong: ['go', 'to school', 'the'], shown: 4 },
+  // A lower-case first word.
+  Q002: { accepted: [['this', 'is', 'my pen']], wrong: ['is', 'this', 'my pen'] },
+  Q003: { accepted: [['studies', 'English', 'every day']], wrong: ['study', 'English', 'every day'], shown: 5 },
+  Q004: { accepted: [['I', 'open', 'the window']], wrong: ['open', 'I', 'the window'] },
+};
+const expected = expectedOfSet[path.basename(problemFile, '.qvl')];
 
 function fail(message) {
   console.error(`FAIL: ${message}`);
@@ -163,9 +176,9 @@ async function withItem(item, act) {
   }
 }
 
-async function scoreOf(item, order, byIdentifier) {
+async function scoreOf(item, order, byIdentifier, shown) {
   return withItem(item, async (page, choices) => {
-    if (choices !== order.length) fail(`${item}: ${choices} choices shown, ${order.length} expected`);
+    if (choices !== (shown ?? order.length)) fail(`${item}: ${choices} choices shown, ${shown ?? order.length} expected`);
     await answer(page, byIdentifier ? order : await identifiersOf(page, order));
     return {};
   });
@@ -175,16 +188,17 @@ const shownOrder = (page) =>
   page.$$eval('qti-simple-choice', (nodes) => nodes.map((n) => n.getAttribute('identifier')));
 const factorial = (n) => (n <= 1 ? 1 : n * factorial(n - 1));
 
-// What a learner who does nothing, or submits the order first shown, scores.
-async function checkNoFreePoint(item, accepted) {
-  const everyOrderRight = accepted.length === factorial(accepted[0].length);
+// What a learner who does nothing, or submits the order first shown, scores
+// (as many of the choices shown as an answer orders).
+async function checkNoFreePoint(item, accepted, shownCount) {
+  const everyOrderRight = !shownCount && accepted.length === factorial(accepted[0].length);
   const untouched = await withItem(item, async (page) => ({ shown: await shownOrder(page) }));
   console.log(`${item} untouched, shown ${JSON.stringify(untouched.shown)} -> SCORE ${untouched.score}`);
   if (Number(untouched.score) !== 0 && !everyOrderRight) fail(`${item}: scored ${untouched.score} untouched`);
   for (let mount = 0; mount < 3; ++mount) {
     const asShown = await withItem(item, async (page) => {
       const shown = await shownOrder(page);
-      await answer(page, shown);
+      await answer(page, shown.slice(0, accepted[0].length));
       return { shown };
     });
     console.log(`${item} as shown ${JSON.stringify(asShown.shown)} -> SCORE ${asShown.score}`);
@@ -199,15 +213,18 @@ try {
   const items = fs.readdirSync(path.join(unpacked, 'items')).map((f) => path.basename(f, '.xml')).sort();
   if (JSON.stringify(items) !== JSON.stringify(Object.keys(expected).sort()))
     fail(`items in the package: ${items.join(' ')}`);
-  for (const [item, { accepted, wrong, byIdentifier }] of Object.entries(expected)) {
-    await checkNoFreePoint(item, accepted);
+  for (const [item, { accepted, wrong, byIdentifier, shown }] of Object.entries(expected)) {
+    await checkNoFreePoint(item, accepted, shown);
     const tries = accepted.map((order) => ({ order, score: 1 }));
     if (wrong) tries.push({ order: wrong, score: 0 });
     for (const { order, score } of tries) {
-      const result = await scoreOf(item, order, byIdentifier);
+      const result = await scoreOf(item, order, byIdentifier, shown);
       const got = Number(result.score);
       console.log(`${item} ${JSON.stringify(order)} -> response ${JSON.stringify(result.response)}, SCORE ${result.score}`);
-      if (result.response?.length !== order.length) fail(`${item}: the player took ${JSON.stringify(result.response)}`);
+      // The player keeps a place for every choice: those left empty (the
+      // extra word's of a one-extra-word item) come as empty values.
+      const given = (result.response ?? []).filter((value) => value !== '');
+      if (given.length !== order.length) fail(`${item}: the player took ${JSON.stringify(result.response)}`);
       if (got !== score) fail(`${item}: ${JSON.stringify(order)} scored ${result.score}, not ${score}`);
     }
   }
