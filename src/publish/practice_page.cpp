@@ -112,6 +112,26 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
   out += "\"}";
 }
 
+// The options the script follows, each only when it is not the default,
+// and the key the page keeps the learner's progress under in the browser
+// (where every page opened from a file shares one storage): the set's title
+// and a hash of its problems and options, so that two sets never share it
+// and a changed page starts anew.
+void AppendPageSettings(std::string& out, const PageOptions& options, const ProblemSet& set,
+                        QCryptographicHash& problemsHash) {
+  std::string settings;
+  if (!options.showAnswer) settings += ",\"noAnswer\":true";
+  if (!options.hints) settings += ",\"noHints\":true";
+  if (options.shuffle) settings += ",\"shuffle\":true";
+  problemsHash.addData(QByteArrayView(settings.data(), static_cast<qsizetype>(settings.size())));
+  out += ",\"key\":\"";
+  AppendWebText(out, TitleOrFallback(set.title), WebEscape::JsonString);
+  out += " #";
+  out += problemsHash.result().toHex().toStdString();
+  out += '"';
+  out += settings;
+}
+
 }  // namespace
 
 void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink) {
@@ -147,14 +167,19 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   out +=
       "<div id=\"announce\" class=\"visually-hidden\" role=\"status\"></div>\n</main>\n"
       "<script type=\"application/json\" id=\"set-data\">{\"problems\":[";
+  QCryptographicHash problemsHash(QCryptographicHash::Blake2b_160);
   bool first = true;
   for (const CheckedProblem* checked : plan.problems) {
     if (!first) out += ",\n";
     first = false;
+    const std::size_t start = out.size();
     AppendProblemData(out, *checked);
+    problemsHash.addData(QByteArrayView(out.data() + start, static_cast<qsizetype>(out.size() - start)));
     flushWhenFull();
   }
-  out += "]}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
+  out += ']';
+  AppendPageSettings(out, plan.page, set, problemsHash);
+  out += "}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
   sink(out);
 }
 
