@@ -1,7 +1,7 @@
 #include "publish/page_options.h"
 
-#include <vector>
 #include <cstdint>
+#include <vector>
 
 #include "publish/output_plan.h"
 
@@ -39,7 +39,8 @@ void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
   };
   for (Finding& notice : plan.notices) {
     finishBelow(notice.problem);
-    const bool dealt = next < problems.size() && problems[next]->problem->number == notice.problem &&
+    const bool dealt = next < problems.size() &&
+                       problems[next]->problem->number == notice.problem &&
                        problems[next]->answer.filled.size() >= 2;
     if (dealt && notice.rule == rule::Unshuffled) continue;
     notices.push_back(std::move(notice));

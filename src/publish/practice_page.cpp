@@ -174,7 +174,8 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
     first = false;
     const std::size_t start = out.size();
     AppendProblemData(out, *checked);
-    problemsHash.addData(QByteArrayView(out.data() + start, static_cast<qsizetype>(out.size() - start)));
+    problemsHash.addData(
+        QByteArrayView(out.data() + start, static_cast<qsizetype>(out.size() - start)));
     flushWhenFull();
   }
   out += ']';

@@ -7,6 +7,7 @@
   const storeKey = "quorvel-page " + data.key;
   let progress = loadProgress();
   const onlyWrong = setButton("only-wrong", "間違えた問題だけ");
+  onlyWrong.setAttribute("aria-pressed", "false");
   const startButton = setButton("start-over", "最初から");
   const setStatus = document.createElement("p");
   setStatus.className = "set-status";

@@ -17,10 +17,11 @@ const std::vector<WindowAction>& WindowActions() {
         continue;
       }
       if (type.kind == OutputKind::Page) {
-        actions.push_back({type.button, type.caption, [&type](QWidget* window, const QString& setPath) {
-                             if (const std::optional<PageOptions> options = ChoosePageOptions(window))
-                               RunOutputAction(window, setPath, type, *options);
-                           }});
+        actions.push_back(
+            {type.button, type.caption, [&type](QWidget* window, const QString& setPath) {
+               if (const std::optional<PageOptions> options = ChoosePageOptions(window))
+                 RunOutputAction(window, setPath, type, *options);
+             }});
         continue;
       }
       actions.push_back(

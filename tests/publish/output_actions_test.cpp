@@ -195,7 +195,8 @@ class OutputActionsTest : public QObject {
       button->click();
       if (auto* box = window.findChild<QMessageBox*>(QStringLiteral("outputResult"))) box->close();
     };
-    press({QStringLiteral("答えを見るボタン"), QStringLiteral("開くたびに選択肢を並べ替える")}, true);
+    press({QStringLiteral("答えを見るボタン"), QStringLiteral("開くたびに選択肢を並べ替える")},
+          true);
     QCOMPARE(offered, (QStringList{"答えを見るボタン", "ヒントボタン"}));
     QCOMPARE(saveDialogs, 1);
     const QByteArray page = Read(out);

@@ -37,8 +37,8 @@ QStringList Notices(const OutputPlan& plan) {
   for (const Finding& n : plan.notices)
     lines << QStringLiteral("%1 %2 %3 %4")
                  .arg(n.problem)
-                 .arg(QLatin1String(SeverityName(n.severity).data()),
-                      QLatin1String(n.rule.data()), n.message);
+                 .arg(QLatin1String(SeverityName(n.severity).data()), QLatin1String(n.rule.data()),
+                      n.message);
   return lines;
 }
 
@@ -60,24 +60,26 @@ class PageOptionsTest : public QObject {
   void notices_data() {
     QTest::addColumn<PageOptions>("options");
     QTest::addColumn<QStringList>("notices");
-    const QString unshuffled = QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）");
+    const QString unshuffled =
+        QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）");
     const QStringList unchanged{
-        QStringLiteral("2 warning ambiguous 正解の順が 2 通りあります。どの順も正解として書き出します"),
+        QStringLiteral(
+            "2 warning ambiguous 正解の順が 2 通りあります。どの順も正解として書き出します"),
         QStringLiteral("2 warning unshuffled ") + unshuffled + kGiveaway,
         QStringLiteral("3 error rebuild "),
-        QStringLiteral("4 warning ambiguous 正解の順が 2 通りあります。どの順も正解として書き出します"),
-        QStringLiteral("4 warning unshuffled ") + unshuffled + kGiveaway,
-        QStringLiteral("5 warning few 選択枝が 1 個しかありません（並べ替えには 2 個以上要ります）") +
+        QStringLiteral(
+            "4 warning ambiguous 正解の順が 2 通りあります。どの順も正解として書き出します"),
+        QStringLiteral(
+            "5 warning few 選択枝が 1 個しかありません（並べ替えには 2 個以上要ります）") +
             kGiveaway,
-        QStringLiteral("5 warning unshuffled ") + unshuffled + kGiveaway,
     };
     QTest::newRow("defaults") << PageOptions{} << unchanged;
     QTest::newRow("no answer, no hints") << Options(false, false, false) << unchanged;
     QStringList shuffled = unchanged;
     shuffled.removeAt(1);
-    shuffled[3] = QStringLiteral(
-        "4 warning unshuffled どの順に並べても正解になる選択枝です"
-        "（並べ替えずに、答えがわかる形で書き出します）");
+    // Equal choices are only ambiguous to the check; shuffled, they are named.
+    shuffled.insert(3, QStringLiteral("4 warning unshuffled どの順に並べても正解になる選択枝です"
+                                      "（並べ替えずに、答えがわかる形で書き出します）"));
     QTest::newRow("shuffle") << Options(true, true, true) << shuffled;
   }
   void notices() {
@@ -93,7 +95,8 @@ class PageOptionsTest : public QObject {
     QStringList got = Notices(plan);
     // The rebuild error's wording is the check's; only its place matters here.
     for (QString& line : got)
-      if (line.startsWith(QStringLiteral("3 error rebuild "))) line = QStringLiteral("3 error rebuild ");
+      if (line.startsWith(QStringLiteral("3 error rebuild ")))
+        line = QStringLiteral("3 error rebuild ");
     QVERIFY2(got == notices, qPrintable(got.join(QLatin1Char('\n'))));
   }
 
@@ -121,8 +124,9 @@ class PageOptionsTest : public QObject {
     QVERIFY(all.left(plain.size()) != plain);  // another page, another store
     ProblemSet renamed = OptionsSet();
     renamed.title = "Other";
-    QVERIFY(data({}, renamed).startsWith(QStringLiteral(",\"key\":\"Other #") +
-                                         plain.mid(plain.indexOf(QLatin1Char('#')) + 1, 40)));
+    QVERIFY(data({}, renamed)
+                .startsWith(QStringLiteral(",\"key\":\"Other #") +
+                            plain.mid(plain.indexOf(QLatin1Char('#')) + 1, 40)));
   }
 };
 

@@ -146,7 +146,7 @@ def options(set_path, answers_path):
         ("ずっとずっと。", "It goes on and on and on.", ["and on", "and on"], ".", "It goes on",
          ["and on", "and on"]),
     ]
-    write_set(set_path, "並べ替え 練習ページの設定", [record(j, e, c, end, start)
+    write_set(set_path, "英語の並べ替え 第2回", [record(j, e, c, end, start)
                                                for j, e, c, end, start, _ in records])
     problems = [{"number": n, "start": start, "end": end, "english": e, "choices": c, "answer": a}
                 for n, (j, e, c, end, start, a) in enumerate(records, 1)]

@@ -41,22 +41,29 @@ function writePage(name, ...options) {
 
 // The warnings the command gives: with --shuffle the problem stored in the
 // answer order no longer gives it away; the one no order can make wrong
-// is named instead.
+// (which the check takes for merely ambiguous) is named.
 const plain = writePage("plain");
 const shuffledPage = writePage("shuffled", "--shuffle");
 same(plain.run.status, 0, "exit status of page");
 same(shuffledPage.run.status, 0, "exit status of page --shuffle");
 const unshuffled = (run) => [...run.stderr.matchAll(/:(\d+): warning: \[unshuffled\] (.*)$/gm)]
   .map((m) => [Number(m[1]), m[2]]);
-same(unshuffled(plain.run).map(([n]) => n), [inOrder.number, allEqual.number], "unshuffled warnings without --shuffle");
+same(unshuffled(plain.run).map(([n]) => n), [inOrder.number], "unshuffled warnings without --shuffle");
 same(unshuffled(shuffledPage.run), [[allEqual.number,
   "どの順に並べても正解になる選択枝です（並べ替えずに、答えがわかる形で書き出します）"]],
 "unshuffled warnings with --shuffle");
 
+// Another set, and the same set with other options, for the stores.
+const otherSet = join(work, "other.qvl");
+check(spawnSync("python3", [sampleSets, "demo", otherSet]).status === 0, "the other set");
+const otherPage = join(work, "other.html");
+check(spawnSync(publish, ["page", otherSet, "-o", otherPage]).status === 0, "the other page");
+const others = [pathToFileURL(otherPage).href, writePage("other-options", "--no-hints").url];
+
 const browser = await launch();
 try {
   const context = await browser.newContext();
-  const stopped = await guardNetwork(context, shuffledPage.url);
+  const stopped = await guardNetwork(context, [shuffledPage.url, plain.url, ...others]);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -171,12 +178,18 @@ try {
   same(await page.locator(".set-status").textContent(), "間違えた問題はありません。", "nothing to try again");
   same(await onlyWrong.getAttribute("aria-pressed"), "false", "the toggle stays off");
 
-  // Another set in the same browser has a store of its own.
-  const otherPage = writePage("other", "--shuffle", "--no-hints");
-  const other = await context.newPage();
-  await other.goto(otherPage.url);
-  same(await other.locator("#score-value").textContent(), "0", "another page keeps its own score");
-  await other.close();
+  // Another set in the same browser has a store of its own, and so has the
+  // same set's page with other options; neither touches this one's.
+  for (const url of others) {
+    const other = await context.newPage();
+    await other.goto(url);
+    same(await other.locator("#score-value").textContent(), "0", `another page keeps its own score (${url})`);
+    await other.locator("#p1 .choices button").first().click();
+    await other.locator('#p1 [data-action="show"]').click();
+    await other.close();
+  }
+  await page.reload();
+  same(await score(), "3", "this page's score after the others were used");
 
   // "最初から": asks first; dismissed, nothing changes; accepted, the score
   // and answers go, also after a reload.
@@ -198,10 +211,12 @@ try {
 
   // For the README: the page as a learner sees it after some answers.
   if (screenshot) {
+    await page.reload();
     await answer(right.number, right.answer);
     await answer(wrong.number, [...wrong.answer].reverse());
-    for (const text of untouched.answer.slice(0, 2)) await choice(untouched.number, text).click();
-    await page.setViewportSize({ width: 900, height: 1100 });
+    for (const text of shown.answer.slice(0, 2)) await choice(shown.number, text).click();
+    await page.setViewportSize({ width: 900, height: 1150 });
+    await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({ path: screenshot });
   }
   same(stopped, [], "requests the page made beyond its own file");
