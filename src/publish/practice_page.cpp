@@ -112,11 +112,22 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
   out += "\"}";
 }
 
+// What the progress key tells sets apart by: each problem's number and
+// sentence, which its kept answers belong to. A kept order is judged again
+// when the page opens, so a changed choice cannot make a wrong one right.
+void AddToKey(QCryptographicHash& hash, const CheckedProblem& checked) {
+  const std::string number = std::to_string(checked.problem->number) + ' ';
+  hash.addData(QByteArrayView(number.data(), static_cast<qsizetype>(number.size())));
+  const std::string& sentence = checked.answer.target;
+  hash.addData(QByteArrayView(sentence.data(), static_cast<qsizetype>(sentence.size())));
+  hash.addData(QByteArrayView("\n", 1));
+}
+
 // The options the script follows, each only when it is not the default,
 // and the key the page keeps the learner's progress under in the browser
 // (where every page opened from a file shares one storage): the set's title
 // and a hash of its problems and options, so that two sets never share it
-// and a changed page starts anew.
+// and a page of other sentences starts anew.
 void AppendPageSettings(std::string& out, const PageOptions& options, const ProblemSet& set,
                         QCryptographicHash& problemsHash) {
   std::string settings;
@@ -172,10 +183,8 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   for (const CheckedProblem* checked : plan.problems) {
     if (!first) out += ",\n";
     first = false;
-    const std::size_t start = out.size();
     AppendProblemData(out, *checked);
-    problemsHash.addData(
-        QByteArrayView(out.data() + start, static_cast<qsizetype>(out.size() - start)));
+    AddToKey(problemsHash, *checked);
     flushWhenFull();
   }
   out += ']';

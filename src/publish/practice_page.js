@@ -331,7 +331,9 @@
   function loadProgress() {
     try {
       const saved = JSON.parse(localStorage.getItem(storeKey));
-      if (saved && saved.v === 1 && typeof saved.done === "object" && typeof saved.dealt === "object")
+      const isObject = (value) => typeof value === "object" && value !== null;
+      if (isObject(saved) && saved.v === 1 && isObject(saved.done) && isObject(saved.dealt) &&
+        (saved.retry === null || Array.isArray(saved.retry)))
         return saved;
     } catch {
       // No storage here, or not ours: begin afresh.

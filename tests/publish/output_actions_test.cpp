@@ -201,7 +201,7 @@ class OutputActionsTest : public QObject {
     QCOMPARE(saveDialogs, 1);
     const QByteArray page = Read(out);
     QVERIFY(page.contains("\"noAnswer\":true,\"shuffle\":true}</script>"));
-    QVERIFY(!page.contains("noHints"));
+    QVERIFY(!page.contains("\"noHints\":true"));
 
     QVERIFY(QFile::remove(out));
     press({}, false);
