@@ -101,7 +101,7 @@ class PageOptionsTest : public QObject {
   }
 
   // The page tells its script the options and keeps the learner's progress
-  // under a key of the set: its title and a hash of what the page holds.
+  // under a key of the set: its title and a hash of its sentences and options.
   void pageDataCarriesOptionsAndKey() {
     const ProblemSet set = OptionsSet();
     const SetCheck check = CheckSet(set);
