@@ -3,7 +3,8 @@
 // start of navigation to the end of the load event (the page's script has
 // run by then: every problem has its tools). A figure, not a test.
 //
-// node bench/page_open_bench.mjs QUORVEL_PUBLISH [PROBLEMS] [RUNS]
+// node bench/page_open_bench.mjs QUORVEL_PUBLISH [PROBLEMS] [RUNS] [PAGE OPTIONS...]
+// (--shuffle, say, to time the dealing of every problem's choices)
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -11,7 +12,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { guardNetwork, launch } from "../tests/web/browser.mjs";
 
-const [publish, problems = "500", runs = "10"] = process.argv.slice(2);
+const [publish, problems = "500", runs = "10", ...pageOptions] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 const work = mkdtempSync(join(tmpdir(), "page_open_bench-"));
 const set = join(work, "set.qvl");
@@ -19,7 +20,7 @@ const page = join(work, "set.html");
 const empty = join(work, "empty.html");
 spawnSync("python3", [join(here, "../tests/publish/sample_sets.py"), "practice", problems, set,
   join(work, "set.json")], { stdio: "inherit" });
-if (spawnSync(publish, ["page", set, "-o", page]).status !== 0) throw new Error("page not written");
+if (spawnSync(publish, ["page", set, "-o", page, ...pageOptions]).status !== 0) throw new Error("page not written");
 writeFileSync(empty, "<!DOCTYPE html><html lang=\"en\"><title>empty</title><p>empty</p></html>\n");
 
 const browser = await launch();
@@ -42,7 +43,7 @@ try {
   const pageMs = await measure(page, `document.querySelectorAll(".tools").length ===
     document.querySelectorAll("section.problem").length && document.querySelectorAll(".tools").length >= ${count}`);
   const emptyMs = await measure(empty, "true");
-  console.log(`practice page of ${count} problems opens in ${pageMs.median.toFixed(0)} ms ` +
+  console.log(`practice page of ${count} problems${pageOptions.length ? " (" + pageOptions.join(" ") + ")" : ""} opens in ${pageMs.median.toFixed(0)} ms ` +
     `(median of ${runs}, best ${pageMs.best.toFixed(0)} ms); an empty page ` +
     `${emptyMs.median.toFixed(0)} ms (best ${emptyMs.best.toFixed(0)} ms)`);
 } finally {

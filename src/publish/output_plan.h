@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "publish/page_options.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
 
@@ -24,6 +25,8 @@ struct OutputPlan {
   std::int32_t leftOut = 0;
   // The worksheet's answer key after the sheet.
   bool withKey = false;
+  // What the practice page offers (UsePageOptions sets it).
+  PageOptions page;
   // Digits of the problem numbers in the names, so that names sort in set order.
   int nameWidth = 3;
 };

@@ -133,6 +133,37 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
   out += "\"}";
 }
 
+// What the progress key tells sets apart by: each problem's number and
+// sentence, which its kept answers belong to. A kept order is judged again
+// when the page opens, so a changed choice cannot make a wrong one right.
+void AddToKey(QCryptographicHash& hash, const CheckedProblem& checked) {
+  const std::string number = std::to_string(checked.problem->number) + ' ';
+  hash.addData(QByteArrayView(number.data(), static_cast<qsizetype>(number.size())));
+  const std::string& sentence = checked.answer.target;
+  hash.addData(QByteArrayView(sentence.data(), static_cast<qsizetype>(sentence.size())));
+  hash.addData(QByteArrayView("\n", 1));
+}
+
+// The options the script follows, each only when it is not the default,
+// and the key the page keeps the learner's progress under in the browser
+// (where every page opened from a file shares one storage): the set's title
+// and a hash of its problems and options, so that two sets never share it
+// and a page of other sentences starts anew.
+void AppendPageSettings(std::string& out, const PageOptions& options, const ProblemSet& set,
+                        QCryptographicHash& problemsHash) {
+  std::string settings;
+  if (!options.showAnswer) settings += ",\"noAnswer\":true";
+  if (!options.hints) settings += ",\"noHints\":true";
+  if (options.shuffle) settings += ",\"shuffle\":true";
+  problemsHash.addData(QByteArrayView(settings.data(), static_cast<qsizetype>(settings.size())));
+  out += ",\"key\":\"";
+  AppendWebText(out, TitleOrFallback(set.title), WebEscape::JsonString);
+  out += " #";
+  out += problemsHash.result().toHex().toStdString();
+  out += '"';
+  out += settings;
+}
+
 }  // namespace
 
 void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink) {
@@ -169,14 +200,18 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   out +=
       "<div id=\"announce\" class=\"visually-hidden\" role=\"status\"></div>\n</main>\n"
       "<script type=\"application/json\" id=\"set-data\">{\"problems\":[";
+  QCryptographicHash problemsHash(QCryptographicHash::Blake2b_160);
   bool first = true;
   for (const CheckedProblem* checked : plan.problems) {
     if (!first) out += ",\n";
     first = false;
     AppendProblemData(out, *checked);
+    AddToKey(problemsHash, *checked);
     flushWhenFull();
   }
-  out += "]}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
+  out += ']';
+  AppendPageSettings(out, plan.page, set, problemsHash);
+  out += "}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
   sink(out);
 }
 

@@ -4,6 +4,13 @@
   const announcer = document.getElementById("announce");
   const scoreValue = document.getElementById("score-value");
   const problems = new Map();
+  const storeKey = "quorvel-page " + data.key;
+  let progress = loadProgress();
+  const onlyWrong = setButton("only-wrong", "間違えた問題だけ");
+  onlyWrong.setAttribute("aria-pressed", "false");
+  const startButton = setButton("start-over", "最初から");
+  const setStatus = document.createElement("p");
+  setStatus.className = "set-status";
 
   // The tools and the result line of every problem, copied from one.
   const toolsTemplate = document.createElement("div");
@@ -18,6 +25,7 @@
   }
   const resultTemplate = document.createElement("p");
   resultTemplate.className = "result";
+  withholdTools(toolsTemplate);
 
   // The parts of a problem that only work with this script.
   function addControls(section) {
@@ -129,8 +137,11 @@
       canFinish(p, last.at, last.used);
   }
 
-  // Repeating the same words still gets announced.
+  // Repeating the same words still gets announced; nothing is while the
+  // page puts back what the learner did before.
+  let quiet = false;
   function announce(message) {
+    if (quiet) return;
     announcer.textContent = announcer.textContent === message ? message + "\u00a0" : message;
   }
 
@@ -148,7 +159,7 @@
 
   // Puts every button where the state says, without marks.
   function render(p) {
-    for (const slot of p.stored) if (!p.placed.includes(slot)) p.pool.append(p.buttons.get(slot));
+    for (const slot of p.dealt) if (!p.placed.includes(slot)) p.pool.append(p.buttons.get(slot));
     for (const slot of p.placed) p.line.append(p.buttons.get(slot));
     for (const button of p.buttons.values()) {
       button.classList.remove("right", "wrong", "extra");
@@ -318,6 +329,8 @@
   }
 
   const actions = { check, hint, undo, restart, show };
+  dealChoices();
+  keepProgress();
 
   // Buttons take clicks, taps and Enter or Space alike: no dragging anywhere.
   document.addEventListener("click", (event) => {
@@ -328,4 +341,228 @@
     if (button.dataset.slot !== undefined) move(p, Number(button.dataset.slot));
     else if (actions[button.dataset.action]) actions[button.dataset.action](p);
   });
+
+  // The tools the teacher left out of this page.
+  function withholdTools(template) {
+    for (const [action, withheld] of [["show", data.noAnswer], ["hint", data.noHints]])
+      if (withheld) template.querySelector('[data-action="' + action + '"]').remove();
+  }
+
+  // What the learner did, kept in the browser under the set's key (pages
+  // opened from files all share one storage), so that a reload keeps it:
+  // per problem "r" and the placed slots when answered right, "w" when
+  // answered wrong, "s" when the answer was shown; the problems being tried
+  // again; the order each problem's choices were dealt in last time.
+  function loadProgress() {
+    try {
+      const saved = JSON.parse(localStorage.getItem(storeKey));
+      const isObject = (value) => typeof value === "object" && value !== null;
+      if (isObject(saved) && saved.v === 1 && isObject(saved.done) && isObject(saved.dealt) &&
+        (saved.retry === null || Array.isArray(saved.retry)))
+        return saved;
+    } catch {
+      // No storage here, or not ours: begin afresh.
+    }
+    return { v: 1, done: {}, retry: null, dealt: {} };
+  }
+
+  function saveProgress() {
+    try {
+      localStorage.setItem(storeKey, JSON.stringify(progress));
+    } catch {
+      // Storage full or turned off: the page works on without it.
+    }
+  }
+
+  // With --shuffle: every opening deals each problem's choices in a random
+  // order that is not right and, where another wrong order exists, looks
+  // unlike the last one dealt. A problem no order of which is wrong keeps
+  // its stored order.
+  function shuffled(slots) {
+    const order = slots.slice();
+    for (let i = order.length - 1; i > 0; --i) {
+      const j = Math.floor(Math.random() * (i + 1));
+      [order[i], order[j]] = [order[j], order[i]];
+    }
+    return order;
+  }
+
+  function everyOrder(slots) {
+    if (slots.length <= 1) return [slots.slice()];
+    return slots.flatMap((slot, i) =>
+      everyOrder([...slots.slice(0, i), ...slots.slice(i + 1)]).map((rest) => [slot, ...rest]));
+  }
+
+  function deal(p, last) {
+    const looks = (order) => order.map((slot) => textOf(p, slot)).join("\u0000");
+    const lastLook = Array.isArray(last) && last.every((slot) => p.buttons.has(slot)) ? looks(last) : null;
+    const fits = (order) => !isRight(p, order) && looks(order) !== lastLook;
+    // Most problems have few right orders: a random one is wrong at once.
+    for (let i = 0; i < 20; ++i) {
+      const order = shuffled(p.stored);
+      if (fits(order)) return order;
+    }
+    const wrong = everyOrder(p.stored).filter((order) => !isRight(p, order));
+    const unlike = wrong.filter((order) => looks(order) !== lastLook);
+    const from = unlike.length > 0 ? unlike : wrong;
+    return from.length > 0 ? from[Math.floor(Math.random() * from.length)] : p.stored.slice();
+  }
+
+  function dealChoices() {
+    for (const p of problems.values()) p.dealt = p.stored.slice();
+    if (!data.shuffle) return;
+    for (const p of problems.values()) {
+      const last = progress.dealt[p.entry.n];
+      p.dealt = deal(p, typeof last === "string" ? [...last].map(Number) : null);
+      progress.dealt[p.entry.n] = p.dealt.join("");
+      render(p);
+    }
+    saveProgress();
+  }
+
+  // What an action came to, for the next opening: a right answer counts
+  // only as the score counts it, a wrong one only when every choice was
+  // placed, and a right one is never undone by a later try.
+  function noteProgress(p, action) {
+    const n = p.entry.n;
+    const kept = progress.done[n];
+    if (action === "check" && p.state === "right" && isRight(p, p.placed))
+      progress.done[n] = "r" + p.placed.join("");
+    else if (action === "check" && p.state === "open" && p.placed.length === p.stored.length)
+      progress.done[n] = "w";
+    else if (action === "show" && p.state === "shown" && !(kept && kept[0] === "r"))
+      progress.done[n] = "s";
+    else return;
+    saveProgress();
+  }
+
+  function isKeptRight(p, kept) {
+    const order = [...kept.slice(1)].map(Number);
+    const whole = order.every((slot) => p.buttons.has(slot)) && new Set(order).size === order.length;
+    return whole && isRight(p, order) ? order : null;
+  }
+
+  // Puts back what was kept: right answers placed and marked, shown
+  // answers shown, and a word on those answered wrong; the problems being
+  // tried again start empty.
+  function restore() {
+    quiet = true;
+    for (const p of problems.values()) {
+      const kept = progress.done[p.entry.n];
+      if (typeof kept !== "string") continue;
+      const order = kept[0] === "r" ? isKeptRight(p, kept) : null;
+      if (order) {
+        p.placed = order;
+        check(p);
+      } else if (kept[0] === "r") {
+        delete progress.done[p.entry.n];
+      } else if (progress.retry && progress.retry.includes(p.entry.n)) {
+        continue;
+      } else if (kept === "s" && toolButton(p, "show")) {
+        show(p);
+      } else if (kept === "w") {
+        setResult(p, "前回の答えは違っていました。", "wrong");
+      }
+      p.history = [];
+    }
+    quiet = false;
+    updateScore();
+  }
+
+  function setButton(action, caption) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.dataset.setAction = action;
+    button.textContent = caption;
+    return button;
+  }
+
+  // Shows every problem, or only those being tried again.
+  function showOnly(list) {
+    for (const p of problems.values()) p.section.hidden = !!list && !list.includes(p.entry.n);
+    onlyWrong.setAttribute("aria-pressed", list ? "true" : "false");
+    setStatus.textContent = list ? "間違えた問題だけを表示しています（" + list.length + " 問）。" : "";
+  }
+
+  // "間違えた問題だけ": the problems answered wrong or whose answer was
+  // shown, each to be tried afresh (and scored if now right); pressed again,
+  // every problem.
+  function toggleOnlyWrong() {
+    if (progress.retry) {
+      progress.retry = null;
+      showOnly(null);
+      saveProgress();
+      announce("すべての問題を表示しています。");
+      return;
+    }
+    const list = [];
+    for (const p of problems.values()) {
+      const kept = progress.done[p.entry.n];
+      if (kept !== "w" && kept !== "s") continue;
+      list.push(p.entry.n);
+      p.placed = [];
+      p.history = [];
+      p.state = "open";
+      render(p);
+    }
+    if (list.length === 0) {
+      setStatus.textContent = "間違えた問題はありません。";
+      announce("間違えた問題はありません。");
+      return;
+    }
+    progress.retry = list;
+    showOnly(list);
+    saveProgress();
+    announce("間違えた問題 " + list.length + " 問だけを表示しています。もう一度答えてください。");
+  }
+
+  // "最初から": forgets the score and every answer, as if the page were new.
+  function startOver() {
+    if (!window.confirm("得点と答えの記録を消して、最初からやり直しますか？")) return;
+    const dealt = progress.dealt;
+    progress = { v: 1, done: {}, retry: null, dealt: {} };
+    try {
+      localStorage.removeItem(storeKey);
+    } catch {
+      // Nothing kept to remove.
+    }
+    for (const p of problems.values()) {
+      p.placed = [];
+      p.history = [];
+      p.state = "open";
+      render(p);
+    }
+    if (data.shuffle) {
+      progress.dealt = dealt;
+      dealChoices();
+    }
+    showOnly(null);
+    const score = updateScore();
+    announce("最初からやり直します。得点 " + score + "。");
+  }
+
+  function keepProgress() {
+    const tools = document.createElement("div");
+    tools.className = "set-tools";
+    tools.append(onlyWrong, startButton, setStatus);
+    document.getElementById("score").after(tools);
+    tools.addEventListener("click", (event) => {
+      const button = event.target.closest("button");
+      if (button === onlyWrong) toggleOnlyWrong();
+      else if (button === startButton) startOver();
+    });
+    for (const action of ["check", "show"]) {
+      const run = actions[action];
+      actions[action] = (p) => {
+        run(p);
+        noteProgress(p, action);
+      };
+    }
+    restore();
+    if (progress.retry) {
+      progress.retry = progress.retry.filter((n) => problems.has(document.getElementById("p" + n)));
+      showOnly(progress.retry.length > 0 ? progress.retry : null);
+      if (progress.retry.length === 0) progress.retry = null;
+    }
+  }
 })();

@@ -35,7 +35,7 @@ QString AskOutputPath(QWidget* window, const QString& setPath, const OutputType&
 void SetSaveDialogRunner(SaveDialogRunner runner) { Runner() = std::move(runner); }
 
 OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, const OutputType& type,
-                            bool withKey) {
+                            bool withKey, const PageOptions& page) {
   OutputResult result;
   if (std::optional<QString> refusal = OutputRefusal(setPath, outPath)) {
     result.failure = *refusal;
@@ -48,6 +48,7 @@ OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, cons
   }
   OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get());
   plan.withKey = withKey;
+  if (type.kind == OutputKind::Page) UsePageOptions(plan, page);
   result.notices = plan.notices;
   result.leftOut = plan.leftOut;
   if (plan.problems.empty()) {
@@ -78,10 +79,11 @@ QString OutputDetails(const OutputResult& result) {
   return lines.join(QLatin1Char('\n'));
 }
 
-void RunOutputAction(QWidget* window, const QString& setPath, const OutputType& type) {
+void RunOutputAction(QWidget* window, const QString& setPath, const OutputType& type,
+                     const PageOptions& page) {
   const QString target = AskOutputPath(window, setPath, type);
   if (target.isEmpty()) return;
-  const OutputResult result = WriteOutputFor(setPath, target, type);
+  const OutputResult result = WriteOutputFor(setPath, target, type, false, page);
   const bool clean = result.Written() && result.leftOut == 0;
   auto* box = new QMessageBox(clean ? QMessageBox::Information : QMessageBox::Warning,
                               QString::fromUtf16(type.caption), OutputSummary(result, target),

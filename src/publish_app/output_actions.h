@@ -30,13 +30,15 @@ struct OutputResult {
   bool Written() const { return failure.isEmpty(); }
 };
 
-// Reads and checks the set again and writes its output of `type`.
+// Reads and checks the set again and writes its output of `type` (a page
+// with the options given).
 OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, const OutputType& type,
-                            bool withKey = false);
+                            bool withKey = false, const PageOptions& page = {});
 
 // The message box's text for a result, and its details (one line per notice).
 QString OutputSummary(const OutputResult& result, const QString& target);
 QString OutputDetails(const OutputResult& result);
 
 // The whole button: dialog, write, message box (left open, not waited on).
-void RunOutputAction(QWidget* window, const QString& setPath, const OutputType& type);
+void RunOutputAction(QWidget* window, const QString& setPath, const OutputType& type,
+                     const PageOptions& page = {});

@@ -13,6 +13,18 @@ const char kOutputDetails[] =
     "until the new one is whole. An output is never written over FILE, through a\n"
     "symbolic link, or onto anything but a regular file.\n";
 
+namespace {
+
+PageOptions PageOptionsOf(const QCommandLineParser& parser) {
+  PageOptions options;
+  options.showAnswer = !parser.isSet(QStringLiteral("no-answer"));
+  options.hints = !parser.isSet(QStringLiteral("no-hints"));
+  options.shuffle = parser.isSet(QStringLiteral("shuffle"));
+  return options;
+}
+
+}  // namespace
+
 int RunOutput(const Invocation& invocation) {
   const OutputType& type = *invocation.command.output;
   QTextStream& err = invocation.err;
@@ -32,6 +44,7 @@ int RunOutput(const Invocation& invocation) {
   }
   OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get());
   plan.withKey = invocation.parser.optionNames().contains(QStringLiteral("key"));
+  if (type.kind == OutputKind::Page) UsePageOptions(plan, PageOptionsOf(invocation.parser));
   for (const Finding& notice : plan.notices) PrintLine(err, FindingLine(input, notice));
   if (plan.problems.empty()) {
     PrintLine(err, prefix + input + QStringLiteral(": no problem to publish; ") + output +

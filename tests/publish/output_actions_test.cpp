@@ -5,6 +5,7 @@
 #include "publish_app/output_actions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include "problem_fixture.h"
+#include "publish_app/page_options_dialog.h"
 #include "publish_app/publish_window.h"
 #include "publish_app/worksheet_parts_dialog.h"
 #include "ui/window_fonts.h"
@@ -172,7 +174,62 @@ class OutputActionsTest : public QObject {
     QCOMPARE(previewPages, static_cast<int>(pages.split(QLatin1Char('+')).size()));
   }
 
+  // The page button asks what the page offers before where to save it,
+  // as the command's options do; the next time it starts from the choices
+  // made; cancelled, it asks nothing more and writes nothing.
+  void pageButtonAsksForTheOptions() {
+    Write({Good(), Good()});
+    PublishWindow window;
+    window.show();
+    window.OpenSet(path_);
+    const QString out = dir_.filePath(QStringLiteral("set.html"));
+    int saveDialogs = 0;
+    SetSaveDialogRunner([&saveDialogs](QFileDialog&) {
+      ++saveDialogs;
+      return int(QDialog::Accepted);
+    });
+    QPushButton* button = ButtonNamed(window, QStringLiteral("練習ページを書き出す"));
+    QStringList offered;
+    auto press = [&](const QStringList& toggle, bool accept) {
+      QTimer::singleShot(0, [&, toggle, accept] { AnswerPageDialog(toggle, accept, offered); });
+      button->click();
+      if (auto* box = window.findChild<QMessageBox*>(QStringLiteral("outputResult"))) box->close();
+    };
+    press({QStringLiteral("答えを見るボタン"), QStringLiteral("開くたびに選択肢を並べ替える")},
+          true);
+    QCOMPARE(offered, (QStringList{"答えを見るボタン", "ヒントボタン"}));
+    QCOMPARE(saveDialogs, 1);
+    const QByteArray page = Read(out);
+    QVERIFY(page.contains("\"noAnswer\":true,\"shuffle\":true}</script>"));
+    QVERIFY(!page.contains("\"noHints\":true"));
+
+    QVERIFY(QFile::remove(out));
+    press({}, false);
+    QCOMPARE(offered, (QStringList{"ヒントボタン", "開くたびに選択肢を並べ替える"}));
+    QCOMPARE(saveDialogs, 1);
+    QVERIFY(!QFile::exists(out));
+  }
+
  private:
+  // Answers the page's dialog once it shows: notes the boxes checked, then
+  // toggles the named ones and accepts, or cancels.
+  static void AnswerPageDialog(const QStringList& toggle, bool accept, QStringList& offered) {
+    auto* dialog = qobject_cast<PageOptionsDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) {
+      QTimer::singleShot(10, [=, &offered] { AnswerPageDialog(toggle, accept, offered); });
+      return;
+    }
+    offered.clear();
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+      if (box->isChecked()) offered << box->accessibleName();
+      if (toggle.contains(box->accessibleName())) box->click();
+    }
+    if (accept)
+      dialog->accept();
+    else
+      dialog->reject();
+  }
+
   // Answers the parts dialog once it shows, then closes the preview it
   // leads to, noting what was offered and how many pages the preview has.
   static void AnswerPartsDialog(const QString& choice, std::optional<WorksheetParts>& offered,

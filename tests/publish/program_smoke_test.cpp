@@ -37,8 +37,8 @@ class ProgramSmokeTest : public QObject {
     const Run run = RunProgram({"--help"});
     QCOMPARE(run.status, 0);
     for (const char* synopsis :
-         {"check [--json] FILE...", "page [-o FILE] FILE", "worksheet [-o FILE] [--key] FILE",
-          "qti [-o FILE] FILE", "moodle [-o FILE] FILE"})
+         {"check [--json] FILE...", "page [-o FILE] [--no-answer] [--no-hints] [--shuffle] FILE",
+          "worksheet [-o FILE] [--key] FILE", "qti [-o FILE] FILE", "moodle [-o FILE] FILE"})
       QVERIFY2(run.out.contains(QLatin1String(synopsis)), synopsis);
     QVERIFY(run.out.contains("Exit status:\n  0  done, with nothing to report\n"));
   }

@@ -6,7 +6,8 @@ The page of the small set equals the golden page once line ends are
 normalised and its inlined style and script are replaced by their hashes
 (so the golden page holds what the page says, not a copy of the script),
 each hash the one the page's Content-Security-Policy names; the problem
-with an error is left out and named. Exit statuses, usage and refusals are
+with an error is left out and named. The page's options change its data
+and nothing else. Exit statuses, usage and refusals are
 the command table test's (command_table_test).
 """
 import base64
@@ -72,6 +73,22 @@ def main():
            "page differs from golden/small_page.html (after checking the change, regenerate it "
            "by running this test with QUORVEL_REGENERATE_GOLDEN=1)")
     expect(b'id="p4"' not in written, "the error problem is on the page")
+
+    # The options change the page's data only: the script reads them there,
+    # so the policy's hashes and the markup stay; the progress key changes.
+    options_page = os.path.join(work, "options.html")
+    result = run(publish, "page", small, "-o", options_page, "--no-answer", "--no-hints", "--shuffle")
+    expect(result.returncode == 1, f"page with options: exit {result.returncode}: {result.stderr}")
+    with_options, _ = hashed(open(options_page, "rb").read().replace(b"\r\n", b"\n"))
+    key = re.compile(rb'(,"key":"[^"#]* #)([0-9a-f]{40})"')
+    plain_key = key.search(compared)
+    options_key = key.search(with_options)
+    expect(plain_key is not None and options_key is not None and
+           plain_key.group(2) != options_key.group(2), "the options do not change the progress key")
+    expect(key.sub(rb'\1KEY"', with_options) ==
+           key.sub(rb'\1KEY"', compared).replace(
+               b'KEY"}</script>', b'KEY","noAnswer":true,"noHints":true,"shuffle":true}</script>'),
+           "the page with options differs from the plain page beyond its data")
 
     for failure in failures:
         print("FAIL:", failure, file=sys.stderr)

@@ -14,6 +14,12 @@ sample_sets.py rules SET.qvl ANSWERS.json
     One-extra-word problems ("（1語不要）", "（2語不要）"), a lower-case
     first word and an ordinary problem; the JSON gives, per problem, its
     choices in stored order, the right order and the extra choices as texts.
+sample_sets.py options SET.qvl ANSWERS.json
+    The real sentences and problems that test a shuffled page: choices
+    stored in the answer order, several right orders, only two choices,
+    and equal choices that every order puts right. The JSON gives, per
+    problem, its number, sentence start and end, English sentence, choices
+    in stored order and one right order as choice texts.
 """
 import json
 import random
@@ -153,6 +159,29 @@ def rules(set_path, answers_path):
         json.dump({"problems": problems, "leftOut": []}, f, ensure_ascii=False, indent=1)
 
 
+def options(set_path, answers_path):
+    records = []
+    for (japanese, start, stored, end), order in zip(DEMO, DEMO_ORDERS):
+        english = " ".join([start] + [stored[i] for i in order]) + end
+        records.append((japanese, english, stored, end, start, [stored[i] for i in order]))
+    in_order = ["to the park", "with my dog", "every Sunday"]
+    records += [
+        ("私は毎週日曜日に犬と公園へ行きます。", "I go to the park with my dog every Sunday.", in_order,
+         ".", "I go", in_order),
+        ("とてもとても寒い。", "It is very very cold.", ["cold", "very", "is", "very"], ".", "It",
+         ["is", "very", "very", "cold"]),
+        ("ありがとう。", "Thank you.", ["you", "Thank"], ".", "", ["Thank", "you"]),
+        ("ずっとずっと。", "It goes on and on and on.", ["and on", "and on"], ".", "It goes on",
+         ["and on", "and on"]),
+    ]
+    write_set(set_path, "英語の並べ替え 第2回", [record(j, e, c, end, start)
+                                               for j, e, c, end, start, _ in records])
+    problems = [{"number": n, "start": start, "end": end, "english": e, "choices": c, "answer": a}
+                for n, (j, e, c, end, start, a) in enumerate(records, 1)]
+    with open(answers_path, "w", encoding="utf-8") as f:
+        json.dump({"problems": problems}, f, ensure_ascii=False, indent=1)
+
+
 def main():
     kind = sys.argv[1]
     if kind == "practice":
@@ -163,6 +192,8 @@ def main():
         demo(sys.argv[2])
     elif kind == "rules":
         rules(sys.argv[2], sys.argv[3])
+    elif kind == "options":
+        options(sys.argv[2], sys.argv[3])
     else:
         print(__doc__, file=sys.stderr)
         return 2

@@ -36,13 +36,15 @@ export async function launch() {
   });
 }
 
-// Lets the page's own file through and stops (and records) every other
-// request, so a test sees anything the page would fetch.
+// Lets the page's own file (or the pages' files, given a list) through and
+// stops (and records) every other request, so a test sees anything the page
+// would fetch.
 export async function guardNetwork(context, pageUrl) {
   const stopped = [];
+  const pages = [].concat(pageUrl);
   await context.route("**/*", (route) => {
     const url = route.request().url();
-    if (url === pageUrl) return route.continue();
+    if (pages.includes(url)) return route.continue();
     stopped.push(url);
     return route.abort();
   });

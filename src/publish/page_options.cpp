@@ -1,0 +1,50 @@
+#include "publish/page_options.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "publish/output_plan.h"
+
+namespace {
+
+std::uint64_t Factorial(std::size_t n) {
+  std::uint64_t product = 1;
+  for (std::size_t i = 2; i <= n; ++i) product *= i;
+  return product;
+}
+
+// Every arrangement of the choices rebuilds the sentence (equal choices
+// only, say): no order is left for the page to deal.
+bool EveryOrderRight(const CheckedProblem& checked) {
+  return checked.answer.orderCount == Factorial(checked.answer.filled.size());
+}
+
+}  // namespace
+
+void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
+  plan.page = options;
+  if (!options.shuffle) return;
+  // One pass over the notices, which are in problem order as the plan's
+  // problems are. A single choice keeps its own warnings, which say as much.
+  const std::vector<const CheckedProblem*>& problems = plan.problems;
+  std::vector<Finding> notices;
+  notices.reserve(plan.notices.size());
+  std::size_t next = 0;
+  auto finishBelow = [&](std::int32_t number) {
+    for (; next < problems.size() && problems[next]->problem->number < number; ++next)
+      if (problems[next]->answer.filled.size() >= 2 && EveryOrderRight(*problems[next]))
+        notices.push_back({Severity::Warning, rule::Unshuffled, problems[next]->problem->number,
+                           QStringLiteral("どの順に並べても正解になる選択枝です"
+                                          "（並べ替えずに、答えがわかる形で書き出します）")});
+  };
+  for (Finding& notice : plan.notices) {
+    finishBelow(notice.problem);
+    const bool dealt = next < problems.size() &&
+                       problems[next]->problem->number == notice.problem &&
+                       problems[next]->answer.filled.size() >= 2;
+    if (dealt && notice.rule == rule::Unshuffled) continue;
+    notices.push_back(std::move(notice));
+  }
+  finishBelow(INT32_MAX);
+  plan.notices = std::move(notices);
+}

@@ -1,0 +1,58 @@
+#include "publish_app/page_options_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PageOptionsDialog::PageOptionsDialog(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("練習ページ"));
+  setAccessibleName(QStringLiteral("練習ページに付けるもの"));
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(new QLabel(QStringLiteral("練習ページに付けるものを選んでください。"), this));
+  showAnswer_ = new QCheckBox(QStringLiteral("「答えを見る」ボタン (&A)"), this);
+  showAnswer_->setAccessibleName(QStringLiteral("答えを見るボタン"));
+  hints_ = new QCheckBox(QStringLiteral("「ヒント」ボタン (&H)"), this);
+  hints_->setAccessibleName(QStringLiteral("ヒントボタン"));
+  shuffle_ = new QCheckBox(QStringLiteral("開くたびに選択肢を並べ替える (&R)"), this);
+  shuffle_->setAccessibleName(QStringLiteral("開くたびに選択肢を並べ替える"));
+  for (QCheckBox* choice : {showAnswer_, hints_, shuffle_}) column->addWidget(choice);
+  SetOptions({});
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* next =
+      buttons->addButton(QStringLiteral("保存先を選ぶ (&S)"), QDialogButtonBox::AcceptRole);
+  next->setAccessibleName(QStringLiteral("保存先を選ぶ"));
+  next->setDefault(true);
+  QPushButton* cancel =
+      buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+  cancel->setAccessibleName(QStringLiteral("キャンセル"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  column->addWidget(buttons);
+  showAnswer_->setFocus();
+}
+
+PageOptions PageOptionsDialog::Options() const {
+  PageOptions options;
+  options.showAnswer = showAnswer_->isChecked();
+  options.hints = hints_->isChecked();
+  options.shuffle = shuffle_->isChecked();
+  return options;
+}
+
+void PageOptionsDialog::SetOptions(const PageOptions& options) {
+  showAnswer_->setChecked(options.showAnswer);
+  hints_->setChecked(options.hints);
+  shuffle_->setChecked(options.shuffle);
+}
+
+std::optional<PageOptions> ChoosePageOptions(QWidget* parent) {
+  static PageOptions last;
+  PageOptionsDialog dialog(parent);
+  dialog.SetOptions(last);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  last = dialog.Options();
+  return last;
+}
