@@ -393,16 +393,29 @@
       everyOrder([...slots.slice(0, i), ...slots.slice(i + 1)]).map((rest) => [slot, ...rest]));
   }
 
+  // Whether choices shown in this order read as an answer: the order itself,
+  // or, for a one-extra-word problem, the order with its extra choices
+  // passed over wherever they stand.
+  function readsRight(p, order) {
+    const leave = order.length - needed(p);
+    if (leave <= 0) return isRight(p, order);
+    const without = (from, rest) => {
+      if (rest === 0) return isRight(p, from);
+      return from.some((_, i) => without([...from.slice(0, i), ...from.slice(i + 1)], rest - 1));
+    };
+    return without(order, leave);
+  }
+
   function deal(p, last) {
     const looks = (order) => order.map((slot) => textOf(p, slot)).join("\u0000");
     const lastLook = Array.isArray(last) && last.every((slot) => p.buttons.has(slot)) ? looks(last) : null;
-    const fits = (order) => !isRight(p, order) && looks(order) !== lastLook;
+    const fits = (order) => !readsRight(p, order) && looks(order) !== lastLook;
     // Most problems have few right orders: a random one is wrong at once.
     for (let i = 0; i < 20; ++i) {
       const order = shuffled(p.stored);
       if (fits(order)) return order;
     }
-    const wrong = everyOrder(p.stored).filter((order) => !isRight(p, order));
+    const wrong = everyOrder(p.stored).filter((order) => !readsRight(p, order));
     const unlike = wrong.filter((order) => looks(order) !== lastLook);
     const from = unlike.length > 0 ? unlike : wrong;
     return from.length > 0 ? from[Math.floor(Math.random() * from.length)] : p.stored.slice();
@@ -421,14 +434,14 @@
   }
 
   // What an action came to, for the next opening: a right answer counts
-  // only as the score counts it, a wrong one only when every choice was
+  // only as the score counts it, a wrong one only when every choice an answer needs was
   // placed, and a right one is never undone by a later try.
   function noteProgress(p, action) {
     const n = p.entry.n;
     const kept = progress.done[n];
     if (action === "check" && p.state === "right" && isRight(p, p.placed))
       progress.done[n] = "r" + p.placed.join("");
-    else if (action === "check" && p.state === "open" && p.placed.length === p.stored.length)
+    else if (action === "check" && p.state === "open" && p.placed.length === needed(p))
       progress.done[n] = "w";
     else if (action === "show" && p.state === "shown" && !(kept && kept[0] === "r"))
       progress.done[n] = "s";

@@ -19,7 +19,8 @@ sample_sets.py options SET.qvl ANSWERS.json
     stored in the answer order, several right orders, only two choices,
     and equal choices that every order puts right. The JSON gives, per
     problem, its number, sentence start and end, English sentence, choices
-    in stored order and one right order as choice texts.
+    in stored order, one right order as choice texts and how many choices
+    a one-extra-word problem leaves out.
 """
 import json
 import random
@@ -173,10 +174,13 @@ def options(set_path, answers_path):
         ("ありがとう。", "Thank you.", ["you", "Thank"], ".", "", ["Thank", "you"]),
         ("ずっとずっと。", "It goes on and on and on.", ["and on", "and on"], ".", "It goes on",
          ["and on", "and on"]),
+        ("私は毎朝学校へ行きます。（1語不要）", "I go to school every morning.",
+         ["every morning", "go", "the", "to school"], ".", "I", ["go", "to school", "every morning"]),
     ]
     write_set(set_path, "英語の並べ替え 第2回", [record(j, e, c, end, start)
                                                for j, e, c, end, start, _ in records])
-    problems = [{"number": n, "start": start, "end": end, "english": e, "choices": c, "answer": a}
+    problems = [{"number": n, "start": start, "end": end, "english": e, "choices": c, "answer": a,
+                 "leaveOut": len(c) - len(a)}
                 for n, (j, e, c, end, start, a) in enumerate(records, 1)]
     with open(answers_path, "w", encoding="utf-8") as f:
         json.dump({"problems": problems}, f, ensure_ascii=False, indent=1)

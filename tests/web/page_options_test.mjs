@@ -33,6 +33,13 @@ function rebuilds(p, texts) {
   return sentence === p.english;
 }
 
+// Whether choices in this order read as an answer, the extra choices of a
+// one-extra-word problem passed over wherever they stand.
+function readsRight(p, texts, leave = p.leaveOut) {
+  if (leave === 0) return rebuilds(p, texts);
+  return texts.some((_, i) => readsRight(p, [...texts.slice(0, i), ...texts.slice(i + 1)], leave - 1));
+}
+
 function writePage(name, ...options) {
   const pagePath = join(work, `${name}.html`);
   const run = spawnSync(publish, ["page", setPath, "-o", pagePath, ...options], { encoding: "utf8" });
@@ -114,7 +121,7 @@ try {
         same(texts, p.choices, "the problem no order can make wrong keeps its stored order");
         continue;
       }
-      check(!rebuilds(p, texts), `problem ${p.number} dealt in a right order: ${texts.join(" / ")}`);
+      check(!readsRight(p, texts), `problem ${p.number} dealt in a right order: ${texts.join(" / ")}`);
       if (before && p !== twoChoices)
         check(texts.join("/") !== before.get(p.number).join("/"),
           `problem ${p.number} dealt as last time: ${texts.join(" / ")}`);
