@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "publish/choice_order.h"
 #include "publish/problem_set.h"
 
 // The text as the answer check compares it: every run of blanks (ASCII
@@ -14,9 +15,6 @@
 // Everything else stays byte for byte, read as code page 932 characters: a
 // lead byte followed by a byte that cannot trail it is a character alone.
 std::string CompareForm(std::string_view text);
-
-// An order of a problem's choices: choice slots (0 to 6) in answer order.
-using ChoiceOrder = std::vector<std::int32_t>;
 
 // How many right orders a search lists by default: enough for the key (which
 // shows three and counts the rest) without keeping thousands of orders of

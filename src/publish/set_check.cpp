@@ -237,6 +237,28 @@ BadBytes FindBadBytes(std::string_view line) {
   return bad;
 }
 
+// Whether every field of a problem is whole code page 932 text, in one scan
+// where the fields lie in the file's bytes one line after another (as they
+// do when read): the line breaks between them are ASCII, and a field that
+// ends in a lead byte fails on the break as it fails on its own end.
+// Fields apart from one another are scanned one by one.
+bool RecordBytesValid(const std::array<std::string_view, RecordLines>& fields) {
+  const char* const first = fields.front().data();
+  const char* end = first + fields.front().size();
+  for (std::size_t k = 1; k < fields.size(); ++k) {
+    const std::string_view field = fields[k];
+    const std::uintptr_t gap =
+        reinterpret_cast<std::uintptr_t>(field.data()) - reinterpret_cast<std::uintptr_t>(end);
+    if (gap < 1 || gap > 2 || static_cast<unsigned char>(end[0]) >= 0x80 ||
+        static_cast<unsigned char>(end[gap - 1]) >= 0x80) {
+      return std::all_of(fields.begin(), fields.end(),
+                         [](std::string_view f) { return FindBadBytes(f).count == 0; });
+    }
+    end = field.data() + field.size();
+  }
+  return FindBadBytes(std::string_view(first, static_cast<std::size_t>(end - first))).count == 0;
+}
+
 // `fileLine` counts from 1, as editors and `less -N` show lines.
 void CheckBytes(std::vector<Finding>& findings, std::int32_t problem, std::int32_t slot,
                 std::string_view line, std::int64_t fileLine) {
@@ -290,10 +312,31 @@ std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>
   return first;
 }
 
+// Problems alike get findings alike: a message that reads as the last one
+// of its rule shares that one's text instead of holding a copy, so that a
+// set of thousands of equal problems keeps each text once.
+class SharedMessages {
+ public:
+  QString Share(std::string_view rule, QString message) {
+    for (auto& [name, last] : last_) {
+      if (name != rule) continue;
+      if (last == message) return last;
+      last = message;
+      return message;
+    }
+    last_.emplace_back(rule, message);
+    return message;
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, QString>> last_;
+};
+
 class ProblemChecker {
  public:
-  ProblemChecker(SetCheck& check, const Problem& problem, CheckedProblem& checked)
-      : check_(check), problem_(problem), checked_(checked) {}
+  ProblemChecker(SetCheck& check, SharedMessages& messages, const Problem& problem,
+                 CheckedProblem& checked)
+      : check_(check), messages_(messages), problem_(problem), checked_(checked) {}
 
   // `sameEnglishAs`: the number of the first problem with the same English
   // sentence, or 0.
@@ -334,16 +377,19 @@ class ProblemChecker {
               .arg(number)
               .arg(Text(p.english)));
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
-    const std::string_view fields[RecordLines] = {
+    const std::array<std::string_view, RecordLines> fields = {
         p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
         p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
+    if (RecordBytesValid(fields)) return;
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
-      CheckBytes(check_.findings, number, slot, fields[slot], firstLine + slot);
+      CheckBytes(check_.findings, number, slot, fields[static_cast<std::size_t>(slot)],
+                 firstLine + slot);
   }
 
  private:
   void Add(Severity severity, std::string_view name, QString message) {
-    check_.findings.push_back({severity, name, problem_.number, std::move(message)});
+    check_.findings.push_back(
+        {severity, name, problem_.number, messages_.Share(name, std::move(message))});
   }
 
   void CheckBlankChoices() {
@@ -371,6 +417,7 @@ class ProblemChecker {
   }
 
   SetCheck& check_;
+  SharedMessages& messages_;
   const Problem& problem_;
   CheckedProblem& checked_;
 };
@@ -430,10 +477,11 @@ SetCheck CheckSet(const ProblemSet& set) {
     check.problems.push_back(std::move(checked));
   }
   const std::vector<std::int32_t> firstWithEnglish = FirstWithSameEnglish(check.problems);
+  SharedMessages messages;
   for (std::size_t i = 0; i < check.problems.size(); ++i) {
     CheckedProblem& checked = check.problems[i];
     checked.firstFinding = check.findings.size();
-    ProblemChecker(check, *checked.problem, checked).Run(firstWithEnglish[i]);
+    ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i]);
     checked.findingCount = check.findings.size() - checked.firstFinding;
   }
   return check;
