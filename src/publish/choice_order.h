@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 
 #include "problems/problem_layout.h"
 
@@ -23,6 +24,17 @@ class ChoiceOrder {
   ChoiceOrder() = default;
   ChoiceOrder(std::initializer_list<std::int32_t> list) {
     for (std::int32_t slot : list) push_back(slot);
+  }
+
+  template <std::input_iterator It>
+  ChoiceOrder(It first, It last) {
+    assign(first, last);
+  }
+
+  template <std::input_iterator It>
+  void assign(It first, It last) {
+    clear();
+    for (; first != last; ++first) push_back(static_cast<std::int32_t>(*first));
   }
 
   void push_back(std::int32_t slot) {

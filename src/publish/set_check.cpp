@@ -12,6 +12,8 @@
 
 namespace {
 
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
 // Quoted texts are cut to this many characters, so that a file of odd
 // bytes read as one huge sentence still gives a readable line.
 constexpr qsizetype kQuoteLimit = 100;
@@ -183,8 +185,14 @@ struct BadBytes {
 // byte pairs form one: read off the editor's decoder once.
 struct ValidityTable {
   std::array<bool, 256> single{};
-  // A byte for each pair rather than a bit: read for every character.
-  std::vector<std::uint8_t> pair = std::vector<std::uint8_t>(65536, 0);
+  // A bit for each pair: 8 KB that stay in the first-level cache, where a
+  // byte each (64 KB) would not.
+  std::array<std::uint64_t, 65536 / 64> pairBits{};
+
+  bool Pair(unsigned lead, unsigned trail) const {
+    const unsigned both = lead << 8 | trail;
+    return (pairBits[both >> 6] >> (both & 63U) & 1U) != 0;
+  }
 
   ValidityTable() {
     for (int b = 0; b < 256; ++b) {
@@ -195,8 +203,9 @@ struct ValidityTable {
       if (!cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
       for (int trail = 0; trail < 256; ++trail) {
         const char both[2] = {byte, static_cast<char>(trail)};
-        pair[static_cast<std::size_t>(b << 8 | trail)] =
-            cp932::CharLength(std::string_view(both, 2)) == 2 ? 1 : 0;
+        const auto index = static_cast<std::size_t>(b << 8 | trail);
+        if (cp932::CharLength(std::string_view(both, 2)) == 2)
+          pairBits[index >> 6] |= std::uint64_t{1} << (index & 63U);
       }
     }
   }
@@ -222,7 +231,7 @@ BadBytes FindBadBytes(std::string_view line) {
       const unsigned byte = bytes[at];
       const bool lead = cp932::IsLeadByte(static_cast<unsigned char>(byte));
       const bool valid =
-          lead ? at + 1 < size && table.pair[byte << 8 | bytes[at + 1]] != 0 : table.single[byte];
+          lead ? at + 1 < size && table.Pair(byte, bytes[at + 1]) : table.single[byte];
       if (!valid) {
         if (bad.count++ == 0) {
           bad.first = at;
@@ -249,8 +258,7 @@ bool RecordBytesValid(const std::array<std::string_view, RecordLines>& fields) {
     const std::string_view field = fields[k];
     const std::uintptr_t gap =
         reinterpret_cast<std::uintptr_t>(field.data()) - reinterpret_cast<std::uintptr_t>(end);
-    if (gap < 1 || gap > 2 || static_cast<unsigned char>(end[0]) >= 0x80 ||
-        static_cast<unsigned char>(end[gap - 1]) >= 0x80) {
+    if (gap < 1 || gap > 2 || !IsLineBreak(end[0]) || !IsLineBreak(end[gap - 1])) {
       return std::all_of(fields.begin(), fields.end(),
                          [](std::string_view f) { return FindBadBytes(f).count == 0; });
     }
