@@ -140,15 +140,6 @@ bool FieldsInCompareForm(const Problem& problem) {
   return IsCompareForm(std::string_view(first, static_cast<std::size_t>(end - first)));
 }
 
-void AssignCompareForm(std::string& out, std::string_view text) {
-  if (IsCompareForm(text)) {
-    out.assign(text);
-    return;
-  }
-  out.clear();
-  AppendCompareForm(out, text);
-}
-
 using PieceSet = unsigned;  // bit i: filled[i] is placed
 
 // A number for each place in the sentence and set of pieces placed. Almost
@@ -200,7 +191,7 @@ class OrderSearch {
       : out_(out), limit_(listLimit) {
     // Every position of an ASCII sentence is a character boundary; others
     // get a table.
-    const std::string& t = out_.target;
+    const std::string_view t = out_.target;
     ascii_ = inCompareForm || std::all_of(t.begin(), t.end(), [](char c) {
                return static_cast<unsigned char>(c) < 0x80;
              });
@@ -495,10 +486,10 @@ AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit) {
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
     if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
   const bool inCompareForm = FieldsInCompareForm(problem);
-  if (inCompareForm)
-    search.target.assign(problem.english);
+  if (inCompareForm || IsCompareForm(problem.english))
+    search.target.Refer(problem.english);
   else
-    AssignCompareForm(search.target, problem.english);
+    search.target.Own(CompareForm(problem.english));
   OrderSearch(problem, search, listLimit, inCompareForm).Run();
   return search;
 }

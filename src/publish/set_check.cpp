@@ -306,7 +306,8 @@ std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>
     // Within a run of equal hashes (in problem order), each one is compared
     // with the earlier ones until an equal sentence is found.
     for (std::size_t i = run + 1; i < runEnd; ++i) {
-      const std::string& target = problems[static_cast<std::size_t>(keyed[i].second)].answer.target;
+      const std::string_view target =
+          problems[static_cast<std::size_t>(keyed[i].second)].answer.target;
       for (std::size_t j = run; j < i; ++j) {
         const auto earlier = static_cast<std::size_t>(keyed[j].second);
         if (problems[earlier].answer.target == target && first[earlier] == 0) {
