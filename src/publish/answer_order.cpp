@@ -13,6 +13,8 @@
 
 namespace {
 
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
 bool IsPunctuation(char c) {
   return c == '.' || c == ',' || c == '?' || c == '!' || c == ';' || c == ':';
 }
@@ -112,13 +114,30 @@ bool IsCompareForm(std::string_view text) {
   return bad == 0;
 }
 
-void AssignCompareForm(std::string& out, std::string_view text) {
-  if (IsCompareForm(text)) {
-    out.assign(text);
-    return;
+// Whether the English sentence, the choices, the sentence end and the
+// sentence start are each their own compare form, in one scan where they lie
+// in the file's bytes one line after another (as they do when read): the
+// line breaks between them are plain bytes, so only the ends of each field
+// need a look of their own. Fields apart from one another get no answer
+// here (false), and each is then tested alone.
+bool FieldsInCompareForm(const Problem& problem) {
+  std::array<std::string_view, ChoiceCount + 3> fields{};
+  fields[0] = problem.english;
+  std::copy(problem.choices.begin(), problem.choices.end(), fields.begin() + 1);
+  fields[ChoiceCount + 1] = problem.sentenceEnd;
+  fields[ChoiceCount + 2] = problem.sentenceStart;
+  const char* const first = fields.front().data();
+  const char* end = first + fields.front().size();
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const std::string_view field = fields[k];
+    if (!field.empty() && (field.front() == ' ' || field.back() == ' ')) return false;
+    if (k == 0) continue;
+    const std::uintptr_t gap =
+        reinterpret_cast<std::uintptr_t>(field.data()) - reinterpret_cast<std::uintptr_t>(end);
+    if (gap < 1 || gap > 2 || !IsLineBreak(end[0]) || !IsLineBreak(end[gap - 1])) return false;
+    end = field.data() + field.size();
   }
-  out.clear();
-  AppendCompareForm(out, text);
+  return IsCompareForm(std::string_view(first, static_cast<std::size_t>(end - first)));
 }
 
 using PieceSet = unsigned;  // bit i: filled[i] is placed
@@ -166,13 +185,16 @@ class StateTable {
 
 class OrderSearch {
  public:
-  OrderSearch(const Problem& problem, AnswerSearch& out, std::size_t listLimit)
+  // `inCompareForm`: every text of the problem is known to be its own
+  // compare form, and so ASCII.
+  OrderSearch(const Problem& problem, AnswerSearch& out, std::size_t listLimit, bool inCompareForm)
       : out_(out), limit_(listLimit) {
     // Every position of an ASCII sentence is a character boundary; others
     // get a table.
-    const std::string& t = out_.target;
-    ascii_ = std::all_of(t.begin(), t.end(),
-                         [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string_view t = out_.target;
+    ascii_ = inCompareForm || std::all_of(t.begin(), t.end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x80;
+             });
     if (!ascii_) {
       boundary_.assign(t.size() + 1, false);
       for (std::size_t at = 0; at < t.size(); at += CharAt(t, at)) boundary_[at] = true;
@@ -189,7 +211,7 @@ class OrderSearch {
     std::array<bool, ChoiceCount + 2> ready{};
     std::size_t total = 0;
     for (std::size_t i = 0; i < out_.filled.size() + 2; ++i) {
-      ready[i] = IsCompareForm(texts[i]);
+      ready[i] = inCompareForm || IsCompareForm(texts[i]);
       if (!ready[i]) total += texts[i].size();
     }
     forms_.clear();
@@ -268,7 +290,10 @@ class OrderSearch {
       if (next >= t.size() || t[next] != ' ') return false;
       ++next;
     }
-    if (t.size() - next < form.size() || t.compare(next, form.size(), form) != 0) return false;
+    // Most pieces tried fail on their first byte.
+    if (t.size() - next < form.size() || t[next] != form.front() ||
+        t.compare(next, form.size(), form) != 0)
+      return false;
     if (!ascii_ && !boundary_[next + form.size()]) return false;
     at = next + form.size();
     return true;
@@ -460,8 +485,12 @@ AnswerSearch FindExactOrders(const Problem& problem, std::size_t listLimit) {
   search.filled.reserve(filled);
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
     if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
-  AssignCompareForm(search.target, problem.english);
-  OrderSearch(problem, search, listLimit).Run();
+  const bool inCompareForm = FieldsInCompareForm(problem);
+  if (inCompareForm || IsCompareForm(problem.english))
+    search.target.Refer(problem.english);
+  else
+    search.target.Own(CompareForm(problem.english));
+  OrderSearch(problem, search, listLimit, inCompareForm).Run();
   return search;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "publish/choice_order.h"
+#include "publish/compare_text.h"
 #include "publish/problem_set.h"
 
 // The text as the answer check compares it: every run of blanks (ASCII
@@ -14,9 +16,6 @@
 // Everything else stays byte for byte, read as code page 932 characters: a
 // lead byte followed by a byte that cannot trail it is a character alone.
 std::string CompareForm(std::string_view text);
-
-// An order of a problem's choices: choice slots (0 to 6) in answer order.
-using ChoiceOrder = std::vector<std::int32_t>;
 
 // How many right orders a search lists by default: enough for the key (which
 // shows three and counts the rest) without keeping thousands of orders of
@@ -42,8 +41,10 @@ struct AnswerSearch {
   // The filled choices (bit i for filled[i]) whose position is not the same
   // in every right order: the ones a learner may swap and still be right.
   std::uint8_t swappable = 0;
-  // The compare form of the English sentence.
-  std::string target;
+  // The compare form of the English sentence: where the sentence already is
+  // its own compare form, a view of the problem's text, which the search
+  // must not outlive.
+  CompareText target;
   // The longest start of `target` that some sequence of pieces rebuilds (in
   // bytes), and the pieces that got there: whether the sentence start
   // matched, then the choice slots in order. Only searched for when no

@@ -12,6 +12,8 @@
 
 namespace {
 
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
 // Quoted texts are cut to this many characters, so that a file of odd
 // bytes read as one huge sentence still gives a readable line.
 constexpr qsizetype kQuoteLimit = 100;
@@ -217,8 +219,14 @@ struct BadBytes {
 // byte pairs form one: read off the editor's decoder once.
 struct ValidityTable {
   std::array<bool, 256> single{};
-  // A byte for each pair rather than a bit: read for every character.
-  std::vector<std::uint8_t> pair = std::vector<std::uint8_t>(65536, 0);
+  // A bit for each pair: 8 KB that stay in the first-level cache, where a
+  // byte each (64 KB) would not.
+  std::array<std::uint64_t, 65536 / 64> pairBits{};
+
+  bool Pair(unsigned lead, unsigned trail) const {
+    const unsigned both = lead << 8 | trail;
+    return (pairBits[both >> 6] >> (both & 63U) & 1U) != 0;
+  }
 
   ValidityTable() {
     for (int b = 0; b < 256; ++b) {
@@ -229,8 +237,9 @@ struct ValidityTable {
       if (!cp932::IsLeadByte(static_cast<unsigned char>(b))) continue;
       for (int trail = 0; trail < 256; ++trail) {
         const char both[2] = {byte, static_cast<char>(trail)};
-        pair[static_cast<std::size_t>(b << 8 | trail)] =
-            cp932::CharLength(std::string_view(both, 2)) == 2 ? 1 : 0;
+        const auto index = static_cast<std::size_t>(b << 8 | trail);
+        if (cp932::CharLength(std::string_view(both, 2)) == 2)
+          pairBits[index >> 6] |= std::uint64_t{1} << (index & 63U);
       }
     }
   }
@@ -256,7 +265,7 @@ BadBytes FindBadBytes(std::string_view line) {
       const unsigned byte = bytes[at];
       const bool lead = cp932::IsLeadByte(static_cast<unsigned char>(byte));
       const bool valid =
-          lead ? at + 1 < size && table.pair[byte << 8 | bytes[at + 1]] != 0 : table.single[byte];
+          lead ? at + 1 < size && table.Pair(byte, bytes[at + 1]) : table.single[byte];
       if (!valid) {
         if (bad.count++ == 0) {
           bad.first = at;
@@ -269,6 +278,27 @@ BadBytes FindBadBytes(std::string_view line) {
     }
   }
   return bad;
+}
+
+// Whether every field of a problem is whole code page 932 text, in one scan
+// where the fields lie in the file's bytes one line after another (as they
+// do when read): the line breaks between them are ASCII, and a field that
+// ends in a lead byte fails on the break as it fails on its own end.
+// Fields apart from one another are scanned one by one.
+bool RecordBytesValid(const std::array<std::string_view, RecordLines>& fields) {
+  const char* const first = fields.front().data();
+  const char* end = first + fields.front().size();
+  for (std::size_t k = 1; k < fields.size(); ++k) {
+    const std::string_view field = fields[k];
+    const std::uintptr_t gap =
+        reinterpret_cast<std::uintptr_t>(field.data()) - reinterpret_cast<std::uintptr_t>(end);
+    if (gap < 1 || gap > 2 || !IsLineBreak(end[0]) || !IsLineBreak(end[gap - 1])) {
+      return std::all_of(fields.begin(), fields.end(),
+                         [](std::string_view f) { return FindBadBytes(f).count == 0; });
+    }
+    end = field.data() + field.size();
+  }
+  return FindBadBytes(std::string_view(first, static_cast<std::size_t>(end - first))).count == 0;
 }
 
 // `fileLine` counts from 1, as editors and `less -N` show lines.
@@ -310,7 +340,8 @@ std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>
     // Within a run of equal hashes (in problem order), each one is compared
     // with the earlier ones until an equal sentence is found.
     for (std::size_t i = run + 1; i < runEnd; ++i) {
-      const std::string& target = problems[static_cast<std::size_t>(keyed[i].second)].answer.target;
+      const std::string_view target =
+          problems[static_cast<std::size_t>(keyed[i].second)].answer.target;
       for (std::size_t j = run; j < i; ++j) {
         const auto earlier = static_cast<std::size_t>(keyed[j].second);
         if (problems[earlier].answer.target == target && first[earlier] == 0) {
@@ -324,10 +355,31 @@ std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>
   return first;
 }
 
+// Problems alike get findings alike: a message that reads as the last one
+// of its rule shares that one's text instead of holding a copy, so that a
+// set of thousands of equal problems keeps each text once.
+class SharedMessages {
+ public:
+  QString Share(std::string_view rule, QString message) {
+    for (auto& [name, last] : last_) {
+      if (name != rule) continue;
+      if (last == message) return last;
+      last = message;
+      return message;
+    }
+    last_.emplace_back(rule, message);
+    return message;
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, QString>> last_;
+};
+
 class ProblemChecker {
  public:
-  ProblemChecker(SetCheck& check, const Problem& problem, CheckedProblem& checked)
-      : check_(check), problem_(problem), checked_(checked) {}
+  ProblemChecker(SetCheck& check, SharedMessages& messages, const Problem& problem,
+                 CheckedProblem& checked)
+      : check_(check), messages_(messages), problem_(problem), checked_(checked) {}
 
   // `sameEnglishAs`: the number of the first problem with the same English
   // sentence, or 0.
@@ -370,16 +422,19 @@ class ProblemChecker {
               .arg(number)
               .arg(Text(p.english)));
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
-    const std::string_view fields[RecordLines] = {
+    const std::array<std::string_view, RecordLines> fields = {
         p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
         p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
+    if (RecordBytesValid(fields)) return;
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
-      CheckBytes(check_.findings, number, slot, fields[slot], firstLine + slot);
+      CheckBytes(check_.findings, number, slot, fields[static_cast<std::size_t>(slot)],
+                 firstLine + slot);
   }
 
  private:
   void Add(Severity severity, std::string_view name, QString message) {
-    check_.findings.push_back({severity, name, problem_.number, std::move(message)});
+    check_.findings.push_back(
+        {severity, name, problem_.number, messages_.Share(name, std::move(message))});
   }
 
   // More than one choice could be the extra one: two different answers.
@@ -425,6 +480,7 @@ class ProblemChecker {
   }
 
   SetCheck& check_;
+  SharedMessages& messages_;
   const Problem& problem_;
   CheckedProblem& checked_;
 };
@@ -484,10 +540,11 @@ SetCheck CheckSet(const ProblemSet& set) {
     check.problems.push_back(std::move(checked));
   }
   const std::vector<std::int32_t> firstWithEnglish = FirstWithSameEnglish(check.problems);
+  SharedMessages messages;
   for (std::size_t i = 0; i < check.problems.size(); ++i) {
     CheckedProblem& checked = check.problems[i];
     checked.firstFinding = check.findings.size();
-    ProblemChecker(check, *checked.problem, checked).Run(firstWithEnglish[i]);
+    ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i]);
     checked.findingCount = check.findings.size() - checked.firstFinding;
   }
   return check;

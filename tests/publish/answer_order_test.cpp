@@ -116,8 +116,9 @@ class AnswerOrderTest : public QObject {
   void searchedSentenceIsTheCompareForm() {
     QFETCH(QByteArray, english);
     const std::string e = english.toStdString();
-    QCOMPARE(QByteArray::fromStdString(FindAnswerOrders(MakeProblem(e, "", {"x"}, "")).target),
-             QByteArray::fromStdString(CompareForm(e)));
+    QCOMPARE(
+        QByteArrayView(FindAnswerOrders(MakeProblem(e, "", {"x"}, "")).target.View()).toByteArray(),
+        QByteArray::fromStdString(CompareForm(e)));
   }
 
   void findsTheOneOrder() {

@@ -404,6 +404,72 @@ class SetCheckTest : public QObject {
     QVERIFY(notes[1].message.contains(QStringLiteral("ファイルの 5 行目")));
   }
 
+  // A set read from a file has its lines side by side in one buffer, and the
+  // check then scans a problem's lines at once; lines held one by one are
+  // scanned one by one. Both must find the same, byte for byte.
+  void fileReadChecksAsLinesHeldApart_data() {
+    QTest::addColumn<QByteArray>("lineBreak");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n");
+  }
+  void fileReadChecksAsLinesHeldApart() {
+    QFETCH(QByteArray, lineBreak);
+    auto problem = [](std::string english, std::vector<std::string> choices, std::string end,
+                      std::string start) {
+      ProblemLines p;
+      p.english = std::move(english);
+      for (std::size_t k = 0; k < choices.size(); ++k) p.choices[k] = std::move(choices[k]);
+      p.sentenceEnd = std::move(end);
+      p.sentenceStart = std::move(start);
+      return p;
+    };
+    std::vector<ProblemLines> problems = {
+        problem("I am a boy.", {"a boy", "am"}, ".", "I"),
+        problem("I am a boy.", {"a boy", "am\x81"}, ".", "I"),  // a lead byte ends a line
+        problem("I am a boy.", {"a boy ", "am"}, ".", "I"),     // a blank ends a choice
+        problem("I  am a boy .", {"a boy", "am"}, ".", "I"),    // blanks to fold
+        problem("I am a boy.",
+                {"a\x81\x40"
+                 "boy",
+                 "am"},
+                ".", " I"),
+        problem("I am \x82\xa0.", {"\x82\xa0", "am"}, ".", "I"),  // あ: not ASCII
+        problem("I am a boy.", {"am", "a boy"}, ".", "I"),        // stored in answer order
+        problem("", {"", "", "a"}, "", ""),
+    };
+    problems[1].japanese += "\xff";
+    const std::vector<std::string> lines = SetLines(problems);
+    QByteArray bytes;
+    for (const std::string& line : lines) bytes += QByteArray::fromStdString(line) + lineBreak;
+    QTemporaryDir folder;
+    QFile file(folder.filePath("set.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const ProblemSet read = LoadProblemSet(file.fileName().toStdString());
+    const ProblemSet apart = SetOf(lines);
+    const SetCheck fromFile = CheckSet(read);
+    const SetCheck fromLines = CheckSet(apart);
+    QCOMPARE(fromFile.findings.size(), fromLines.findings.size());
+    QCOMPARE(RulesOf(fromFile, 1), (QStringList{"rebuild", "duplicate", "bytes", "bytes"}));
+    for (std::size_t i = 0; i < fromFile.findings.size(); ++i) {
+      const Finding& a = fromFile.findings[i];
+      const Finding& b = fromLines.findings[i];
+      QCOMPARE(a.problem, b.problem);
+      QCOMPARE(a.rule, b.rule);
+      QCOMPARE(a.message, b.message);
+    }
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      const AnswerSearch& a = fromFile.problems[i].answer;
+      const AnswerSearch& b = fromLines.problems[i].answer;
+      QCOMPARE(a.target.View(), b.target.View());
+      QCOMPARE(a.orderCount, b.orderCount);
+      QVERIFY(a.orders == b.orders);
+      QCOMPARE(a.rebuiltBytes, b.rebuiltBytes);
+    }
+  }
+
   void hugeTextsAreCutInMessages() {
     ProblemLines p;
     p.english = std::string(3000, 'x') + " y";
