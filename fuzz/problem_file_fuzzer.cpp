@@ -86,9 +86,18 @@ void CheckAsSet(TStringList lines) {
     FUZZ_CHECK(rebuild == checked.HasError());
     FUZZ_CHECK(checked.answer.orders.size() <= checked.answer.orderCount);
     FUZZ_CHECK(checked.answer.orders.size() <= ListedOrders);
-    for (ChoiceOrder order : checked.answer.orders) {
-      std::sort(order.begin(), order.end());
-      FUZZ_CHECK(order == checked.answer.filled);
+    // Each order places every filled choice once, but those a
+    // one-extra-word problem leaves out.
+    for (const ChoiceOrder& order : checked.answer.orders) {
+      FUZZ_CHECK(order.size() + static_cast<std::size_t>(checked.answer.leaveOut) ==
+                 checked.answer.filled.size());
+      std::uint32_t placed = 0;
+      for (std::int32_t slot : order) {
+        FUZZ_CHECK(std::find(checked.answer.filled.begin(), checked.answer.filled.end(), slot) !=
+                   checked.answer.filled.end());
+        FUZZ_CHECK((placed >> slot & 1U) == 0);
+        placed |= 1U << slot;
+      }
     }
   }
   FUZZ_CHECK(grouped == check.findings.size());

@@ -58,7 +58,7 @@ class RuleSearch {
   RuleSearch(const Problem& problem, std::size_t listLimit, bool lower)
       : problem_(problem), limit_(listLimit), lower_(lower) {
     out_.filled = FilledSlots(problem);
-    out_.target = CompareForm(problem.english);
+    out_.target.Own(CompareForm(problem.english));
     if (lower_) {
       lowered_ = CompareForm(problem.english);
       lowered_[0] = AsciiLower(lowered_[0]);

@@ -139,7 +139,7 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
 void AddToKey(QCryptographicHash& hash, const CheckedProblem& checked) {
   const std::string number = std::to_string(checked.problem->number) + ' ';
   hash.addData(QByteArrayView(number.data(), static_cast<qsizetype>(number.size())));
-  const std::string& sentence = checked.answer.target;
+  const std::string_view sentence = checked.answer.target;
   hash.addData(QByteArrayView(sentence.data(), static_cast<qsizetype>(sentence.size())));
   hash.addData(QByteArrayView("\n", 1));
 }

@@ -193,10 +193,9 @@ bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
   // The search tries stored order first, so it is first when it is right;
   // for a one-extra-word problem, the stored order less the extra choices.
   if (std::none_of(answer.orders.begin(), answer.orders.end(), [&](const ChoiceOrder& order) {
-        ChoiceOrder stored = answer.filled;
-        std::erase_if(stored, [&](std::int32_t slot) {
-          return std::find(order.begin(), order.end(), slot) == order.end();
-        });
+        ChoiceOrder stored;
+        for (std::int32_t slot : answer.filled)
+          if (std::find(order.begin(), order.end(), slot) != order.end()) stored.push_back(slot);
         return stored == order;
       }))
     return false;
