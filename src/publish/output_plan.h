@@ -8,6 +8,7 @@
 
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
+#include "publish/worksheet_options.h"
 
 // The outputs of a set: what each can hold differs.
 enum class OutputKind { Page, Worksheet, Qti, Moodle };
@@ -24,6 +25,8 @@ struct OutputPlan {
   std::int32_t leftOut = 0;
   // The worksheet's answer key after the sheet.
   bool withKey = false;
+  // How the worksheet is laid out.
+  WorksheetOptions worksheet;
   // Digits of the problem numbers in the names, so that names sort in set order.
   int nameWidth = 3;
 };

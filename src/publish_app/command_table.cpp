@@ -4,6 +4,7 @@
 #include "publish_app/import_command.h"
 #include "publish_app/output_command.h"
 #include "publish_app/table_command.h"
+#include "publish_app/worksheet_command_options.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ Command OutputCommand(const OutputType& type) {
        "write to FILE (default: the input's name, extension changed)"}};
   if (type.kind == OutputKind::Worksheet)
     options.push_back({{QStringLiteral("key")}, nullptr, "add the answer key after the sheet"});
+  // The worksheet's layouts.
+  if (type.kind == OutputKind::Worksheet) AddWorksheetOptions(options);
   return {type.command,   type.summary,  std::move(options), "FILE",
           kOutputDetails, type.needsGui, RunOutput,          &type};
 }
