@@ -212,10 +212,14 @@ class Sheet {
     const CheckedProblem& checked = *shown.checked;
     Block block;
     const double orderLeft = kNumberColumnMm * mm_;
-    const double textLeft = orderLeft + kKeyOrderColumnMm * mm_;
     block.texts.push_back({QPointF(0, numberMetrics_->ascent()),
                            QString::number(shown.number) + QLatin1Char('.'), &number_});
     const QStringList orders = KeyOrderLines(checked.answer, &shown.shown, labels);
+    // Wide marks (ア, ①) may need more room than digits take.
+    double orderWidth = kKeyOrderColumnMm * mm_;
+    for (const QString& line : orders)
+      orderWidth = std::max(orderWidth, numberMetrics_->horizontalAdvance(line) + 3 * mm_);
+    const double textLeft = orderLeft + orderWidth;
     if (!ask.empty()) return AskKeyBlock(block, shown, labels, ask, orders);
     double orderY = 0;
     for (const QString& line : orders) {

@@ -89,7 +89,7 @@ class Run:
 def page_continues(page):
     """A page that carries on a part: it starts with a problem, not a heading."""
     first = heading(page)
-    return bool(re.match(r"^(\d+\.|\(\d+\))\s", first))
+    return bool(re.match(r"^(\d+\.|\(\d+\))(\s|$)", first))
 
 
 def printed_choices(block):
