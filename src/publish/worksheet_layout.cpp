@@ -288,8 +288,12 @@ class Sheet {
     const double pad = kCardPaddingMm * mm_;
     const double height = cardMetrics_->height() + 2 * pad + 2 * mm_;
     const QString mark = QStringLiteral("(%1)").arg(shown.number);
+    // The Japanese sentence above the cards says what to build; it is not cut out.
+    block.texts.push_back({QPointF(0, numberMetrics_->ascent()), mark, &number_});
+    double y = Paragraph(block, Text(shown.checked->problem->japanese), kNumberColumnMm * mm_, 0,
+                         area_.width() - kNumberColumnMm * mm_) +
+               1.5 * mm_;
     double x = 0;
-    double y = 0;
     for (std::int32_t slot : shown.shown) {
       const QString choice = Text(shown.checked->problem->choices[static_cast<std::size_t>(slot)]);
       const double textWidth =
@@ -307,7 +311,7 @@ class Sheet {
            &card_});
       x += width;
     }
-    block.height = shown.shown.empty() ? 0 : y + height;
+    block.height = shown.shown.empty() ? y : y + height;
     return block;
   }
 
