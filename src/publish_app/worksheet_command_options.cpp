@@ -5,23 +5,20 @@
 void AddWorksheetOptions(std::vector<CommandOption>& options) {
   options.push_back({{QStringLiteral("layout")},
                      "NAME",
-                     "drill (one problem with an answer line, the default)"
-                     " or test (many to a page, with an answer sheet)"});
+                     "drill (the default) or test (many to a page, an answer sheet)"});
   options.push_back({{QStringLiteral("ask")},
                      "POSITIONS",
-                     "ask only the marks of the choices at these positions, as 2,4"});
+                     "ask the marks of the choices at these places, as 2,4"});
   options.push_back({{QStringLiteral("labels")},
                      "STYLE",
-                     "mark the choices 1, a, A, ア or ① (1 2 3 by default)"});
+                     "the choices' marks: 1, a, A, ア or ① (and on from there)"});
   options.push_back(
       {{QStringLiteral("instruction")}, "TEXT", "the instruction line instead of the layout's"});
   options.push_back({{QStringLiteral("variants")},
                      "N",
-                     "N versions (2 to 4, named A, B, ...), each with the choices in another order"
-                     " and its own answer sheet and key"});
-  options.push_back({{QStringLiteral("shuffle-problems")},
-                     nullptr,
-                     "each version with the problems in another order"});
+                     "versions A, B, ... (N of 2 to 4), each in another order"});
+  options.push_back(
+      {{QStringLiteral("shuffle-problems")}, nullptr, "the problems in another order too"});
   options.push_back({{QStringLiteral("seed")}, "N", "shuffle the same way every time"});
   options.push_back(
       {{QStringLiteral("cards")}, nullptr, "word cards to cut out instead of the sheet"});
