@@ -1,7 +1,9 @@
 // The practice page and the worksheet of a 100,000-problem set against
 // reading that set, measured in the same run: each writing benchmark
 // reports its time as a multiple of the read, in wall time ("x_read") and
-// processor time ("x_read_cpu"); goals: page 1.5, worksheet 2. Writing is
+// processor time ("x_read_cpu"); goals: page 1.5, worksheet 2. The test
+// layout (with its answer sheet) runs beside today's drill in the same run:
+// its cost per problem ("us_per_problem") should be no more. Writing is
 // what the commands do once the set is read: check it, lay the output out
 // and save it safely. BM_CheckSet and BM_PageBytes show the parts.
 #include <benchmark/benchmark.h>
@@ -142,6 +144,7 @@ void BM_WriteWorksheet(benchmark::State& state) {
     const SetCheck check = CheckSet(set);
     OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
     plan.withKey = state.range(0) != 0;
+    if (state.range(1) != 0) plan.worksheet.layout = WorksheetLayout::Test;
     if (WriteOutputFile(QString::fromStdString(sample.Path()), out,
                         [&](QIODevice& device, QString& error) {
                           return WriteWorksheetOutput(plan, set, device, error);
@@ -150,6 +153,8 @@ void BM_WriteWorksheet(benchmark::State& state) {
     watch.AddTo(times);
   }
   ReportAgainstRead(state, times);
+  state.counters["us_per_problem"] =
+      times.cpu / static_cast<double>(state.iterations()) / kProblems * 1e6;
 }
 
 }  // namespace
@@ -159,9 +164,11 @@ BENCHMARK(BM_CheckSet)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime
 BENCHMARK(BM_PageBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_WriteWorksheet)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("key")
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->ArgNames({"key", "test"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

@@ -9,6 +9,7 @@
 #include "publish/page_options.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
+#include "publish/worksheet_options.h"
 
 // The outputs of a set: what each can hold differs.
 enum class OutputKind { Page, Worksheet, Qti, Moodle };
@@ -27,6 +28,8 @@ struct OutputPlan {
   bool withKey = false;
   // What the practice page offers (UsePageOptions sets it).
   PageOptions page;
+  // How the worksheet is laid out.
+  WorksheetOptions worksheet;
   // Digits of the problem numbers in the names, so that names sort in set order.
   int nameWidth = 3;
 };

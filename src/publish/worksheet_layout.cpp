@@ -17,6 +17,7 @@
 #include "publish/glyph_cache.h"
 #include "publish/shown_text.h"
 #include "publish/text_escape.h"
+#include "publish/worksheet_versions.h"
 
 namespace {
 
@@ -30,6 +31,11 @@ constexpr double kBoxPaddingMm = 1.6;
 constexpr double kBoxGapMm = 2.4;
 constexpr double kProblemGapMm = 7.0;
 constexpr double kAnswerLineMinMm = 60.0;
+constexpr double kTestGapMm = 4.0;
+constexpr double kAskBoxMm = 14.0;
+constexpr double kAnswerRowMm = 12.0;
+constexpr double kCardPaddingMm = 4.0;
+constexpr double kCardGapMm = 6.0;
 
 // One piece of text placed on the page: a single line at a baseline, or a
 // wrapped paragraph.
@@ -46,7 +52,52 @@ struct Block {
   std::vector<Placed> texts;
   std::vector<QRectF> boxes;
   std::vector<QLineF> lines;
+  double gap = kProblemGapMm;  // below the block
+  bool cut = false;            // boxes drawn as cutting lines
 };
+
+// The choice texts of a problem in the order a version shows them, each
+// with its mark when `marks`.
+QStringList ShownChoices(const VersionProblem& shown, ChoiceLabels labels, bool marks) {
+  QStringList choices;
+  int index = 0;
+  for (std::int32_t slot : shown.shown) {
+    const QString choice = Text(shown.checked->problem->choices[static_cast<std::size_t>(slot)]);
+    choices << (marks ? ChoiceLabel(labels, index) + QLatin1Char(' ') + choice : choice);
+    ++index;
+  }
+  return choices;
+}
+
+// "I ( to school / by train / go ) every morning.": the English frame with
+// the choices inline, as tests print it.
+QString InlineFrame(const VersionProblem& shown, ChoiceLabels labels, bool marks) {
+  const Problem& p = *shown.checked->problem;
+  QString frame = Text(p.sentenceStart);
+  if (!frame.isEmpty()) frame += QLatin1Char(' ');
+  frame += QStringLiteral("( ") + ShownChoices(shown, labels, marks).join(QStringLiteral(" / ")) +
+           QStringLiteral(" )");
+  const QString end = Text(p.sentenceEnd);
+  if (!end.isEmpty()) {
+    if (end.front().isLetterOrNumber()) frame += QLatin1Char(' ');
+    frame += end;
+  }
+  return frame;
+}
+
+// The marks at the asked positions in each right order, "ア" or "ア または イ"
+// where right orders differ there.
+QString AskedMarks(const VersionProblem& shown, ChoiceLabels labels, int position) {
+  QStringList marks;
+  for (const ChoiceOrder& order : shown.checked->answer.orders) {
+    if (static_cast<std::size_t>(position) > order.size()) continue;
+    const std::int32_t slot = order[static_cast<std::size_t>(position - 1)];
+    const auto at = std::find(shown.shown.begin(), shown.shown.end(), slot);
+    const QString mark = ChoiceLabel(labels, static_cast<int>(at - shown.shown.begin()));
+    if (!marks.contains(mark)) marks << mark;
+  }
+  return marks.join(QStringLiteral(" または "));
+}
 
 class Sheet {
  public:
@@ -57,11 +108,13 @@ class Sheet {
     body_ = MakeFont(family, 11, false);
     small_ = MakeFont(family, 8, false);
     choiceNumber_ = MakeFont(family, 8, true);
+    card_ = MakeFont(family, 20, false);
     mm_ = device.logicalDpiX() / 25.4;
     area_ = QRectF(0, 0, device.width(), device.height());
     bodyMetrics_ = std::make_unique<QFontMetricsF>(body_, &device);
     smallMetrics_ = std::make_unique<QFontMetricsF>(choiceNumber_, &device);
     numberMetrics_ = std::make_unique<QFontMetricsF>(number_, &device);
+    cardMetrics_ = std::make_unique<QFontMetricsF>(card_, &device);
     bodyGlyphs_ = std::make_unique<GlyphCache>(body_, device);
     smallGlyphs_ = std::make_unique<GlyphCache>(choiceNumber_, device);
   }
@@ -87,22 +140,16 @@ class Sheet {
     y_ += 4 * mm_;
   }
 
-  // A line of instructions under the heading, if any.
-  void Note(const QString& text) {
-    if (text.isEmpty()) return;
-    painter_.setPen(Qt::black);
-    painter_.setFont(body_);
-    painter_.drawText(QPointF(area_.left(), y_ + bodyMetrics_->ascent()), text);
-    y_ += bodyMetrics_->height() + 3 * mm_;
-  }
-
-  Block ProblemBlock(const CheckedProblem& checked) const {
-    const Problem& p = *checked.problem;
+  // The drill's block: the choices boxed with their marks, then the answer
+  // line, or boxes for the marks at the asked positions.
+  Block ProblemBlock(const VersionProblem& shown, ChoiceLabels labels,
+                     const std::vector<int>& ask) const {
+    const Problem& p = *shown.checked->problem;
     Block block;
     const double left = kNumberColumnMm * mm_;
     const double width = area_.width() - left;
     block.texts.push_back({QPointF(0, numberMetrics_->ascent()),
-                           QString::number(p.number) + QLatin1Char('.'), &number_});
+                           QString::number(shown.number) + QLatin1Char('.'), &number_});
     double y = Paragraph(block, Text(p.japanese), left, 0, width);
     y += 2 * mm_;
     // The choices, numbered in stored order, boxed and flowed into rows.
@@ -110,8 +157,8 @@ class Sheet {
     const double boxHeight = bodyMetrics_->height() + 2 * pad;
     double x = left;
     int index = 0;
-    for (std::int32_t slot : checked.answer.filled) {
-      const QString label = QString::number(++index);
+    for (std::int32_t slot : shown.shown) {
+      const QString label = ChoiceLabel(labels, index++);
       const QString choice = Text(p.choices[static_cast<std::size_t>(slot)]);
       const double labelWidth = smallGlyphs_->Covers(label)
                                     ? smallGlyphs_->Advance(label)
@@ -131,6 +178,10 @@ class Sheet {
     }
     if (index > 0) y += boxHeight;
     y += 3 * mm_;
+    if (!ask.empty()) {
+      block.height = AskBoxes(block, ask, left, y);
+      return block;
+    }
     // Start, answer line, end; the line gets a row of its own when the two
     // leave it too little room.
     const QString start = Text(p.sentenceStart);
@@ -156,19 +207,26 @@ class Sheet {
     return block;
   }
 
-  Block KeyBlock(const CheckedProblem& checked) const {
+  Block KeyBlock(const VersionProblem& shown, ChoiceLabels labels,
+                 const std::vector<int>& ask) const {
+    const CheckedProblem& checked = *shown.checked;
     Block block;
     const double orderLeft = kNumberColumnMm * mm_;
-    const double textLeft = orderLeft + kKeyOrderColumnMm * mm_;
     block.texts.push_back({QPointF(0, numberMetrics_->ascent()),
-                           QString::number(checked.problem->number) + QLatin1Char('.'), &number_});
+                           QString::number(shown.number) + QLatin1Char('.'), &number_});
+    const QStringList orders = KeyOrderLines(checked.answer, &shown.shown, labels);
+    // Wide marks (ア, ①) may need more room than digits take.
+    double orderWidth = kKeyOrderColumnMm * mm_;
+    for (const QString& line : orders)
+      orderWidth = std::max(orderWidth, numberMetrics_->horizontalAdvance(line) + 3 * mm_);
+    const double textLeft = orderLeft + orderWidth;
+    if (!ask.empty()) return AskKeyBlock(block, shown, labels, ask, orders);
     double orderY = 0;
-    for (const QString& line : KeyOrderLines(checked.answer)) {
+    for (const QString& line : orders) {
       // An order too long for its column with the extra choices after it
       // takes a second line for them.
       const qsizetype note = line.indexOf(QChar(u'（'));
-      const bool split =
-          note > 0 && numberMetrics_->horizontalAdvance(line) > (kKeyOrderColumnMm - 2) * mm_;
+      const bool split = note > 0 && numberMetrics_->horizontalAdvance(line) > orderWidth - 2 * mm_;
       for (const QString& part :
            split ? QStringList{line.left(note), line.mid(note)} : QStringList{line}) {
         block.texts.push_back(
@@ -182,11 +240,132 @@ class Sheet {
     return block;
   }
 
+  // The test's block: the Japanese sentence, then the English frame with
+  // the choices inline.
+  Block TestBlock(const VersionProblem& shown, ChoiceLabels labels, bool marks) const {
+    Block block;
+    block.gap = kTestGapMm;
+    const double left = kNumberColumnMm * mm_;
+    const double width = area_.width() - left;
+    block.texts.push_back(
+        {QPointF(0, numberMetrics_->ascent()), QStringLiteral("(%1)").arg(shown.number), &number_});
+    double y = Paragraph(block, Text(shown.checked->problem->japanese), left, 0, width);
+    y += 0.8 * mm_;
+    y = Paragraph(block, InlineFrame(shown, labels, marks), left + 3 * mm_, y, width - 3 * mm_);
+    block.height = y;
+    return block;
+  }
+
+  // One row of the answer sheet: fields for as many problems as fit.
+  Block AnswerRow(const std::vector<std::int32_t>& numbers, const std::vector<int>& ask) const {
+    Block block;
+    block.gap = 0;
+    const double rowHeight = kAnswerRowMm * mm_;
+    const double fieldWidth = area_.width() / static_cast<double>(numbers.size());
+    double x = 0;
+    for (std::int32_t number : numbers) {
+      const double baseline = rowHeight * 0.65;
+      block.texts.push_back({QPointF(x, baseline), QStringLiteral("(%1)").arg(number), &number_});
+      const double left = x + kNumberColumnMm * mm_;
+      if (ask.empty()) {
+        block.lines.emplace_back(left, baseline + bodyMetrics_->descent(), x + fieldWidth - 2 * mm_,
+                                 baseline + bodyMetrics_->descent());
+      } else {
+        AskBoxes(block, ask, left, (rowHeight - AskBoxHeight()) / 2);
+      }
+      x += fieldWidth;
+    }
+    block.lines.emplace_back(0, rowHeight, area_.width(), rowHeight);
+    block.height = rowHeight;
+    return block;
+  }
+
+  // How many problems share a row of the answer sheet.
+  int AnswerFieldsPerRow(const std::vector<int>& ask) const {
+    if (ask.empty()) return 1;
+    const double field = kNumberColumnMm * mm_ + AskBoxesWidth(ask) + 4 * mm_;
+    return std::clamp(static_cast<int>(area_.width() / field), 1, 4);
+  }
+
+  // A problem's choices as cards to cut out, marked with its number.
+  Block CardBlock(const VersionProblem& shown) const {
+    Block block;
+    block.cut = true;
+    block.gap = kCardGapMm;
+    const double pad = kCardPaddingMm * mm_;
+    const double height = cardMetrics_->height() + 2 * pad + 2 * mm_;
+    const QString mark = QStringLiteral("(%1)").arg(shown.number);
+    // The Japanese sentence above the cards says what to build; it is not cut out.
+    block.texts.push_back({QPointF(0, numberMetrics_->ascent()), mark, &number_});
+    double y = Paragraph(block, Text(shown.checked->problem->japanese), kNumberColumnMm * mm_, 0,
+                         area_.width() - kNumberColumnMm * mm_) +
+               1.5 * mm_;
+    double x = 0;
+    for (std::int32_t slot : shown.shown) {
+      const QString choice = Text(shown.checked->problem->choices[static_cast<std::size_t>(slot)]);
+      const double textWidth =
+          std::min(cardMetrics_->horizontalAdvance(choice), area_.width() - 2 * pad);
+      const double width = std::max(textWidth + 2 * pad, 30 * mm_);
+      if (x > 0 && x + width > area_.width()) {
+        x = 0;
+        y += height;
+      }
+      block.boxes.emplace_back(x, y, width, height);
+      block.texts.push_back(
+          {QPointF(x + 1.2 * mm_, y + 1.2 * mm_ + smallMetrics_->ascent()), mark, &small_});
+      block.texts.push_back(
+          {QPointF(x + (width - textWidth) / 2, y + 2 * mm_ + pad + cardMetrics_->ascent()), choice,
+           &card_});
+      x += width;
+    }
+    block.height = shown.shown.empty() ? y : y + height;
+    return block;
+  }
+
+  // The instruction line under a heading.
+  void Instruction(const QString& text) {
+    if (text.isEmpty()) return;
+    Block block;
+    block.height = Paragraph(block, text, 0, 0, area_.width());
+    block.gap = 3;
+    Place(block);
+  }
+
+  // 組・番号・名前 and the score box "/ N" at the head of an answer sheet.
+  void AnswerHeader(int total) {
+    const double boxWidth = 34 * mm_;
+    const double boxHeight = 13 * mm_;
+    painter_.setPen(QPen(Qt::black, 0.3 * mm_));
+    painter_.drawRect(QRectF(area_.right() - boxWidth, y_, boxWidth, boxHeight));
+    painter_.setFont(body_);
+    const QString score = QStringLiteral("/ %1").arg(total);
+    painter_.drawText(QPointF(area_.right() - 2 * mm_ - bodyMetrics_->horizontalAdvance(score),
+                              y_ + boxHeight - 2 * mm_),
+                      score);
+    const double baseline = y_ + boxHeight - 2 * mm_;
+    double x = area_.left();
+    for (const QString& part :
+         {QStringLiteral("組"), QStringLiteral("番"), QStringLiteral("名前")}) {
+      const double blank = part == QStringLiteral("名前") ? 70 * mm_ : 16 * mm_;
+      if (part == QStringLiteral("名前")) {
+        painter_.drawText(QPointF(x, baseline), part);
+        x += bodyMetrics_->horizontalAdvance(part) + 1.5 * mm_;
+        painter_.drawLine(QPointF(x, baseline + 1 * mm_), QPointF(x + blank, baseline + 1 * mm_));
+      } else {
+        painter_.drawLine(QPointF(x, baseline + 1 * mm_), QPointF(x + blank, baseline + 1 * mm_));
+        x += blank + 1 * mm_;
+        painter_.drawText(QPointF(x, baseline), part);
+        x += bodyMetrics_->horizontalAdvance(part) + 5 * mm_;
+      }
+    }
+    y_ += boxHeight + 5 * mm_;
+  }
+
   // Places the block whole, on a new page when it does not fit below.
   bool Place(const Block& block) {
     if (y_ > 0 && y_ + block.height > area_.height() && !NewPage()) return false;
     for (const QRectF& box : block.boxes) {
-      painter_.setPen(QPen(Qt::black, 0.25 * mm_));
+      painter_.setPen(QPen(Qt::black, 0.25 * mm_, block.cut ? Qt::DashLine : Qt::SolidLine));
       painter_.drawRect(box.translated(0, y_));
     }
     for (const QLineF& line : block.lines) {
@@ -206,7 +385,7 @@ class Sheet {
       else
         painter_.drawText(text.at + QPointF(0, y_), text.text);
     }
-    y_ += block.height + kProblemGapMm * mm_;
+    y_ += block.height + block.gap * mm_;
     return true;
   }
 
@@ -228,6 +407,54 @@ class Sheet {
   }
 
  private:
+  double AskBoxHeight() const { return bodyMetrics_->height() + 3 * mm_; }
+
+  double AskBoxesWidth(const std::vector<int>& ask) const {
+    double width = 0;
+    for (int position : ask)
+      width +=
+          BodyWidth(QStringLiteral("%1番目").arg(position)) + 1.5 * mm_ + kAskBoxMm * mm_ + 3 * mm_;
+    return width;
+  }
+
+  // "2番目 [  ]  4番目 [  ]" from (x, top); returns the y below.
+  double AskBoxes(Block& block, const std::vector<int>& ask, double x, double top) const {
+    const double height = AskBoxHeight();
+    for (int position : ask) {
+      const QString caption = QStringLiteral("%1番目").arg(position);
+      block.texts.push_back(
+          Line(QPointF(x, top + (height + bodyMetrics_->ascent() - bodyMetrics_->descent()) / 2),
+               caption));
+      x += BodyWidth(caption) + 1.5 * mm_;
+      block.boxes.emplace_back(x, top, kAskBoxMm * mm_, height);
+      x += kAskBoxMm * mm_ + 3 * mm_;
+    }
+    return top + height;
+  }
+
+  // The key of a positions-only problem: the marks asked for, then the whole
+  // order and the sentence in small print for the teacher.
+  Block AskKeyBlock(Block& block, const VersionProblem& shown, ChoiceLabels labels,
+                    const std::vector<int>& ask, const QStringList& orders) const {
+    const double left = kNumberColumnMm * mm_;
+    QStringList asked;
+    for (int position : ask)
+      asked << QStringLiteral("%1番目 %2").arg(position).arg(AskedMarks(shown, labels, position));
+    block.texts.push_back(
+        {QPointF(left, numberMetrics_->ascent()), asked.join(QStringLiteral("　")), &number_});
+    double y = numberMetrics_->height();
+    const QString detail = orders.join(QStringLiteral(" / ")) + QStringLiteral("　") +
+                           Text(shown.checked->problem->english);
+    block.texts.push_back({QPointF(left, y), detail, &small_, area_.width() - left});
+    QFontMetricsF metrics(small_, &device_);
+    y += metrics
+             .boundingRect(QRectF(0, 0, area_.width() - left, 1e6),
+                           Qt::AlignLeft | Qt::TextWordWrap, detail)
+             .height();
+    block.height = y;
+    return block;
+  }
+
   QFont MakeFont(const QString& family, double points, bool bold) const {
     QFont font(family);
     font.setPointSizeF(points);
@@ -270,8 +497,8 @@ class Sheet {
 
   QPagedPaintDevice& device_;
   QPainter& painter_;
-  QFont title_, number_, body_, small_, choiceNumber_;
-  std::unique_ptr<QFontMetricsF> bodyMetrics_, smallMetrics_, numberMetrics_;
+  QFont title_, number_, body_, small_, choiceNumber_, card_;
+  std::unique_ptr<QFontMetricsF> bodyMetrics_, smallMetrics_, numberMetrics_, cardMetrics_;
   std::unique_ptr<GlyphCache> bodyGlyphs_, smallGlyphs_;
   double mm_ = 1;
   QRectF area_;
@@ -295,31 +522,32 @@ void UseWorksheetPage(QPagedPaintDevice& device) {
 
 namespace {
 
-// The number of a choice as the sheet shows it: counted in stored order.
-int ShownNumber(const AnswerSearch& answer, std::int32_t slot) {
-  return static_cast<int>(std::find(answer.filled.begin(), answer.filled.end(), slot) -
-                          answer.filled.begin() + 1);
-}
-
-// "（不要 5）": the choices a one-extra-word problem's order leaves out.
-QString ExtraChoicesNote(const AnswerSearch& answer, const ChoiceOrder& order) {
+// "（不要 5）": the choices a one-extra-word problem's order leaves out, by
+// their marks.
+QString ExtraChoicesNote(const AnswerSearch& answer, const ChoiceOrder& order,
+                         const ChoiceOrder& marked, ChoiceLabels labels) {
   if (answer.leaveOut == 0) return {};
-  QStringList numbers;
-  for (std::int32_t slot : LeftOutChoices(answer, order))
-    numbers << QString::number(ShownNumber(answer, slot));
-  return QStringLiteral("（不要 %1）").arg(numbers.join(QStringLiteral(", ")));
+  QStringList marks;
+  for (std::int32_t slot : LeftOutChoices(answer, order)) {
+    const auto at = std::find(marked.begin(), marked.end(), slot);
+    marks << ChoiceLabel(labels, static_cast<int>(at - marked.begin()));
+  }
+  return QStringLiteral("（不要 %1）").arg(marks.join(QStringLiteral(", ")));
 }
 
-// Said once, under the heading, on a sheet with lower-case first words.
-QString LowerStartNote(const OutputPlan& plan) {
-  for (const CheckedProblem* checked : plan.problems)
-    if (checked->answer.lowerStart) return QStringLiteral("文頭にくる語も小文字で示してあります。");
+// Said once, under the instruction, on a sheet with lower-case first words.
+QString LowerStartNote(const WorksheetVersion& version) {
+  for (const VersionProblem& shown : version.problems)
+    if (shown.checked->answer.lowerStart)
+      return QStringLiteral("文頭にくる語も小文字で示してあります。");
   return {};
 }
 
 }  // namespace
 
-QStringList KeyOrderLines(const AnswerSearch& answer) {
+QStringList KeyOrderLines(const AnswerSearch& answer, const ChoiceOrder* shown,
+                          ChoiceLabels labels) {
+  const ChoiceOrder& marked = shown != nullptr ? *shown : answer.filled;
   static_assert(ListedOrders >= KeyOrdersShown, "the key shows orders the check listed");
   QStringList lines;
   for (const ChoiceOrder& order : answer.orders) {
@@ -329,17 +557,58 @@ QStringList KeyOrderLines(const AnswerSearch& answer) {
       break;
     }
     QStringList numbers;
-    for (std::int32_t slot : order) numbers << QString::number(ShownNumber(answer, slot));
+    for (std::int32_t slot : order) {
+      const auto at = std::find(marked.begin(), marked.end(), slot);
+      numbers << ChoiceLabel(labels, static_cast<int>(at - marked.begin()));
+    }
     lines << (numbers.isEmpty() ? QStringLiteral("-") : numbers.join(QLatin1Char('-'))) +
-                 ExtraChoicesNote(answer, order);
+                 ExtraChoicesNote(answer, order, marked, labels);
   }
   return lines;
 }
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    WorksheetParts parts) {
-  return PaintWorksheet(device, set, PlanOutput(check, OutputKind::Worksheet), parts);
+                    WorksheetParts parts, const WorksheetOptions& options) {
+  OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+  plan.worksheet = options;
+  return PaintWorksheet(device, set, plan, parts);
 }
+
+namespace {
+
+// The pages a version gives the class: the sheet (or the cards) and, for
+// the test layout, its answer sheet.
+bool PaintSheetPages(Sheet& sheet, const QString& title, const WorksheetVersion& version,
+                     const WorksheetOptions& options) {
+  const QString suffix =
+      version.letter.isEmpty() ? QString() : QStringLiteral("（%1）").arg(version.letter);
+  const bool drill = options.layout == WorksheetLayout::Drill && !options.cards;
+  sheet.Heading(title + (options.cards ? QStringLiteral("　カード") : QString()) + suffix,
+                drill ? QStringLiteral("名前 ____________________") : QString());
+  sheet.Instruction(WorksheetInstruction(options));
+  sheet.Instruction(LowerStartNote(version));
+  const bool marks = options.labelsGiven || !options.ask.empty();
+  for (const VersionProblem& shown : version.problems) {
+    const Block block = options.cards ? sheet.CardBlock(shown)
+                        : drill       ? sheet.ProblemBlock(shown, options.labels, options.ask)
+                                      : sheet.TestBlock(shown, options.labels, marks);
+    if (!sheet.Place(block)) return false;
+  }
+  if (drill || options.cards) return true;
+  if (!sheet.NewPage()) return false;
+  sheet.Heading(title + QStringLiteral("　解答用紙") + suffix, QString());
+  sheet.AnswerHeader(static_cast<int>(version.problems.size()));
+  const auto perRow = static_cast<std::size_t>(sheet.AnswerFieldsPerRow(options.ask));
+  for (std::size_t at = 0; at < version.problems.size(); at += perRow) {
+    std::vector<std::int32_t> numbers;
+    for (std::size_t i = at; i < std::min(at + perRow, version.problems.size()); ++i)
+      numbers.push_back(version.problems[i].number);
+    if (!sheet.Place(sheet.AnswerRow(numbers, options.ask))) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
                     WorksheetParts parts) {
@@ -347,18 +616,29 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const Outp
   if (!painter.begin(&device)) return false;
   Sheet sheet(device, painter);
   const QString title = Text(TitleOrFallback(set.title));
-  if (parts != WorksheetParts::Key) {
-    sheet.Heading(title, QStringLiteral("名前 ____________________"));
-    sheet.Note(LowerStartNote(plan));
-    for (const CheckedProblem* checked : plan.problems)
-      if (!sheet.Place(sheet.ProblemBlock(*checked))) return false;
-  }
-  if (parts != WorksheetParts::Sheet) {
-    if (parts == WorksheetParts::SheetAndKey && !sheet.NewPage()) return false;
-    sheet.Heading(title + QStringLiteral("　解答"), QString());
-    for (const CheckedProblem* checked : plan.problems)
-      if (!sheet.Place(sheet.KeyBlock(*checked))) return false;
-  }
+  const WorksheetOptions& options = plan.worksheet;
+  const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, options);
+  // Each part after the first starts on a page of its own.
+  bool first = true;
+  const auto start = [&] {
+    const bool fresh = first;
+    first = false;
+    return fresh || sheet.NewPage();
+  };
+  if (parts != WorksheetParts::Key)
+    for (const WorksheetVersion& version : versions) {
+      if (!start() || !PaintSheetPages(sheet, title, version, options)) return false;
+      if (options.cards) break;  // the cards are the same for every version
+    }
+  if (parts != WorksheetParts::Sheet)
+    for (const WorksheetVersion& version : versions) {
+      if (!start()) return false;
+      const QString suffix =
+          version.letter.isEmpty() ? QString() : QStringLiteral("（%1）").arg(version.letter);
+      sheet.Heading(title + QStringLiteral("　解答") + suffix, QString());
+      for (const VersionProblem& shown : version.problems)
+        if (!sheet.Place(sheet.KeyBlock(shown, options.labels, options.ask))) return false;
+    }
   sheet.Footer();
   return painter.end();
 }

@@ -7,6 +7,7 @@
 #include "publish/output_plan.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
+#include "publish/worksheet_options.h"
 
 class QPagedPaintDevice;
 
@@ -28,18 +29,22 @@ void UseWorksheetPage(QPagedPaintDevice& device);
 // the sheet followed by the key on pages of its own.
 enum class WorksheetParts { Sheet, Key, SheetAndKey };
 
-// Paints every page of the plan's problems; false when the device cannot
-// be painted on. The form that takes the check plans the worksheet of it.
+// Paints every page of the plan's problems as its worksheet options lay
+// them out; false when the device cannot be painted on. The form that takes
+// the check plans the worksheet of it. With versions, the sheets of every
+// version come first, then the keys, each marked with its letter; the test
+// layout follows each sheet with its answer sheet (解答用紙).
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
                     WorksheetParts parts);
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    WorksheetParts parts);
+                    WorksheetParts parts, const WorksheetOptions& options = {});
 
-// The key's lines for one problem: each right order as choice numbers
-// counted in stored order, at most KeyOrdersShown of them, and then
-// "ほか N 通り" for the rest.
+// The key's lines for one problem: each right order as the marks of its
+// choices counted in the order shown (stored order unless given), at most
+// KeyOrdersShown of them, and then "ほか N 通り" for the rest.
 inline constexpr int KeyOrdersShown = 4;
-QStringList KeyOrderLines(const AnswerSearch& answer);
+QStringList KeyOrderLines(const AnswerSearch& answer, const ChoiceOrder* shown = nullptr,
+                          ChoiceLabels labels = ChoiceLabels::Digits);
 
 // One of Debian's Japanese faces, the editor's stand-ins: VL PGothic, else
 // IPAPGothic.

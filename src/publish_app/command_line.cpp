@@ -21,8 +21,8 @@ const QCommandLineOption& VersionOption() {
 
 QCommandLineOption ParserOption(const CommandOption& option) {
   if (option.valueName == nullptr)
-    return QCommandLineOption(option.names, QLatin1String(option.description));
-  return QCommandLineOption(option.names, QLatin1String(option.description),
+    return QCommandLineOption(option.names, QString::fromUtf8(option.description));
+  return QCommandLineOption(option.names, QString::fromUtf8(option.description),
                             QLatin1String(option.valueName));
 }
 
@@ -63,7 +63,7 @@ QString CommandHelp(const Command& command) {
     help += QStringLiteral("  %1  %2\n").arg(names, -18).arg(description);
   };
   for (const CommandOption& option : command.options)
-    line(OptionNames(option.names, option.valueName), QLatin1String(option.description));
+    line(OptionNames(option.names, option.valueName), QString::fromUtf8(option.description));
   line(OptionNames(HelpOption().names(), nullptr), HelpOption().description());
   line(OptionNames(VersionOption().names(), nullptr), VersionOption().description());
   line(QStringLiteral("--"), QStringLiteral("take every later argument as a FILE"));

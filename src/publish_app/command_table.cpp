@@ -4,6 +4,7 @@
 #include "publish_app/import_command.h"
 #include "publish_app/output_command.h"
 #include "publish_app/table_command.h"
+#include "publish_app/worksheet_command_options.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ Command OutputCommand(const OutputType& type) {
                        nullptr,
                        "deal the choices in a new wrong order each time the page opens"});
   }
+  // The worksheet's layouts.
+  if (type.kind == OutputKind::Worksheet) AddWorksheetOptions(options);
   return {type.command,   type.summary,  std::move(options), "FILE",
           kOutputDetails, type.needsGui, RunOutput,          &type};
 }

@@ -4,6 +4,7 @@
 #include "publish/output_file.h"
 #include "publish_app/exit_status.h"
 #include "publish_app/terminal_text.h"
+#include "publish_app/worksheet_command_options.h"
 
 const char kOutputDetails[] =
     "Reads and checks FILE (never writes it), then writes the output. Every problem\n"
@@ -37,6 +38,16 @@ int RunOutput(const Invocation& invocation) {
     PrintLine(err, prefix + *refusal + QStringLiteral("; not written"));
     return ExitNothingDone;
   }
+  ParsedWorksheetOptions worksheet;
+  if (type.kind == OutputKind::Worksheet) {
+    worksheet = ReadWorksheetOptions(invocation.parser);
+    if (worksheet.error) {
+      PrintLine(err, prefix + *worksheet.error);
+      PrintLine(
+          err, QStringLiteral("Try 'quorvel-publish %1 --help'.").arg(QLatin1String(type.command)));
+      return ExitNothingDone;
+    }
+  }
   const std::unique_ptr<CheckedFile> file = LoadCheckedFile(input);
   if (!file->Loaded()) {
     PrintLine(err, prefix + input + QStringLiteral(": cannot read: ") + file->failure);
@@ -46,6 +57,16 @@ int RunOutput(const Invocation& invocation) {
   plan.withKey = invocation.parser.optionNames().contains(QStringLiteral("key"));
   if (type.kind == OutputKind::Page) UsePageOptions(plan, PageOptionsOf(invocation.parser));
   for (const Finding& notice : plan.notices) PrintLine(err, FindingLine(input, notice));
+  if (type.kind == OutputKind::Worksheet) {
+    // A position no answer reaches leaves nothing sensible to print.
+    plan.worksheet = worksheet.options;
+    const std::vector<Finding> beyond = AskBeyondAnswers(plan.problems, plan.worksheet.ask);
+    for (const Finding& finding : beyond) PrintLine(err, FindingLine(input, finding));
+    if (!beyond.empty()) {
+      PrintLine(err, prefix + output + QStringLiteral(" not written"));
+      return ExitNothingDone;
+    }
+  }
   if (plan.problems.empty()) {
     PrintLine(err, prefix + input + QStringLiteral(": no problem to publish; ") + output +
                        QStringLiteral(" not written"));

@@ -8,7 +8,8 @@
 #include "publish/worksheet_layout.h"
 
 QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set,
-                                          const SetCheck& check, WorksheetParts parts) {
+                                          const SetCheck& check, WorksheetParts parts,
+                                          const WorksheetOptions& options) {
   // The dialog keeps its printer for as long as it lives.
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   UseWorksheetPage(*printer);
@@ -16,14 +17,15 @@ QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set
   auto* dialog = new QPrintPreviewDialog(printer.get(), parent);
   dialog->setWindowTitle(QStringLiteral("ワークシートの印刷"));
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [&set, &check, parts, printer](QPrinter* target) {
-                     PaintWorksheet(*target, set, check, parts);
+                   [&set, &check, parts, options, printer](QPrinter* target) {
+                     PaintWorksheet(*target, set, check, parts, options);
                    });
   return dialog;
 }
 
 void ShowWorksheetPreview(QWidget* parent, const ProblemSet& set, const SetCheck& check,
-                          WorksheetParts parts) {
-  std::unique_ptr<QPrintPreviewDialog> dialog(MakeWorksheetPreview(parent, set, check, parts));
+                          WorksheetParts parts, const WorksheetOptions& options) {
+  std::unique_ptr<QPrintPreviewDialog> dialog(
+      MakeWorksheetPreview(parent, set, check, parts, options));
   dialog->exec();
 }

@@ -11,8 +11,9 @@ class QWidget;
 // begin with; from it the teacher prints to any printer. The set and its
 // check must outlive the dialog.
 QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set,
-                                          const SetCheck& check, WorksheetParts parts);
+                                          const SetCheck& check, WorksheetParts parts,
+                                          const WorksheetOptions& options = {});
 
 // Shows that preview and returns once it is closed.
 void ShowWorksheetPreview(QWidget* parent, const ProblemSet& set, const SetCheck& check,
-                          WorksheetParts parts);
+                          WorksheetParts parts, const WorksheetOptions& options = {});

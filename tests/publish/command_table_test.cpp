@@ -129,6 +129,11 @@ class CommandTableTest : public QObject {
     QTest::newRow("page -o") << QStringList{"page", "good.qvl", "-o", "out.html"} << 0 << "^$" << QStringList{"out.html"} << QStringList{"good.html"};
     QTest::newRow("page --output=") << QStringList{"page", "--output=out.html", "good.qvl"} << 0 << "^$" << QStringList{"out.html"} << none;
     QTest::newRow("worksheet --key") << QStringList{"worksheet", "good.qvl", "--key"} << 0 << "^$" << QStringList{"good.pdf"} << none;
+    QTest::newRow("worksheet, test layout, versions") << QStringList{"worksheet", "good.qvl", "--layout", "test", "--variants", "2", "--seed", "1"} << 0 << "^$" << QStringList{"good.pdf"} << none;
+    QTest::newRow("worksheet, a position no answer reaches") << QStringList{"worksheet", "good.qvl", "--ask", "7"} << 2
+        << "^good.qvl:1: error: \\[ask\\] .*7番目[\\s\\S]*\nquorvel-publish worksheet: .*good.pdf not written\n$" << none << QStringList{"good.pdf"};
+    QTest::newRow("worksheet, marks unknown") << QStringList{"worksheet", "good.qvl", "--labels", "i"} << 2
+        << "^quorvel-publish worksheet: unknown labels i \\(1, a, A, ア or ①\\)\nTry " << none << QStringList{"good.pdf"};
     QTest::newRow("qti") << QStringList{"qti", "good.qvl"} << 0 << "^$" << QStringList{"good.zip"} << none;
     QTest::newRow("moodle") << QStringList{"moodle", "good.qvl", "-o", "m.xml"} << 0 << "^$" << QStringList{"m.xml"} << none;
 
@@ -216,7 +221,10 @@ class CommandTableTest : public QObject {
 
   void helpIsMadeFromTheRow() {
     const CommandRun run = RunInProcess({"worksheet", "--help"});
-    QVERIFY(run.out.startsWith("Usage: quorvel-publish worksheet [-o FILE] [--key] FILE\n"));
+    QVERIFY(run.out.startsWith(
+        "Usage: quorvel-publish worksheet [-o FILE] [--key] [--layout NAME] [--ask POSITIONS] "
+        "[--labels STYLE] [--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] "
+        "[--cards] FILE\n"));
     QVERIFY(run.out.contains(QRegularExpression("\n  -o, --output FILE +write to FILE")));
     QVERIFY(run.out.contains("\nExit status:\n  0  done, with nothing to report\n"));
     QCOMPARE(RunInProcess({"qti", "--version"}).out,

@@ -64,6 +64,21 @@ class KeyOrderTest : public QObject {
     QCOMPARE(KeyOrderLines(answer), lines);
   }
 
+  // A version's key counts the choices in the order that version shows
+  // them, with its marks.
+  void marksFollowTheShownOrder() {
+    AnswerSearch answer;
+    answer.filled = {0, 1, 2, 3};
+    answer.orders = {{2, 0, 3, 1}};
+    answer.orderCount = 1;
+    const ChoiceOrder shown{3, 1, 0, 2};
+    QCOMPARE(KeyOrderLines(answer, &shown, ChoiceLabels::Katakana),
+             QStringList{QStringLiteral("エ-ウ-ア-イ")});
+    QCOMPARE(KeyOrderLines(answer, &shown, ChoiceLabels::Circled),
+             QStringList{QStringLiteral("④-③-①-②")});
+    QCOMPARE(KeyOrderLines(answer, nullptr, ChoiceLabels::Lower), QStringList{"c-a-d-b"});
+  }
+
   // Seven equal choices: the check lists four of the 5,040 orders.
   void restIsCountedFromTheTotal() {
     AnswerSearch answer;

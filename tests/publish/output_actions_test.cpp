@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -208,6 +210,56 @@ class OutputActionsTest : public QObject {
     QCOMPARE(offered, (QStringList{"ヒントボタン", "開くたびに選択肢を並べ替える"}));
     QCOMPARE(saveDialogs, 1);
     QVERIFY(!QFile::exists(out));
+  }
+
+  // The dialog offers what the worksheet command's options offer.
+  void worksheetDialogOffersTheLayouts_data() {
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("labels");
+    QTest::addColumn<QString>("ask");
+    QTest::addColumn<int>("versions");
+    QTest::addColumn<QString>("options");
+    QTest::newRow("as offered") << 0 << 0 << QString() << 0 << QStringLiteral("drill 1 [] 1");
+    QTest::newRow("test, ア, 2,4")
+        << 1 << 3 << QStringLiteral("4, 2") << 0 << QStringLiteral("test ア [2,4] 1");
+    QTest::newRow("test, two versions")
+        << 1 << 4 << QString() << 1 << QStringLiteral("test ① [] 2");
+    QTest::newRow("cards take no positions")
+        << 2 << 0 << QStringLiteral("2") << 3 << QStringLiteral("cards 1 [] 1");
+    QTest::newRow("no positions") << 1 << 0 << QStringLiteral("9") << 0 << QString();
+  }
+  void worksheetDialogOffersTheLayouts() {
+    QFETCH(int, layout);
+    QFETCH(int, labels);
+    QFETCH(QString, ask);
+    QFETCH(int, versions);
+    QFETCH(QString, options);
+    WorksheetPartsDialog dialog;
+    const auto named = [&](const QString& name) {
+      for (QWidget* field : dialog.findChildren<QWidget*>())
+        if (field->accessibleName() == name) return field;
+      return static_cast<QWidget*>(nullptr);
+    };
+    qobject_cast<QComboBox*>(named(QStringLiteral("形式")))->setCurrentIndex(layout);
+    qobject_cast<QComboBox*>(named(QStringLiteral("選択枝の記号")))->setCurrentIndex(labels);
+    qobject_cast<QLineEdit*>(named(QStringLiteral("記号で答える位置")))->setText(ask);
+    qobject_cast<QComboBox*>(named(QStringLiteral("版")))->setCurrentIndex(versions);
+    QPushButton* preview = qobject_cast<QPushButton*>(named(QStringLiteral("印刷プレビュー")));
+    QCOMPARE(preview->isEnabled(), !options.isEmpty());
+    if (options.isEmpty()) return;
+    const WorksheetOptions chosen = dialog.Options();
+    QStringList positions;
+    for (int position : chosen.ask) positions << QString::number(position);
+    const QString layoutName = chosen.cards                             ? QStringLiteral("cards")
+                               : chosen.layout == WorksheetLayout::Test ? QStringLiteral("test")
+                                                                        : QStringLiteral("drill");
+    QCOMPARE(QStringLiteral("%1 %2 [%3] %4")
+                 .arg(layoutName, ChoiceLabel(chosen.labels, 0), positions.join(QLatin1Char(',')))
+                 .arg(chosen.variants),
+             options);
+    // The instruction box shows the line the sheet prints unless one is typed.
+    QCOMPARE(qobject_cast<QLineEdit*>(named(QStringLiteral("指示文")))->placeholderText(),
+             WorksheetInstruction(chosen));
   }
 
  private:

@@ -38,7 +38,9 @@ class ProgramSmokeTest : public QObject {
     QCOMPARE(run.status, 0);
     for (const char* synopsis :
          {"check [--json] FILE...", "page [-o FILE] [--no-answer] [--no-hints] [--shuffle] FILE",
-          "worksheet [-o FILE] [--key] FILE", "qti [-o FILE] FILE", "moodle [-o FILE] FILE"})
+          "worksheet [-o FILE] [--key] [--layout NAME] [--ask POSITIONS] [--labels STYLE] "
+          "[--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] [--cards] FILE",
+          "qti [-o FILE] FILE", "moodle [-o FILE] FILE"})
       QVERIFY2(run.out.contains(QLatin1String(synopsis)), synopsis);
     QVERIFY(run.out.contains("Exit status:\n  0  done, with nothing to report\n"));
   }

@@ -21,6 +21,9 @@ sample_sets.py options SET.qvl ANSWERS.json
     problem, its number, sentence start and end, English sentence, choices
     in stored order, one right order as choice texts and how many choices
     a one-extra-word problem leaves out.
+sample_sets.py ordinary SET.qvl ANSWERS.json
+    More real sentences of a test's ordinary length, with answers as for
+    practice.
 """
 import json
 import random
@@ -160,6 +163,34 @@ def rules(set_path, answers_path):
         json.dump({"problems": problems, "leftOut": []}, f, ensure_ascii=False, indent=1)
 
 
+MORE = [
+    ("私は昨日駅で古い友達に会いました。", "I", ["an old friend", "met", "at the station", "yesterday"], "."),
+    ("あなたは何回京都に行ったことがありますか。", "How many times", ["you", "have", "to Kyoto", "been"], "?"),
+    ("この箱は重すぎて私には運べない。", "This box", ["too heavy", "is", "to carry", "for me"], "."),
+    ("彼が書いた手紙はとても長かった。", "The letter", ["very long", "he", "was", "wrote"], "."),
+    ("私は母に皿を洗うように言われた。", "I", ["by my mother", "was told", "the dishes", "to wash"], "."),
+    ("もし晴れたら、私たちは海へ行きます。", "If it is sunny,", ["to the sea", "we", "go", "will"], "."),
+    ("彼女はピアノを弾くのが得意です。", "She", ["good", "at", "the piano", "is", "playing"], "."),
+    ("私は何をすべきかわからなかった。", "I", ["what", "know", "to do", "didn't"], "."),
+    ("その知らせを聞いて私たちは驚いた。", "We", ["to hear", "surprised", "the news", "were"], "."),
+]
+MORE_ORDERS = [[1, 0, 2, 3], [1, 0, 3, 2], [1, 0, 3, 2], [1, 3, 2, 0], [1, 3, 2, 0], [1, 3, 2, 0],
+               [3, 0, 1, 4, 2], [3, 1, 0, 2], [3, 1, 0, 2]]
+
+
+def ordinary(set_path, answers_path):
+    records, problems = [], []
+    for number, ((japanese, start, stored, end), order) in enumerate(
+            zip(DEMO + MORE, DEMO_ORDERS + MORE_ORDERS), start=1):
+        answer = [stored[i] for i in order]
+        records.append(record(japanese, " ".join([start] + answer) + end, stored, end, start))
+        problems.append({"number": number, "japanese": japanese, "choices": stored,
+                         "answer": answer})
+    write_set(set_path, "英語の並べ替え 小テスト", records)
+    with open(answers_path, "w", encoding="utf-8") as f:
+        json.dump({"problems": problems, "leftOut": []}, f, ensure_ascii=False, indent=1)
+
+
 def options(set_path, answers_path):
     records = []
     for (japanese, start, stored, end), order in zip(DEMO, DEMO_ORDERS):
@@ -198,6 +229,8 @@ def main():
         rules(sys.argv[2], sys.argv[3])
     elif kind == "options":
         options(sys.argv[2], sys.argv[3])
+    elif kind == "ordinary":
+        ordinary(sys.argv[2], sys.argv[3])
     else:
         print(__doc__, file=sys.stderr)
         return 2

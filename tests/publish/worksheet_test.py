@@ -1,19 +1,22 @@
-"""The worksheet and its answer key, read back with pdftotext.
+"""The worksheet in each of its forms, read back with pdftotext.
 
 worksheet_test.py QUORVEL_PUBLISH SAMPLE_SETS_PY WORK_DIR
 
-Every published problem is on the sheet once and in the key once, in
-order; each sits whole on one page (number, Japanese sentence, numbered
-choices, sentence start); the key gives its order as choice numbers; the
-problems with an error are left out and named. One-extra-word problems
-show their extra choices in the key, and a sheet with lower-case first
-words says so once.
+Each case runs the worksheet command as a teacher would and reads the PDF
+back as a learner reads the page: every published problem is on the sheet
+once, in order, whole on one page; the key agrees with the choices as they
+are printed (the order recovered from the printed text, whatever marks and
+version); the test layout puts at least 12 ordinary problems on a page and
+has an answer sheet with a field per problem; the cards hold every choice
+once. Problems with an error are left out and named.
 """
 import json
 import os
 import re
 import subprocess
 import sys
+
+LABELS = {"1": "1234567", "a": "abcdefg", "A": "ABCDEFG", "ア": "アイウエオカキ", "①": "①②③④⑤⑥⑦"}
 
 
 def squeeze(text):
@@ -30,124 +33,324 @@ def pages_of(pdf):
     return text.split("\f")[:-1]
 
 
-def numbered(page):
+def heading(page):
+    """The page's first line of text: its title."""
+    return next((line.strip() for line in page.split("\n") if line.strip()), "")
+
+
+def numbered(page, style):
     """The problem numbers that start a line of the page, in page order."""
-    return [int(m.group(1)) for m in re.finditer(r"^\s*(\d+)\.\s", page, re.M)]
+    pattern = r"^\s*(\d+)\.\s" if style == "dot" else r"^\s*\((\d+)\)\s"
+    return [int(m.group(1)) for m in re.finditer(pattern, page, re.M)]
 
 
-def orders_of(problem):
-    """Every right order as choice numbers: equal choices may trade places."""
-    choices, answer = problem["choices"], problem["answer"]
-    results = []
-
-    def walk(at, used, order):
-        if at == len(answer):
-            results.append("-".join(str(i + 1) for i in order))
-            return
-        for i, text in enumerate(choices):
-            if i not in used and text == answer[at]:
-                walk(at + 1, used | {i}, order + [i])
-
-    walk(0, set(), [])
-    return results
+def block_of(page, n, style):
+    """The text from problem n's number to the next number on the page."""
+    mark = rf"{n}\." if style == "dot" else rf"\({n}\)"
+    other = r"\d+\." if style == "dot" else r"\(\d+\)"
+    block = re.split(rf"(?m)^\s*{mark}\s", page, maxsplit=1)[-1]
+    return re.split(rf"(?m)^\s*{other}\s", block, maxsplit=1)[0]
 
 
-def check_rules(publish, sample_sets, work, expect):
+def is_answer(problem, texts):
+    return [squeeze(t) for t in texts] == [squeeze(a) for a in problem["answer"]]
+
+
+class Run:
+    """One run of the worksheet command and its pages, split into parts."""
+
+    def __init__(self, publish, qvl, work, name, args):
+        self.pdf = os.path.join(work, name + ".pdf")
+        if os.path.exists(self.pdf):
+            os.remove(self.pdf)
+        self.result = subprocess.run([publish, "worksheet", qvl, "-o", self.pdf] + args,
+                                     capture_output=True, text=True)
+        self.pages = pages_of(self.pdf) if os.path.exists(self.pdf) else []
+
+    def part(self, word, letter=""):
+        """The pages whose heading ends in `word` (and the version's letter)."""
+        suffix = word + (f"（{letter}）" if letter else "")
+        return [p for p in self.pages if heading(p).endswith(suffix)]
+
+    def following(self, first_pages):
+        """Pages from the first of `first_pages` up to the next heading of another part."""
+        if not first_pages:
+            return []
+        start = self.pages.index(first_pages[0])
+        out = [self.pages[start]]
+        for page in self.pages[start + 1:]:
+            if heading(page) != "" and heading(page) != heading(self.pages[start]) \
+                    and not page_continues(page):
+                break
+            out.append(page)
+        return out
+
+
+def page_continues(page):
+    """A page that carries on a part: it starts with a problem, not a heading."""
+    first = heading(page)
+    return bool(re.match(r"^(\d+\.|\(\d+\))(\s|$)", first))
+
+
+def printed_choices(block):
+    """The choices of a test-layout problem, as printed inside ( ... / ... )."""
+    text = squeeze(block)
+    match = re.search(r"\( (.*) \)", text)
+    return match.group(1).split(" / ") if match else []
+
+
+def split_mark(choice, marks):
+    mark, _, text = choice.partition(" ")
+    return (mark, text) if mark in marks else (None, choice)
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+        return condition
+
+
+def identity(choices):
+    return tuple(sorted(squeeze(c) for c in choices))
+
+
+def check_drill(c, run, expected, name, marks=LABELS["1"]):
+    key = run.following(run.part("解答"))
+    sheet = [p for p in run.pages if p not in key]
+    wanted = [p["number"] for p in expected["problems"]]
+    c.expect(len(sheet) > 2, f"{name}: the sheet should take several pages, took {len(sheet)}")
+    c.expect([n for p in sheet for n in numbered(p, "dot")] == wanted, f"{name}: sheet order")
+    c.expect([n for p in key for n in numbered(p, "dot")] == wanted, f"{name}: key order")
+    for problem in expected["problems"]:
+        n = problem["number"]
+        page = next((p for p in sheet if n in numbered(p, "dot")), "")
+        block = block_of(page, n, "dot")
+        c.expect(bare(problem["japanese"]) in bare(block), f"{name} {n}: Japanese not whole")
+        for i, choice in enumerate(problem["choices"]):
+            c.expect(f"{marks[i]} {squeeze(choice)}" in squeeze(block),
+                     f"{name} {n}: choice {i + 1} not on its page")
+        entry = block_of(next((p for p in key if n in numbered(p, "dot")), ""), n, "dot")
+        mark = f"[{re.escape(marks)}]"
+        shown = re.findall(rf"(?<![\w-])({mark}(?:-{mark})+|{mark})(?![\w-])", entry.split("\n")[0])
+        texts = [problem["choices"][marks.index(i)] for i in shown[0].split("-")] if shown else []
+        c.expect(is_answer(problem, texts), f"{name} {n}: key {shown[:1]} is no right order")
+
+
+def test_sheet(c, run, expected, name, letter="", marks=None, ask=()):
+    """The question pages and answer sheet of one version of the test layout;
+    returns {identity: printed choice texts in order} and the key check."""
+    sheet = [p for p in run.pages if heading(p).endswith(f"（{letter}）" if letter else "")
+             and "解答" not in heading(p)]
+    sheet = run.following(sheet[:1]) if sheet else []
+    answer_sheet = run.following(run.part("解答用紙", letter))
+    key = run.following(run.part("解答", letter))
+    problems = expected["problems"]
+    c.expect(len(sheet) > 0 and len(answer_sheet) > 0 and len(key) > 0,
+             f"{name} {letter}: sheet, answer sheet and key each present")
+    on_sheet = [n for p in sheet for n in numbered(p, "paren")]
+    c.expect(sorted(on_sheet) == sorted(set(on_sheet)) and len(on_sheet) == len(problems),
+             f"{name} {letter}: {len(on_sheet)} problems on the sheet, expected {len(problems)}")
+    by_identity = {identity(p["choices"]): p for p in problems}
+    shown = {}
+    for page in sheet:
+        for n in numbered(page, "paren"):
+            block = block_of(page, n, "paren")
+            printed = printed_choices(block)
+            split = [split_mark(choice, marks or "") for choice in printed]
+            texts = [text for _, text in split]
+            problem = by_identity.get(identity(texts))
+            if not c.expect(problem is not None, f"{name} {letter} ({n}): choices {printed} "
+                                                 "are no problem's, or not whole on the page"):
+                continue
+            c.expect(bare(problem["japanese"]) in bare(block), f"{name} ({n}): Japanese not whole")
+            c.expect(not is_answer(problem, texts) or len(set(texts)) < 2,
+                     f"{name} {letter} ({n}): printed in the answer order")
+            if marks:
+                c.expect([m for m, _ in split] == list(marks[:len(split)]),
+                         f"{name} ({n}): marks {[m for m, _ in split]}")
+            shown[n] = (problem, texts)
+    # The answer sheet: a field per problem, the header and the score box.
+    answer_text = "\n".join(answer_sheet)
+    fields = [int(m) for m in re.findall(r"\((\d+)\)", answer_text)]
+    c.expect(sorted(fields) == sorted(shown), f"{name} {letter}: answer fields {fields}")
+    for word in ("組", "番", "名前", f"/ {len(problems)}"):
+        c.expect(word in answer_text, f"{name} {letter}: answer sheet without {word}")
+    for position in ask:
+        c.expect(answer_text.count(f"{position}番目") == len(problems),
+                 f"{name} {letter}: {position}番目 boxes {answer_text.count(f'{position}番目')}")
+    # The key, read through the printed choices.
+    for page in key:
+        for n in numbered(page, "dot"):
+            if n not in shown:
+                continue
+            problem, texts = shown[n]
+            entry = squeeze(block_of(page, n, "dot"))
+            order_marks = marks or LABELS["1"]
+            if ask:
+                for position in ask:
+                    found = re.search(rf"{position}番目 (\S+)", entry)
+                    mark = found.group(1) if found else ""
+                    at = order_marks.find(mark)
+                    right = squeeze(problem["answer"][position - 1])
+                    c.expect(at >= 0 and at < len(texts) and squeeze(texts[at]) == right,
+                             f"{name} {letter} {n}: {position}番目 {mark}, expected {right}")
+            order = re.search(rf"(?<!\S)([{re.escape(order_marks)}](?:-[{re.escape(order_marks)}])+)"
+                              r"(?!\S)", entry)
+            picked = [texts[order_marks.index(m)] for m in order.group(1).split("-")] \
+                if order else []
+            c.expect(is_answer(problem, picked), f"{name} {letter} {n}: key order "
+                                                 f"{order.group(1) if order else None}")
+    return shown, sheet
+
+
+def check_rules(c, publish, sample_sets, work):
     """One-extra-word problems in the key as the order and the extra
-    choices, "3-1-4-2（不要 5）"; the lower-case note once on the sheet."""
+    choices, "3-1-4-2（不要 5）"; the lower-case note once on the sheet; in
+    either layout."""
     qvl, answers = os.path.join(work, "rules.qvl"), os.path.join(work, "rules.json")
-    pdf = os.path.join(work, "rules.pdf")
     subprocess.run([sys.executable, sample_sets, "rules", qvl, answers], check=True)
     expected = json.load(open(answers, encoding="utf-8"))
-    run = subprocess.run([publish, "worksheet", qvl, "-o", pdf, "--key"], capture_output=True,
-                         text=True)
-    expect(run.returncode == 0, f"rules: exit status {run.returncode}: {run.stderr}")
-    pages = pages_of(pdf)
-    text = "\f".join(pages)
-    expect(text.count("文頭にくる語も小文字で示してあります") == 1, "rules: the lower-case note, once")
-    key = "\n".join(p for p in pages if "解答" in p[:300])
-    for problem in expected["problems"]:
-        n, choices = problem["number"], problem["choices"]
-        order = "-".join(str(choices.index(t) + 1) for t in problem["answer"])
-        extras = ", ".join(str(choices.index(t) + 1) for t in problem["extras"])
-        entry = re.split(rf"(?m)^\s*{n}\.\s", key, maxsplit=1)[-1]
-        entry = re.split(r"(?m)^\s*\d+\.\s", entry, maxsplit=1)[0]
-        # The order and its extra choices, on one line or, when long, two.
-        shown = re.findall(r"\d+(?:-\d+)+|（不要 [\d, ]+）", entry)
-        wanted = [order] + ([f"（不要 {extras}）"] if extras else [])
-        expect(shown == wanted, f"rules {n}: key shows {shown}, expected {wanted}")
-        # The key shows the English sentence as stored, capital and all.
-        english = {1: "I go to school", 2: "This is my pen.", 3: "She studies", 4: "May I"}[n]
-        expect(english in squeeze(entry), f"rules {n}: English sentence not in the key")
+    for layout in ("drill", "test"):
+        run = Run(publish, qvl, work, f"rules_{layout}", ["--layout", layout, "--key"])
+        name = f"rules ({layout})"
+        c.expect(run.result.returncode == 0, f"{name}: exit {run.result.returncode}: {run.result.stderr}")
+        text = "\f".join(run.pages)
+        c.expect(text.count("文頭にくる語も小文字で示してあります") == 1, f"{name}: the lower-case note, once")
+        key = "\n".join(p for p in run.pages if "解答" in p[:300] and "解答用紙" not in p[:300])
+        for problem in expected["problems"]:
+            n, choices = problem["number"], problem["choices"]
+            order = "-".join(str(choices.index(t) + 1) for t in problem["answer"])
+            extras = ", ".join(str(choices.index(t) + 1) for t in problem["extras"])
+            entry = re.split(rf"(?m)^\s*{n}\.\s", key, maxsplit=1)[-1]
+            entry = re.split(r"(?m)^\s*\d+\.\s", entry, maxsplit=1)[0]
+            # The order and its extra choices, on one line or, when long, two.
+            shown = re.findall(r"\d+(?:-\d+)+|（不要 [\d, ]+）", entry)
+            wanted = [order] + ([f"（不要 {extras}）"] if extras else [])
+            c.expect(shown == wanted, f"{name} {n}: key shows {shown}, expected {wanted}")
+            # The key shows the English sentence as stored, capital and all.
+            english = {1: "I go to school", 2: "This is my pen.", 3: "She studies", 4: "May I"}[n]
+            c.expect(english in squeeze(entry), f"{name} {n}: English sentence not in the key")
 
 
 def main():
     publish, sample_sets, work = sys.argv[1:4]
     os.makedirs(work, exist_ok=True)
-    qvl, answers = os.path.join(work, "sheet.qvl"), os.path.join(work, "sheet.json")
-    pdf = os.path.join(work, "sheet.pdf")
-    subprocess.run([sys.executable, sample_sets, "practice", "60", qvl, answers, "--errors"],
-                   check=True)
-    expected = json.load(open(answers, encoding="utf-8"))
-    run = subprocess.run([publish, "worksheet", qvl, "-o", pdf, "--key"], capture_output=True,
-                         text=True)
-    failures = []
+    c = Checks()
 
-    def expect(condition, message):
-        if not condition:
-            failures.append(message)
+    def sample(kind, *extra):
+        qvl, answers = os.path.join(work, kind + ".qvl"), os.path.join(work, kind + ".json")
+        subprocess.run([sys.executable, sample_sets, kind, qvl, answers, *extra], check=True)
+        return qvl, json.load(open(answers, encoding="utf-8"))
 
-    # Exit 1: problems are left out, each named with the reason.
-    expect(run.returncode == 1, f"exit status {run.returncode}: {run.stderr}")
-    named = [int(n) for n in re.findall(r"^.*:(\d+): error: .*（書き出しません）$", run.stderr, re.M)]
-    expect(named == expected["leftOut"], f"left out {named}, expected {expected['leftOut']}")
+    subprocess.run([sys.executable, sample_sets, "practice", "60",
+                    os.path.join(work, "practice.qvl"), os.path.join(work, "practice.json"),
+                    "--errors"], check=True)
+    practice = os.path.join(work, "practice.qvl")
+    practice_answers = json.load(open(os.path.join(work, "practice.json"), encoding="utf-8"))
+    ordinary, ordinary_answers = sample("ordinary")
 
-    pages = pages_of(pdf)
-    key_start = next(i for i, p in enumerate(pages) if "解答" in p.split("\n", 3)[0] + p[:200])
-    sheet, key = pages[:key_start], pages[key_start:]
-    expect(len(sheet) > 2, f"the sheet should take several pages, took {len(sheet)}")
-    wanted = [p["number"] for p in expected["problems"]]
-    on_sheet = [n for page in sheet for n in numbered(page)]
-    in_key = [n for page in key for n in numbered(page)]
-    expect(on_sheet == wanted, f"problems on the sheet {on_sheet}, expected {wanted}")
-    expect(in_key == wanted, f"problems in the key {in_key}, expected {wanted}")
+    # The drill as it always was, and with the key after it.
+    drill = Run(publish, practice, work, "drill", ["--key"])
+    c.expect(drill.result.returncode == 1, f"drill: exit {drill.result.returncode}")
+    named = [int(n) for n in re.findall(r"^.*:(\d+): error: .*（書き出しません）$",
+                                        drill.result.stderr, re.M)]
+    c.expect(named == practice_answers["leftOut"], f"drill: left out {named}")
+    check_drill(c, drill, practice_answers, "drill")
+    katakana = Run(publish, practice, work, "drill_katakana", ["--key", "--labels", "ア"])
+    check_drill(c, katakana, practice_answers, "drill ア", LABELS["ア"])
+    plain = Run(publish, practice, work, "plain", [])
+    c.expect(not any("解答" in p for p in plain.pages), "drill: a key without --key")
+    c.expect(len(plain.pages) == len(drill.pages) - len(drill.following(drill.part("解答"))),
+             "drill: the key is the only difference --key makes")
 
-    for problem in expected["problems"]:
-        n = problem["number"]
-        page = next((p for p in sheet if n in numbered(p)), "")
-        # The problem's block runs from its number to the next number.
-        block = re.split(rf"(?m)^\s*{n}\.\s", page, maxsplit=1)[-1]
-        block = re.split(r"(?m)^\s*\d+\.\s", block, maxsplit=1)[0]
-        expect(bare(problem["japanese"]) in bare(block), f"{n}: Japanese sentence not whole on its page")
-        for i, choice in enumerate(problem["choices"]):
-            expect(f"{i + 1} {squeeze(choice)}" in squeeze(block), f"{n}: choice {i + 1} not on its page")
-        key_page = next((p for p in key if n in numbered(p)), "")
-        entry = re.split(rf"(?m)^\s*{n}\.\s", key_page, maxsplit=1)[-1]
-        entry = re.split(r"(?m)^\s*\d+\.\s", entry, maxsplit=1)[0]
-        shown = re.findall(r"(?<![\w-])(\d+(?:-\d+)+|\d)(?![\w-])", entry.split("\n")[0])
-        first = shown[0] if shown else None
-        orders = orders_of(problem)
-        expect(first in orders, f"{n}: key order {first}, expected one of {orders}")
-        listed = re.findall(r"\b\d+(?:-\d+)+\b", entry)
-        expect(all(o in listed for o in orders), f"{n}: key lists {listed}, expected all of {orders}")
+    # The test layout, in each form; (name, set, answers, options, marks, positions).
+    cases = [("test", ordinary, ordinary_answers, [], None, ())]
+    cases += [(f"labels {style}", ordinary, ordinary_answers, ["--labels", style], LABELS[style], ())
+              for style in LABELS]
+    cases += [("ask", ordinary, ordinary_answers, ["--ask", "2,3", "--labels", "ア"], LABELS["ア"],
+               (2, 3)),
+              ("ask digits", ordinary, ordinary_answers, ["--ask", "1,3"], LABELS["1"], (1, 3)),
+              ("practice", practice, practice_answers, ["--labels", "a"], LABELS["a"], ())]
+    for name, qvl, answers, options, marks, ask in cases:
+        run = Run(publish, qvl, work, name.replace(" ", "_"), ["--layout", "test", "--key"] + options)
+        c.expect(run.result.returncode in (0, 1), f"{name}: exit {run.result.returncode} "
+                                                  f"{run.result.stderr}")
+        shown, sheet = test_sheet(c, run, answers, name, marks=marks, ask=ask)
+        if qvl == ordinary:
+            counts = [len(numbered(p, "paren")) for p in sheet]
+            c.expect(counts and counts[0] >= 12, f"{name}: {counts} problems per page, want >= 12")
+            order = [n for p in sheet for n in numbered(p, "paren")]
+            c.expect(order == [p["number"] for p in answers["problems"]], f"{name}: order {order}")
+        if ask:
+            words = "と".join(f"{p}番目" for p in ask) + "にくる語句の記号を答えなさい"
+            c.expect(words in bare("".join(sheet)), f"{name}: the instruction does not say {words}")
 
-    # Without --key there is no key.
-    plain = os.path.join(work, "plain.pdf")
-    # Exit 1: the set's problems with an error are left out.
-    result = subprocess.run([publish, "worksheet", qvl, "-o", plain], capture_output=True)
-    expect(result.returncode in (0, 1), f"worksheet without --key: exit {result.returncode}")
-    plain_pages = pages_of(plain)
-    expect(len(plain_pages) == len(sheet), f"{len(plain_pages)} pages without the key, {len(sheet)} with")
-    expect(not any("解答" in p for p in plain_pages), "a key without --key")
+    # The instruction is the teacher's when given.
+    own = Run(publish, ordinary, work, "instruction", ["--layout", "test", "--instruction",
+                                                       "正しい順に並べなさい。"])
+    c.expect("正しい順に並べなさい。" in own.pages[0] and "解答用紙に書きなさい" not in own.pages[0],
+             "--instruction does not replace the layout's line")
 
-    expect(not any("文頭にくる語" in p for p in pages), "the lower-case note on a sheet without such problems")
-    check_rules(publish, sample_sets, work, expect)
+    # Two versions: each key agrees with its own printed order, the versions
+    # differ, and the same seed gives the same pages.
+    versions = Run(publish, practice, work, "variants",
+                   ["--layout", "test", "--variants", "2", "--seed", "7", "--labels", "ア", "--key"])
+    c.expect(versions.result.returncode == 1, f"variants: exit {versions.result.returncode}")
+    a, _ = test_sheet(c, versions, practice_answers, "variants", "A", LABELS["ア"])
+    b, _ = test_sheet(c, versions, practice_answers, "variants", "B", LABELS["ア"])
+    differ = [n for n in a if n in b and a[n][1] != b[n][1]]
+    distinct = [n for n in a if len(set(a[n][1])) > 2]
+    c.expect(len(differ) >= len(distinct), f"variants: {len(differ)} of {len(distinct)} differ")
+    again = Run(publish, practice, work, "variants_again",
+                ["--layout", "test", "--variants", "2", "--seed", "7", "--labels", "ア", "--key"])
+    c.expect(again.pages == versions.pages, "variants: the same seed gave other pages")
+    shuffled = Run(publish, practice, work, "shuffled",
+                   ["--layout", "test", "--variants", "3", "--shuffle-problems", "--seed", "3", "--key"])
+    orders = []
+    for letter in "ABC":
+        shown, _ = test_sheet(c, shuffled, practice_answers, "shuffled", letter)
+        orders.append([identity(shown[n][1]) for n in sorted(shown)])
+    c.expect(len({tuple(o) for o in orders}) == 3, "shuffled: versions share a problem order")
 
-    for failure in failures:
+    # The cards: every choice once, each card with its problem's number.
+    cards = Run(publish, practice, work, "cards", ["--cards"])
+    text = squeeze(" ".join(cards.pages))
+    for problem in practice_answers["problems"]:
+        tokens = [re.search(r"w\d+x\d+", choice) for choice in problem["choices"]]
+        if not all(tokens):
+            continue  # the escaping and ambiguous problems hold no tokens of their own
+        for token in tokens:
+            count = len(re.findall(rf"\b{token.group(0)}\b", text))
+            c.expect(count == 1, f"cards {problem['number']}: {token.group(0)} {count} times")
+        c.expect(text.count(f"({problem['number']})") >= len(problem["choices"]),
+                 f"cards {problem['number']}: cards without its number")
+
+    # Wrong use: nothing written, exit 2, the problem named.
+    for name, args, pattern in [
+            ("ask beyond", ["--ask", "6"], r":\d+: error: \[ask\] .*6番目"),
+            ("ask not a list", ["--ask", "two"], r"--ask takes"),
+            ("labels", ["--labels", "i"], r"unknown labels"),
+            ("variants", ["--variants", "5"], r"--variants takes 2 to 4"),
+            ("layout", ["--layout", "exam"], r"unknown layout"),
+            ("cards", ["--cards", "--variants", "2"], r"--cards takes none")]:
+        run = Run(publish, practice, work, "refused", args)
+        c.expect(run.result.returncode == 2 and not os.path.exists(run.pdf)
+                 and re.search(pattern, run.result.stderr),
+                 f"{name}: exit {run.result.returncode}, {run.result.stderr!r}")
+
+    c.expect(not any("文頭にくる語" in p for p in drill.pages),
+             "the lower-case note on a sheet without such problems")
+    check_rules(c, publish, sample_sets, work)
+
+    for failure in c.failures:
         print("FAIL:", failure, file=sys.stderr)
-    if not failures:
-        print(f"worksheet: {len(wanted)} problems on {len(sheet)} sheet pages and {len(key)} key pages")
-    return 1 if failures else 0
+    if not c.failures:
+        print(f"worksheet: {len(cases) + 4} forms checked")
+    return 1 if c.failures else 0
 
 
 if __name__ == "__main__":

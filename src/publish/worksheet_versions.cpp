@@ -1,0 +1,90 @@
+#include "publish/worksheet_versions.h"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string>
+
+namespace {
+
+// Enough draws to find an unseen order of up to seven choices almost always.
+constexpr int kDraws = 64;
+
+// The choices as a learner sees them: equal choices look alike.
+std::vector<std::string> Looks(const CheckedProblem& checked, const ChoiceOrder& order) {
+  std::vector<std::string> looks;
+  for (std::int32_t slot : order)
+    looks.push_back(CompareForm(checked.problem->choices[static_cast<std::size_t>(slot)]));
+  return looks;
+}
+
+ChoiceOrder ShownOrder(const CheckedProblem& checked, std::mt19937& random,
+                       std::vector<std::vector<std::string>>& seen, bool keepStored) {
+  const ChoiceOrder& stored = checked.answer.filled;
+  ChoiceOrder fallback;
+  ChoiceOrder order = stored;
+  for (int draw = 0; draw <= kDraws; ++draw) {
+    if (draw > 0 || !keepStored) std::shuffle(order.begin(), order.end(), random);
+    if (RightOrder(checked, order)) continue;
+    std::vector<std::string> looks = Looks(checked, order);
+    if (std::find(seen.begin(), seen.end(), looks) == seen.end()) {
+      seen.push_back(std::move(looks));
+      return order;
+    }
+    if (fallback.empty()) fallback = order;
+  }
+  // Every order is right or already shown: repeat one rather than give the answer.
+  return fallback.empty() ? stored : fallback;
+}
+
+}  // namespace
+
+bool RightOrder(const CheckedProblem& checked, const ChoiceOrder& order) {
+  const AnswerSearch& answer = checked.answer;
+  if (std::find(answer.orders.begin(), answer.orders.end(), order) != answer.orders.end())
+    return true;
+  if (answer.AllListed()) return false;
+  // Past the listed orders: join the pieces as the answer search compares them.
+  const Problem& problem = *checked.problem;
+  std::string joined(problem.sentenceStart);
+  for (std::int32_t slot : order)
+    joined.append(" ").append(problem.choices[static_cast<std::size_t>(slot)]);
+  joined.append(" ").append(problem.sentenceEnd);
+  return CompareForm(joined) == answer.target;
+}
+
+std::vector<WorksheetVersion> MakeVersions(const std::vector<const CheckedProblem*>& problems,
+                                           const WorksheetOptions& options) {
+  std::vector<WorksheetVersion> versions;
+  if (options.variants <= 1 && !options.shuffleProblems) {
+    WorksheetVersion& only = versions.emplace_back();
+    for (const CheckedProblem* checked : problems)
+      only.problems.push_back({checked, checked->problem->number, checked->answer.filled});
+    return versions;
+  }
+  std::mt19937 random(options.seed);
+  const int count = std::max(1, options.variants);
+  std::vector<std::vector<std::vector<std::string>>> seen(problems.size());
+  std::vector<std::vector<std::size_t>> problemOrders;
+  for (int v = 0; v < count; ++v) {
+    WorksheetVersion& version = versions.emplace_back();
+    if (count > 1) version.letter = VersionLetter(v);
+    std::vector<std::size_t> at(problems.size());
+    std::iota(at.begin(), at.end(), std::size_t{0});
+    if (options.shuffleProblems) {
+      for (int draw = 0; draw < kDraws; ++draw) {
+        std::shuffle(at.begin(), at.end(), random);
+        if (std::find(problemOrders.begin(), problemOrders.end(), at) == problemOrders.end()) break;
+      }
+      problemOrders.push_back(at);
+    }
+    std::int32_t number = 0;
+    for (std::size_t index : at) {
+      const CheckedProblem* checked = problems[index];
+      version.problems.push_back({checked,
+                                  options.shuffleProblems ? ++number : checked->problem->number,
+                                  ShownOrder(*checked, random, seen[index], v == 0)});
+    }
+  }
+  return versions;
+}

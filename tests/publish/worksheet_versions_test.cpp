@@ -1,0 +1,181 @@
+// The worksheet's versions and options without a page: which order each
+// version shows, the marks, the positions asked for.
+#include "publish/worksheet_versions.h"
+
+#include <QTest>
+#include <set>
+
+#include "problem_fixture.h"
+#include "publish/output_plan.h"
+#include "publish/set_check.h"
+
+namespace {
+
+// A problem with its choices stored as given; the answer is `english`.
+ProblemLines Stored(std::string english, std::vector<std::string> choices, std::string start,
+                    std::string end) {
+  ProblemLines lines;
+  lines.english = std::move(english);
+  for (std::size_t k = 0; k < choices.size(); ++k) lines.choices[k] = choices[k];
+  lines.sentenceStart = std::move(start);
+  lines.sentenceEnd = std::move(end);
+  return lines;
+}
+
+std::vector<std::string> Looks(const VersionProblem& shown) {
+  std::vector<std::string> looks;
+  for (std::int32_t slot : shown.shown)
+    looks.push_back(CompareForm(shown.checked->problem->choices[static_cast<std::size_t>(slot)]));
+  return looks;
+}
+
+}  // namespace
+
+class WorksheetVersionsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  // Each version shows every problem in an order that is no right one and
+  // that no other version shows, as far as the problem's choices allow.
+  void versionsShowOtherOrders_data() {
+    QTest::addColumn<int>("variants");
+    QTest::addColumn<bool>("shuffleProblems");
+    QTest::newRow("two") << 2 << false;
+    QTest::newRow("four") << 4 << false;
+    QTest::newRow("three, problems shuffled") << 3 << true;
+  }
+  void versionsShowOtherOrders() {
+    QFETCH(int, variants);
+    QFETCH(bool, shuffleProblems);
+    const ProblemSet set = SetOf(SetLines({
+        // Stored in the answer order: version A may not keep it.
+        Stored("I go to school by train.", {"go", "to school", "by train"}, "I", "."),
+        // Two choices: one order only is no answer, so every version shows it.
+        Stored("It is red.", {"is", "red"}, "It", "."),
+        // Equal choices look alike however they trade places.
+        Stored("It is very very cold.", {"very", "cold", "is", "very"}, "It", "."),
+        Stored("She reads a book every day.", {"every day", "reads", "a book"}, "She", "."),
+        // One choice: every order is right.
+        Stored("Go.", {"Go"}, "", "."),
+    }));
+    const SetCheck check = CheckSet(set);
+    const OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    WorksheetOptions options;
+    options.variants = variants;
+    options.shuffleProblems = shuffleProblems;
+    options.seed = 11;
+    const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, options);
+    QCOMPARE(static_cast<int>(versions.size()), variants);
+    std::set<std::vector<const CheckedProblem*>> problemOrders;
+    for (int v = 0; v < variants; ++v) {
+      const WorksheetVersion& version = versions[static_cast<std::size_t>(v)];
+      QCOMPARE(version.letter, QString(QChar(u'A' + v)));
+      QCOMPARE(version.problems.size(), plan.problems.size());
+      std::vector<const CheckedProblem*> order;
+      for (std::size_t i = 0; i < version.problems.size(); ++i) {
+        const VersionProblem& shown = version.problems[i];
+        order.push_back(shown.checked);
+        std::vector<std::int32_t> sorted = shown.shown;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, shown.checked->answer.filled);
+        if (shown.shown.size() > 1)
+          QVERIFY2(!RightOrder(*shown.checked, shown.shown),
+                   qPrintable(QStringLiteral("version %1, problem %2").arg(v).arg(i)));
+        // Numbered from 1 when the problems move, else by the set's numbers.
+        QCOMPARE(shown.number, shuffleProblems ? static_cast<std::int32_t>(i + 1)
+                                               : shown.checked->problem->number);
+      }
+      problemOrders.insert(order);
+    }
+    if (shuffleProblems) QCOMPARE(static_cast<int>(problemOrders.size()), variants);
+    // Three distinct choices have five orders that are no answer; the equal
+    // ones eleven that look different: enough for every version.
+    for (std::size_t p : {std::size_t{0}, std::size_t{2}, std::size_t{3}}) {
+      std::set<std::vector<std::string>> looks;
+      for (const WorksheetVersion& version : versions)
+        for (const VersionProblem& shown : version.problems)
+          if (shown.checked == plan.problems[p]) looks.insert(Looks(shown));
+      QCOMPARE(static_cast<int>(looks.size()), variants);
+    }
+    // The same seed gives the same versions.
+    const std::vector<WorksheetVersion> again = MakeVersions(plan.problems, options);
+    for (std::size_t v = 0; v < versions.size(); ++v)
+      for (std::size_t i = 0; i < versions[v].problems.size(); ++i)
+        QCOMPARE(again[v].problems[i].shown, versions[v].problems[i].shown);
+  }
+
+  // Without versions the sheet is the set as stored.
+  void oneSheetIsTheSetAsStored() {
+    const ProblemSet set = SetOf(SetLines({
+        Stored("I go to school by train.", {"go", "to school", "by train"}, "I", "."),
+        Stored("She reads a book every day.", {"every day", "reads", "a book"}, "She", "."),
+    }));
+    const SetCheck check = CheckSet(set);
+    const OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, {});
+    QCOMPARE(versions.size(), std::size_t{1});
+    QVERIFY(versions[0].letter.isEmpty());
+    for (std::size_t i = 0; i < plan.problems.size(); ++i) {
+      QCOMPARE(versions[0].problems[i].shown, plan.problems[i]->answer.filled);
+      QCOMPARE(versions[0].problems[i].number, plan.problems[i]->problem->number);
+    }
+  }
+
+  void askPositions_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("positions");  // empty: refused
+    QTest::newRow("two") << QStringLiteral("2,4") << QList<int>{2, 4};
+    QTest::newRow("in any order, blanks") << QStringLiteral("4, 2") << QList<int>{2, 4};
+    QTest::newRow("one") << QStringLiteral("7") << QList<int>{7};
+    QTest::newRow("twice") << QStringLiteral("2,2") << QList<int>{};
+    QTest::newRow("zero") << QStringLiteral("0") << QList<int>{};
+    QTest::newRow("past seven") << QStringLiteral("8") << QList<int>{};
+    QTest::newRow("a word") << QStringLiteral("two") << QList<int>{};
+    QTest::newRow("nothing") << QString() << QList<int>{};
+  }
+  void askPositions() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, positions);
+    const std::optional<std::vector<int>> parsed = AskPositions(text);
+    QCOMPARE(parsed.has_value(), !positions.isEmpty());
+    if (parsed) QCOMPARE(QList<int>(parsed->begin(), parsed->end()), positions);
+  }
+
+  void marksOfEachStyle_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("marks");
+    QTest::newRow("digits") << QStringLiteral("1") << QStringLiteral("1234567");
+    QTest::newRow("lower") << QStringLiteral("a") << QStringLiteral("abcdefg");
+    QTest::newRow("upper") << QStringLiteral("A") << QStringLiteral("ABCDEFG");
+    QTest::newRow("katakana") << QStringLiteral("ア") << QStringLiteral("アイウエオカキ");
+    QTest::newRow("circled") << QStringLiteral("①") << QStringLiteral("①②③④⑤⑥⑦");
+  }
+  void marksOfEachStyle() {
+    QFETCH(QString, name);
+    QFETCH(QString, marks);
+    const std::optional<ChoiceLabels> labels = ChoiceLabelsNamed(name);
+    QVERIFY(labels);
+    QString all;
+    for (int i = 0; i < ChoiceLabelCount; ++i) all += ChoiceLabel(*labels, i);
+    QCOMPARE(all, marks);
+    QVERIFY(!ChoiceLabelsNamed(QStringLiteral("i")));
+  }
+
+  // A position past a problem's answer names the problem.
+  void askBeyondAnAnswerNamesTheProblem() {
+    const ProblemSet set = SetOf(SetLines({
+        Stored("I go to school by train.", {"go", "to school", "by train"}, "I", "."),
+        Stored("She reads a book every day.", {"every day", "reads", "a", "book"}, "She", "."),
+    }));
+    const SetCheck check = CheckSet(set);
+    const OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    QVERIFY(AskBeyondAnswers(plan.problems, {2, 3}).empty());
+    const std::vector<Finding> beyond = AskBeyondAnswers(plan.problems, {2, 4});
+    QCOMPARE(beyond.size(), std::size_t{1});
+    QCOMPARE(beyond[0].problem, 1);
+    QCOMPARE(beyond[0].severity, Severity::Error);
+    QVERIFY(beyond[0].message.contains(QStringLiteral("4番目")));
+  }
+};
+
+QTEST_GUILESS_MAIN(WorksheetVersionsTest)
+#include "worksheet_versions_test.moc"
