@@ -39,7 +39,10 @@ ChoiceOrder ShownOrder(const CheckedProblem& checked, std::mt19937& random,
 
 }  // namespace
 
-bool RightOrder(const CheckedProblem& checked, const ChoiceOrder& order) {
+namespace {
+
+// Whether the order, every piece placed, is one of the right orders.
+bool PlacesRight(const CheckedProblem& checked, const ChoiceOrder& order) {
   const AnswerSearch& answer = checked.answer;
   if (std::find(answer.orders.begin(), answer.orders.end(), order) != answer.orders.end())
     return true;
@@ -50,7 +53,33 @@ bool RightOrder(const CheckedProblem& checked, const ChoiceOrder& order) {
   for (std::int32_t slot : order)
     joined.append(" ").append(problem.choices[static_cast<std::size_t>(slot)]);
   joined.append(" ").append(problem.sentenceEnd);
-  return CompareForm(joined) == answer.target;
+  const std::string form = CompareForm(joined);
+  const std::string_view target = answer.target;
+  if (form == target) return true;
+  // A lower-case first word stands for the sentence's capital.
+  return answer.lowerStart && !form.empty() && form.size() == target.size() && form[0] >= 'a' &&
+         form[0] <= 'z' && form[0] - 'a' + 'A' == target[0] &&
+         std::string_view(form).substr(1) == target.substr(1);
+}
+
+// The order with `leave` of its pieces passed over, wherever they stand.
+bool ReadsRight(const CheckedProblem& checked, const ChoiceOrder& order, std::size_t leave) {
+  if (leave == 0 || order.size() <= leave) return PlacesRight(checked, order);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    ChoiceOrder without;
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (k != i) without.push_back(order[k]);
+    if (ReadsRight(checked, without, leave - 1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A one-extra-word problem's choices read as its answer when they do with
+// the extra ones passed over.
+bool RightOrder(const CheckedProblem& checked, const ChoiceOrder& order) {
+  return ReadsRight(checked, order, static_cast<std::size_t>(checked.answer.leaveOut));
 }
 
 std::vector<WorksheetVersion> MakeVersions(const std::vector<const CheckedProblem*>& problems,

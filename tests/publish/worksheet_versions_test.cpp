@@ -74,9 +74,10 @@ class WorksheetVersionsTest : public QObject {
       for (std::size_t i = 0; i < version.problems.size(); ++i) {
         const VersionProblem& shown = version.problems[i];
         order.push_back(shown.checked);
-        std::vector<std::int32_t> sorted = shown.shown;
+        std::vector<std::int32_t> sorted(shown.shown.begin(), shown.shown.end());
         std::sort(sorted.begin(), sorted.end());
-        QCOMPARE(sorted, shown.checked->answer.filled);
+        const ChoiceOrder& filled = shown.checked->answer.filled;
+        QCOMPARE(sorted, std::vector<std::int32_t>(filled.begin(), filled.end()));
         if (shown.shown.size() > 1)
           QVERIFY2(!RightOrder(*shown.checked, shown.shown),
                    qPrintable(QStringLiteral("version %1, problem %2").arg(v).arg(i)));
