@@ -104,6 +104,37 @@ class WorksheetVersionsTest : public QObject {
         QCOMPARE(again[v].problems[i].shown, versions[v].problems[i].shown);
   }
 
+  // A shown order gives the answer away when it reads as one: for a
+  // one-extra-word problem with the extra passed over wherever it stands,
+  // and with a lower-case first word standing for the capital.
+  void rightOrderReadsAsTheLearnerWould_data() {
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QList<int>>("order");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("extra last") << 0 << QList<int>{1, 3, 0, 2} << true;
+    QTest::newRow("extra inside") << 0 << QList<int>{1, 2, 3, 0} << true;
+    QTest::newRow("extra first") << 0 << QList<int>{2, 1, 3, 0} << true;
+    QTest::newRow("extra, wrong order") << 0 << QList<int>{0, 1, 2, 3} << false;
+    QTest::newRow("lower-case first word") << 1 << QList<int>{1, 2, 0} << true;
+    QTest::newRow("lower-case, wrong order") << 1 << QList<int>{0, 1, 2} << false;
+  }
+  void rightOrderReadsAsTheLearnerWould() {
+    QFETCH(int, problem);
+    QFETCH(QList<int>, order);
+    QFETCH(bool, right);
+    ProblemLines extra = Stored("I go to school every morning.",
+                                {"every morning", "go", "the", "to school"}, "I", ".");
+    extra.japanese = "\x8e\x84\x82\xcd\x81\x69\x82\x50\x8c\xea\x95\x73\x97\x76\x81\x6a";
+    const ProblemSet set = SetOf(SetLines({
+        extra,
+        Stored("This is my pen.", {"my pen", "this", "is"}, "", "."),
+    }));
+    const SetCheck check = CheckSet(set);
+    const CheckedProblem& checked = check.problems[static_cast<std::size_t>(problem)];
+    QVERIFY(!checked.HasError());
+    QCOMPARE(RightOrder(checked, ChoiceOrder(order.begin(), order.end())), right);
+  }
+
   // Without versions the sheet is the set as stored.
   void oneSheetIsTheSetAsStored() {
     const ProblemSet set = SetOf(SetLines({
