@@ -89,6 +89,16 @@ std::optional<QString> SaveThrough(const QString& path, const QString& output,
     file.commit();
     return OutputFailure(output, reason);
   }
+  // The buffer goes out here, where a write that falls short (past a
+  // file-size limit, the first bytes taken and the rest refused) is seen;
+  // a commit would close over it and keep the cut file.
+  errno = 0;
+  if (!file.flush()) {
+    const QString reason = file.Reason(errno);
+    file.cancelWriting();
+    file.commit();
+    return OutputFailure(output, reason);
+  }
   errno = 0;
   if (!file.commit()) return OutputFailure(output, file.Reason(errno));
   return std::nullopt;

@@ -193,6 +193,7 @@ bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
   // The search tries stored order first, so it is first when it is right;
   // for a one-extra-word problem, the stored order less the extra choices.
   if (std::none_of(answer.orders.begin(), answer.orders.end(), [&](const ChoiceOrder& order) {
+        if (order.size() == answer.filled.size()) return order == answer.filled;
         ChoiceOrder stored;
         for (std::int32_t slot : answer.filled)
           if (std::find(order.begin(), order.end(), slot) != order.end()) stored.push_back(slot);

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <csignal>
 #include <memory>
 
 #include "publish_app/command_line.h"
@@ -31,6 +32,9 @@ void PrintHelp(QTextStream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write should fail and be reported as one
+  // (EFBIG), as a full disk is, not kill the program halfway through.
+  std::signal(SIGXFSZ, SIG_IGN);
   const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   if (const Command* command = FindCommand(first)) {
     // A command runs without a display; one that lays out text gets the

@@ -120,6 +120,13 @@ run no_folder moodle "$set_file" -o "$work/no/such/folder/set.xml"
 status_is no_folder 2
 says no_folder "を作成できません"
 
+# Past the file-size limit the write fails with its reason, like a full
+# disk, and leaves nothing behind; the program is not killed by SIGXFSZ.
+(ulimit -f 1 && run too_large moodle "$set_file" -o "$work/too_large.xml")
+status_is too_large 2
+says too_large "File too large"
+[[ ! -e $work/too_large.xml ]] || fail "too_large: a cut output was left"
+
 # An existing output is replaced whole.
 printf 'old' >"$work/old.xml"
 run replace moodle "$set_file" -o "$work/old.xml"
