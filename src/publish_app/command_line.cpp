@@ -55,7 +55,8 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
 QString CommandHelp(const Command& command) {
   QString summary = QLatin1String(command.summary);
   if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
-  QString help = QStringLiteral("Usage: quorvel-publish ") + CommandSynopsis(command) +
+  // "Usage: quorvel-publish " is as wide as the indent it takes.
+  QString help = QStringLiteral("Usage: quorvel-publish ") + WrappedSynopsis(command, 23).mid(23) +
                  QStringLiteral("\n\n") + summary + QStringLiteral(".\n");
   if (command.details != nullptr) help += QLatin1Char('\n') + QLatin1String(command.details);
   help += QStringLiteral("\nOptions:\n");

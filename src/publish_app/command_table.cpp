@@ -87,15 +87,41 @@ const Command* FindCommand(const QString& name) {
   return nullptr;
 }
 
-QString CommandSynopsis(const Command& command) {
-  QString synopsis = QLatin1String(command.name);
+namespace {
+
+// The name, then each option in brackets, then the positional arguments.
+QStringList SynopsisParts(const Command& command) {
+  QStringList parts{QLatin1String(command.name)};
   for (const CommandOption& option : command.options) {
     const QString& name = option.names.constFirst();
-    synopsis += (name.size() == 1 ? QStringLiteral(" [-") : QStringLiteral(" [--")) + name;
-    if (option.valueName != nullptr) synopsis += QLatin1Char(' ') + QLatin1String(option.valueName);
-    synopsis += QLatin1Char(']');
+    QString part = (name.size() == 1 ? QStringLiteral("[-") : QStringLiteral("[--")) + name;
+    if (option.valueName != nullptr) part += QLatin1Char(' ') + QLatin1String(option.valueName);
+    parts << part + QLatin1Char(']');
   }
-  if (command.positional != nullptr)
-    synopsis += QLatin1Char(' ') + QLatin1String(command.positional);
-  return synopsis;
+  if (command.positional != nullptr) parts << QLatin1String(command.positional);
+  return parts;
+}
+
+}  // namespace
+
+QString CommandSynopsis(const Command& command) {
+  return SynopsisParts(command).join(QLatin1Char(' '));
+}
+
+QString WrappedSynopsis(const Command& command, qsizetype indent, qsizetype width) {
+  const QStringList parts = SynopsisParts(command);
+  // Lines after the first start under the first option, as man pages do.
+  const QString hang(indent + parts.constFirst().size() + 1, QLatin1Char(' '));
+  QString text = QString(indent, QLatin1Char(' ')) + parts.constFirst();
+  qsizetype lineStart = 0;
+  for (qsizetype i = 1; i < parts.size(); ++i) {
+    if (text.size() - lineStart + 1 + parts[i].size() > width) {
+      text += QLatin1Char('\n');
+      lineStart = text.size();
+      text += hang + parts[i];
+    } else {
+      text += QLatin1Char(' ') + parts[i];
+    }
+  }
+  return text;
 }

@@ -43,3 +43,6 @@ const Command* FindCommand(const QString& name);
 
 // "page FILE [-o FILE] [--key]": the command as the help shows it.
 QString CommandSynopsis(const Command& command);
+// The same, `indent` blanks in, broken between options to lines of at most
+// `width` columns (a long command's synopsis would run past a terminal's).
+QString WrappedSynopsis(const Command& command, qsizetype indent, qsizetype width = 79);

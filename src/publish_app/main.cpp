@@ -23,7 +23,7 @@ void PrintHelp(QTextStream& out) {
          "command is opened as ./NAME.\n\n"
          "Commands:\n";
   for (const Command& command : Commands())
-    out << "  " << CommandSynopsis(command) << "\n      " << command.summary << '\n';
+    out << WrappedSynopsis(command, 2) << "\n      " << command.summary << '\n';
   out << "\nOptions:\n  --help     show this help\n  --version  show the version\n"
          "\n'quorvel-publish COMMAND --help' tells more about a command.\n\n"
       << kExitStatusHelp;

@@ -221,10 +221,12 @@ class CommandTableTest : public QObject {
 
   void helpIsMadeFromTheRow() {
     const CommandRun run = RunInProcess({"worksheet", "--help"});
+    // Broken between options under the first one, to fit a terminal.
     QVERIFY(run.out.startsWith(
-        "Usage: quorvel-publish worksheet [-o FILE] [--key] [--layout NAME] [--ask POSITIONS] "
-        "[--labels STYLE] [--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] "
-        "[--cards] FILE\n"));
+        "Usage: quorvel-publish worksheet [-o FILE] [--key] [--layout NAME]\n"
+        "                                 [--ask POSITIONS] [--labels STYLE]\n"
+        "                                 [--instruction TEXT] [--variants N]\n"
+        "                                 [--shuffle-problems] [--seed N] [--cards] FILE\n"));
     QVERIFY(run.out.contains(QRegularExpression("\n  -o, --output FILE +write to FILE")));
     QVERIFY(run.out.contains("\nExit status:\n  0  done, with nothing to report\n"));
     QCOMPARE(RunInProcess({"qti", "--version"}).out,

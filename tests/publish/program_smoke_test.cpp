@@ -2,6 +2,7 @@
 // process; this shows the real binary wires them up.
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,12 @@ Run RunProgram(const QStringList& arguments) {
   return run;
 }
 
+// The help with each synopsis on one line again: a continuation line is
+// indented further than the summaries are.
+QString Unwrapped(QString text) {
+  return text.replace(QRegularExpression(QStringLiteral("\\n {7,}")), QStringLiteral(" "));
+}
+
 }  // namespace
 
 class ProgramSmokeTest : public QObject {
@@ -41,7 +48,10 @@ class ProgramSmokeTest : public QObject {
           "worksheet [-o FILE] [--key] [--layout NAME] [--ask POSITIONS] [--labels STYLE] "
           "[--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] [--cards] FILE",
           "qti [-o FILE] FILE", "moodle [-o FILE] FILE"})
-      QVERIFY2(run.out.contains(QLatin1String(synopsis)), synopsis);
+      QVERIFY2(Unwrapped(run.out).contains(QLatin1String(synopsis)), synopsis);
+    // Long synopses are broken between options to fit a terminal.
+    for (const QString& line : run.out.split(QLatin1Char('\n')))
+      QVERIFY2(line.size() <= 79, qPrintable(line));
     QVERIFY(run.out.contains("Exit status:\n  0  done, with nothing to report\n"));
   }
 
