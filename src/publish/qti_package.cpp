@@ -23,24 +23,32 @@ void AppendSetScore(std::string& out, const char* score) {
   out += "</qti-base-value></qti-set-outcome-value>";
 }
 
+void AppendIdentifier(std::string& out, std::int32_t slot) {
+  out += "<qti-base-value base-type=\"identifier\">";
+  out += ChoiceIdentifier(slot);
+  out += "</qti-base-value>";
+}
+
+// Both forms of response processing give SCORE 1 when one of the
+// conditions they list (inside a qti-or) holds, else 0.
+void CloseScoreCondition(std::string& out) {
+  out += "        </qti-or>\n        ";
+  AppendSetScore(out, "1");
+  out += "\n      </qti-response-if>\n      <qti-response-else>";
+  AppendSetScore(out, "0");
+  out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
+}
+
 // SCORE is 1 when the response is any of the accepted orders, else 0.
 void AppendAnyOrderProcessing(std::string& out, const std::vector<ChoiceOrder>& orders) {
   out += "  <qti-response-processing>\n    <qti-response-condition>\n      <qti-response-if>\n";
   out += "        <qti-or>\n";
   for (const ChoiceOrder& order : orders) {
     out += "          <qti-match><qti-variable identifier=\"RESPONSE\"/><qti-ordered>";
-    for (std::int32_t slot : order) {
-      out += "<qti-base-value base-type=\"identifier\">";
-      out += ChoiceIdentifier(slot);
-      out += "</qti-base-value>";
-    }
+    for (std::int32_t slot : order) AppendIdentifier(out, slot);
     out += "</qti-ordered></qti-match>\n";
   }
-  out += "        </qti-or>\n        ";
-  AppendSetScore(out, "1");
-  out += "\n      </qti-response-if>\n      <qti-response-else>";
-  AppendSetScore(out, "0");
-  out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
+  CloseScoreCondition(out);
 }
 
 // A one-extra-word problem is answered by ordering a subset of the choices,
@@ -50,12 +58,6 @@ std::string SubsetAttributes(const AnswerSearch& answer) {
   const std::string count =
       std::to_string(answer.filled.size() - static_cast<std::size_t>(answer.leaveOut));
   return " min-choices=\"" + count + "\" max-choices=\"" + count + "\"";
-}
-
-void AppendIdentifier(std::string& out, std::int32_t slot) {
-  out += "<qti-base-value base-type=\"identifier\">";
-  out += ChoiceIdentifier(slot);
-  out += "</qti-base-value>";
 }
 
 // SCORE is 1 when, for one of the accepted orders, the response holds its
@@ -81,11 +83,7 @@ void AppendSubsetProcessing(std::string& out, const AnswerSearch& answer,
     }
     out += "          </qti-and>\n";
   }
-  out += "        </qti-or>\n        ";
-  AppendSetScore(out, "1");
-  out += "\n      </qti-response-if>\n      <qti-response-else>";
-  AppendSetScore(out, "0");
-  out += "</qti-response-else>\n    </qti-response-condition>\n  </qti-response-processing>\n";
+  CloseScoreCondition(out);
 }
 
 bool Accepted(const AnswerSearch& answer, const ChoiceOrder& order) {
