@@ -1,7 +1,8 @@
 // Cuts arbitrary bytes into problem file lines, checks them against the
 // tests' byte-by-byte model of the cutting rule, then writes the lines to a
 // file and reads them back: the same lines, and the file holds each line
-// and CR LF. The lines read are then checked as a set, as the companion does.
+// and CR LF. The lines read are then checked as a set, as the companion does,
+// and the companion's own reading of the input's bytes gives the same set.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -52,16 +53,20 @@ class ScratchFolder {
     FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
     folder_ = pattern;
     file_ = folder_ + "/set.qvl";
+    raw_ = folder_ + "/raw.qvl";
   }
   ~ScratchFolder() {
+    ::unlink(raw_.c_str());
     ::unlink(file_.c_str());
     ::rmdir(folder_.c_str());
   }
   const std::string& File() const { return file_; }
+  const std::string& RawFile() const { return raw_; }
 
  private:
   std::string folder_;
   std::string file_;
+  std::string raw_;
 };
 
 // The set check over any lines: every answer order is an arrangement of the
@@ -103,6 +108,30 @@ void CheckAsSet(TStringList lines) {
   FUZZ_CHECK(grouped == check.findings.size());
 }
 
+// The companion reads a file's bytes into problems without a line table:
+// the same set as one built over the editor's lines of those bytes.
+void ReadsAsLines(std::string_view text, const TStringList& lines, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  FUZZ_CHECK(file != nullptr);
+  FUZZ_CHECK(std::fwrite(text.data(), 1, text.size(), file) == text.size());
+  std::fclose(file);
+  const ProblemSet read = LoadProblemSet(path);
+  TStringList copy;
+  for (int i = 0; i < lines.Count(); ++i) copy.Add(lines.View(i));
+  const ProblemSet expected = ProblemSetFromLines(std::move(copy));
+  FUZZ_CHECK(read.lineCount == expected.lineCount && read.title == expected.title);
+  FUZZ_CHECK(read.strayLines == expected.strayLines);
+  FUZZ_CHECK(read.problems.size() == expected.problems.size());
+  for (std::size_t i = 0; i < read.problems.size(); ++i) {
+    const Problem& a = read.problems[i];
+    const Problem& b = expected.problems[i];
+    FUZZ_CHECK(a.number == b.number && a.japanese == b.japanese && a.english == b.english &&
+               a.choices == b.choices && a.sentenceEnd == b.sentenceEnd &&
+               a.sentenceStart == b.sentenceStart);
+  }
+  FUZZ_CHECK((read.nulLine != 0) == (text.find('\0') != std::string_view::npos));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -119,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArrayList expected =
       formatmodel::CutByHand(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   FUZZ_CHECK(filetest::LinesOf(list) == expected);
+  ReadsAsLines(text, list, scratch.RawFile());
 
   WriteProblemFile(list, scratch.File());
   QByteArray joined;

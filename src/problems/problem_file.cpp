@@ -26,14 +26,8 @@ QString ReadablePath(const AnsiString& path) { return PathToQString(path); }
 // The whole file, read to its end: its size is only the first guess, as a
 // file may grow meanwhile and /proc files say 0. The common case takes one
 // read into a buffer one byte larger than the file and one more read that
-// finds the end.
-struct FileText {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-};
-
-// False when a read fails.
-bool ReadToEnd(int fd, std::size_t sizeGuess, FileText& text) {
+// finds the end. False when a read fails.
+bool ReadToEnd(int fd, std::size_t sizeGuess, ProblemFileText& text) {
   constexpr std::size_t kFirstGuessOfEmpty = 64 * 1024;
   std::size_t capacity = sizeGuess > 0 ? sizeGuess + 1 : kFirstGuessOfEmpty;
   text.data.reset(new (std::nothrow) char[capacity]);
@@ -112,7 +106,7 @@ class ChunkWriter {
 
 }  // namespace
 
-void ReadProblemFile(TStringList& list, const AnsiString& path, std::size_t maxLines) {
+ProblemFileText ReadProblemFileText(const AnsiString& path) {
   const auto fail = [&path] { return EFOpenError(ReadablePath(path)); };
   if (path.find('\0') != AnsiString::npos) throw fail();
 
@@ -125,9 +119,13 @@ void ReadProblemFile(TStringList& list, const AnsiString& path, std::size_t maxL
   if (!file.Ok()) throw fail();
   if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) throw fail();
 
-  FileText text;
+  ProblemFileText text;
   if (!ReadToEnd(file.Get(), static_cast<std::size_t>(info.st_size), text)) throw fail();
+  return text;
+}
 
+void ReadProblemFile(TStringList& list, const AnsiString& path, std::size_t maxLines) {
+  ProblemFileText text = ReadProblemFileText(path);
   // Built aside and swapped in, so a failure leaves the caller's list as it was.
   TStringList fresh;
   fresh.AdoptText(std::move(text.data), text.size,

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "platform/ansi_string.h"
 #include "platform/string_list.h"
@@ -23,6 +24,14 @@ inline constexpr std::size_t kMaxProblemLines = std::numeric_limits<std::int32_t
 // when it holds more than `maxLines` lines (tests lower the limit).
 void ReadProblemFile(TStringList& list, const AnsiString& path,
                      std::size_t maxLines = kMaxProblemLines);
+
+// The bytes ReadProblemFile reads, with the same checks and the same
+// EFOpenError, before they are cut into lines (CutProblemLines cuts them).
+struct ProblemFileText {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+ProblemFileText ReadProblemFileText(const AnsiString& path);
 
 // Writes every line of `list` followed by CR LF to `path`, keeping the
 // file's identity: its links, owner, mode and extended attributes (ACLs

@@ -38,9 +38,10 @@ std::size_t CountLineFeeds(const char* text, std::size_t size) {
 }
 
 // Cuts the text into lines and hands each on as a view into the text.
+template <typename Lines>
 class LineCutter {
  public:
-  LineCutter(TStringList::TextLines& lines, const char* text, std::size_t size, std::size_t room)
+  LineCutter(Lines& lines, const char* text, std::size_t size, std::size_t room)
       : lines_(lines), text_(text), size_(size), room_(room) {}
 
   void Run() {
@@ -89,18 +90,27 @@ class LineCutter {
     lines_.Add({text_ + from, to - from});
   }
 
-  TStringList::TextLines& lines_;
+  Lines& lines_;
   const char* text_;
   std::size_t size_;
   std::size_t room_;
   std::size_t start_ = 0;
 };
 
-}  // namespace
-
-void CutProblemLines(std::string_view text, TStringList::TextLines& lines, std::size_t maxLines) {
+template <typename Lines>
+void Cut(std::string_view text, Lines& lines, std::size_t maxLines) {
   const bool endsWithLineFeed = !text.empty() && text.back() == '\n';
   lines.Reserve(
       std::min(maxLines, CountLineFeeds(text.data(), text.size()) + (endsWithLineFeed ? 0 : 1)));
-  LineCutter(lines, text.data(), text.size(), maxLines).Run();
+  LineCutter<Lines>(lines, text.data(), text.size(), maxLines).Run();
+}
+
+}  // namespace
+
+void CutProblemLines(std::string_view text, TStringList::TextLines& lines, std::size_t maxLines) {
+  Cut(text, lines, maxLines);
+}
+
+void CutProblemLines(std::string_view text, ProblemLineSink& lines, std::size_t maxLines) {
+  Cut(text, lines, maxLines);
 }

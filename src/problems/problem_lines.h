@@ -13,3 +13,17 @@
 // `maxLines` lines, as the list's count would wrap past them.
 void CutProblemLines(std::string_view text, TStringList::TextLines& lines,
                      std::size_t maxLines = kMaxProblemLines);
+
+// Where the same cutting can hand its lines when no list is to hold them.
+class ProblemLineSink {
+ public:
+  // At most how many lines are coming (an upper bound for most files).
+  virtual void Reserve(std::size_t count) = 0;
+  virtual void Add(std::string_view line) = 0;
+
+ protected:
+  ~ProblemLineSink() = default;
+};
+
+void CutProblemLines(std::string_view text, ProblemLineSink& lines,
+                     std::size_t maxLines = kMaxProblemLines);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "problems/problem_layout.h"
 
 // One problem of a set as the companion reads it. The texts are views into
-// the lines of the ProblemSet that holds the problem and live as long as it.
+// the text of the ProblemSet that holds the problem and live as long as it.
 struct Problem {
   std::int32_t number = 0;  // counted from 1, as the editor's counter shows it
   std::string_view japanese;
@@ -24,7 +25,12 @@ struct Problem {
 // file order. Lines past the last whole problem are counted, not read as a
 // problem; `missingLines` says how many a whole last problem would still need.
 struct ProblemSet {
+  // What the views point into: the file's bytes as read, or the lines the
+  // set was built over. A file's lines are not kept in a table of their
+  // own, as the problems' views cover them all.
+  std::unique_ptr<char[]> text;
   TStringList lines;
+  std::int32_t lineCount = 0;
   std::string_view title;
   std::vector<Problem> problems;
   std::int32_t strayLines = 0;

@@ -72,7 +72,7 @@ QString SlotName(std::int32_t slot) {
 }
 
 QString LinesMessage(const ProblemSet& set) {
-  const std::int32_t n = set.lines.Count();
+  const std::int32_t n = set.lineCount;
   if (n == 0) return QStringLiteral("ファイルが空です（タイトルの行と 1 問 11 行が要ります）");
   if (n == 1) return QStringLiteral("タイトルの行しかなく、問題がありません");
   if (set.problems.empty())
@@ -522,7 +522,7 @@ SetCheck CheckSet(const ProblemSet& set) {
     check.findings.push_back({Severity::Error, rule::Lines, 0, NulMessage(set)});
   else if (set.strayLines != 0 || set.problems.empty())
     check.findings.push_back({Severity::Error, rule::Lines, 0, LinesMessage(set)});
-  if (set.lines.Count() > TitleLine)
+  if (set.lineCount > TitleLine)
     CheckBytes(check.findings, 0, TitleSlot, set.title, TitleLine + 1);
 
   // All searches first: the duplicate check keys on the stored compare

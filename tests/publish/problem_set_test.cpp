@@ -1,0 +1,93 @@
+// The companion reads a file without keeping a table of its lines: the set
+// it builds must be the one built over the lines the editor's reader gives.
+#include "publish/problem_set.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/string_list.h"
+#include "problems/problem_file.h"
+
+namespace {
+
+QByteArray Bytes(std::string_view text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QByteArrayList Fields(const Problem& p) {
+  QByteArrayList fields{Bytes(p.japanese), Bytes(p.english)};
+  for (std::string_view choice : p.choices) fields.append(Bytes(choice));
+  fields << Bytes(p.sentenceEnd) << Bytes(p.sentenceStart);
+  return fields;
+}
+
+}  // namespace
+
+class ProblemSetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void fileReadsAsItsLines_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QByteArray problem;
+    for (int i = 0; i < 11; ++i) problem += "f" + QByteArray::number(i) + "\r\n";
+    const QByteArray nul(1, '\0');
+    // clang-format off
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("title only, no line end") << QByteArray("title");
+    QTest::newRow("two problems") << "title\r\n" + problem + problem;
+    QTest::newRow("no last line end") << QByteArray("title\r\n" + problem + problem).chopped(2);
+    QTest::newRow("LF and lone CR ends") << QByteArray("t\n" + problem).replace("\r\n", "\n").replace("f3\n", "f3\r");
+    QTest::newRow("empty lines at the end") << "title\r\n" + problem + "\r\n\r\n\r\n";
+    QTest::newRow("stray lines") << "title\r\n" + problem + "a\r\nb\r\n";
+    QTest::newRow("NUL in problem 2") << "title\r\n" + problem + "x\r\nab" + nul + "cd\r\n" + problem;
+    QTest::newRow("NUL after CR LF") << "title\r\n" + problem + nul + problem;
+    QTest::newRow("NUL first") << nul + "title\r\n" + problem;
+    QTest::newRow("CR CR NUL") << "title\r\r" + nul;
+    // clang-format on
+  }
+  void fileReadsAsItsLines() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("set.qvl"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const std::string path = QFile::encodeName(file.fileName()).toStdString();
+
+    const ProblemSet read = LoadProblemSet(path);
+    TStringList lines;
+    ReadProblemFile(lines, path);
+    const ProblemSet expected = ProblemSetFromLines(std::move(lines));
+
+    QCOMPARE(read.lineCount, expected.lineCount);
+    QCOMPARE(Bytes(read.title), Bytes(expected.title));
+    QCOMPARE(read.strayLines, expected.strayLines);
+    QCOMPARE(read.missingLines, expected.missingLines);
+    QCOMPARE(read.problems.size(), expected.problems.size());
+    for (std::size_t i = 0; i < read.problems.size(); ++i) {
+      QCOMPARE(read.problems[i].number, expected.problems[i].number);
+      QCOMPARE(Fields(read.problems[i]), Fields(expected.problems[i]));
+    }
+    QCOMPARE(read.nulLine != 0, bytes.contains('\0'));
+  }
+
+  // The views point into the set's own bytes, so a moved set keeps them.
+  void movedSetKeepsItsTexts() {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("set.qvl"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray bytes = "title\r\n";
+    for (int i = 0; i < 11; ++i) bytes += "f" + QByteArray::number(i) + "\r\n";
+    file.write(bytes);
+    file.close();
+    ProblemSet read = LoadProblemSet(QFile::encodeName(file.fileName()).toStdString());
+    const ProblemSet moved = std::move(read);
+    QCOMPARE(Bytes(moved.title), QByteArray("title"));
+    QCOMPARE(Bytes(moved.problems.at(0).sentenceStart), QByteArray("f10"));
+  }
+};
+
+QTEST_GUILESS_MAIN(ProblemSetTest)
+#include "problem_set_test.moc"
