@@ -1,6 +1,7 @@
 #include "publish/moodle_xml.h"
 
 #include "publish/moodle_category.h"
+#include "publish/output_piece.h"
 #include "publish/xml_text.h"
 
 namespace {
@@ -70,9 +71,8 @@ void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::
 
 bool WriteMoodleXml(const OutputPlan& plan, std::string_view title,
                     const std::function<bool(std::string_view)>& write) {
-  constexpr std::size_t kPiece = 1 << 20;
   std::string out;
-  out.reserve(kPiece + 64 * 1024);
+  out.reserve(kOutputPiece + 64 * 1024);
   out +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"
       "  <question type=\"category\">\n    <category>\n      <text><![CDATA[";
@@ -82,7 +82,7 @@ bool WriteMoodleXml(const OutputPlan& plan, std::string_view title,
       "    <idnumber></idnumber>\n  </question>\n";
   for (const CheckedProblem* checked : plan.problems) {
     AppendQuestion(out, *checked, ProblemName(checked->problem->number, plan.nameWidth));
-    if (out.size() >= kPiece) {
+    if (out.size() >= kOutputPiece) {
       if (!write(out)) return false;
       out.clear();
     }

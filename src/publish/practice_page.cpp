@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "publish/answer_order.h"
+#include "publish/output_piece.h"
 #include "publish/text_escape.h"
 
 namespace {
@@ -167,16 +168,15 @@ void AppendPageSettings(std::string& out, const PageOptions& options, const Prob
 }  // namespace
 
 void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink) {
-  constexpr std::size_t kPiece = 1 << 20;
   const PageAssets& assets = Assets();
   const std::size_t published = plan.problems.size();
   std::string title;
   AppendHtml(title, TitleOrFallback(set.title));
 
   std::string out;
-  out.reserve(kPiece + 64 * 1024);
+  out.reserve(kOutputPiece + 64 * 1024);
   auto flushWhenFull = [&] {
-    if (out.size() < kPiece) return;
+    if (out.size() < kOutputPiece) return;
     sink(out);
     out.clear();
   };

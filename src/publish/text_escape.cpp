@@ -81,10 +81,18 @@ Piece Escaped(char16_t c, WebEscape escape) {
 // once for each kind of escape: a page holds millions of characters.
 struct Table {
   std::array<Piece, 256> single;
-  std::vector<Piece> pair;        // by lead << 8 | trail; size 0: no character
+  // By the lead byte's row << 8 | trail; size 0: no character. Only lead
+  // bytes have a row, so the table is a quarter of every byte pair's.
+  std::vector<Piece> pair;
+  std::array<std::uint8_t, 256> leadRow{};
   std::array<bool, 256> plain{};  // ASCII that goes out unchanged
 
-  explicit Table(WebEscape escape) : pair(65536) {
+  explicit Table(WebEscape escape) {
+    std::size_t rows = 0;
+    for (int lead = 0; lead < 256; ++lead)
+      if (cp932::IsLeadByte(static_cast<unsigned char>(lead)))
+        leadRow[static_cast<std::size_t>(lead)] = static_cast<std::uint8_t>(rows++);
+    pair.resize(rows << 8);
     for (int b = 0; b < 256; ++b) {
       const char byte = static_cast<char>(b);
       single[static_cast<std::size_t>(b)] =
@@ -97,7 +105,8 @@ struct Table {
       for (int trail = 0; trail < 256; ++trail) {
         const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         if (cp932::CharLength(std::string_view(in, 2)) != 2) continue;
-        pair[static_cast<std::size_t>(lead << 8 | trail)] =
+        pair[std::size_t{leadRow[static_cast<std::size_t>(lead)]} << 8 |
+             static_cast<std::size_t>(trail)] =
             Escaped(cp932::DecodeChar(std::string_view(in, 2)), escape);
       }
     }
@@ -136,7 +145,7 @@ void AppendWebText(std::string& out, std::string_view cp932Text, WebEscape escap
     std::size_t length = 1;
     if (cp932::IsLeadByte(first) && at + 1 < end) {
       const Piece& pair =
-          table.pair[static_cast<std::size_t>(first << 8 | static_cast<unsigned char>(at[1]))];
+          table.pair[std::size_t{table.leadRow[first]} << 8 | static_cast<unsigned char>(at[1])];
       if (pair.size != 0) {
         piece = &pair;
         length = 2;
