@@ -28,9 +28,8 @@ inline constexpr std::size_t ListedOrders = 4;
 inline constexpr std::uint64_t QtiOrderLimit = 24;
 
 // What the search for a problem's answer finds.
+// A set holds one for each problem, so the small members come last, packed.
 struct AnswerSearch {
-  // The non-empty choices, by slot, in stored order.
-  ChoiceOrder filled;
   // The first right orders: those for which sentence start, the choices in
   // that order and the sentence end, compared in CompareForm with a blank
   // between pieces, give the English sentence. In the order the search
@@ -38,36 +37,38 @@ struct AnswerSearch {
   // search was given; `orderCount` says how many there are in all.
   std::vector<ChoiceOrder> orders;
   std::uint64_t orderCount = 0;
-  // The filled choices (bit i for filled[i]) whose position is not the same
-  // in every right order: the ones a learner may swap and still be right.
-  std::uint8_t swappable = 0;
   // The compare form of the English sentence: where the sentence already is
   // its own compare form, a view of the problem's text, which the search
   // must not outlive.
   CompareText target;
   // The longest start of `target` that some sequence of pieces rebuilds (in
   // bytes), and the pieces that got there: whether the sentence start
-  // matched, then the choice slots in order. Only searched for when no
-  // order is right.
+  // matched (`startMatched`), then the choice slots in order. Only searched
+  // for when no order is right.
   std::size_t rebuiltBytes = 0;
-  bool startMatched = false;
   ChoiceOrder rebuiltChoices;
+  // The non-empty choices, by slot, in stored order.
+  ChoiceOrder filled;
 
   // The rules beyond the exact one (FindAnswerOrders):
-  // How many choices the Japanese sentence's instruction leaves out of
-  // every order (LeaveOutCount); each order then holds all but that many.
-  std::int32_t leaveOut = 0;
-  // The filled choices (bit i for filled[i]) that some right order leaves
-  // out, and how many different sets of them the right orders leave out:
-  // more than one is two different answers.
-  std::uint8_t extraChoices = 0;
-  std::uint32_t extraSets = 0;
   // Where no order is right: the choices left out of the attempt that
   // rebuilt the most (`rebuiltChoices` never holds them).
   ChoiceOrder rebuiltWithout;
   // Where no order is right and the sentence has no instruction: the
   // choices each of which, left out alone, lets the others rebuild it.
   ChoiceOrder fitsWithout;
+  // How many choices the Japanese sentence's instruction leaves out of
+  // every order (LeaveOutCount); each order then holds all but that many.
+  std::int32_t leaveOut = 0;
+  // The filled choices (bit i for filled[i]) that some right order leaves
+  // out (`extraChoices`), and how many different sets of them the right
+  // orders leave out: more than one is two different answers.
+  std::uint32_t extraSets = 0;
+  std::uint8_t extraChoices = 0;
+  // The filled choices (bit i for filled[i]) whose position is not the same
+  // in every right order: the ones a learner may swap and still be right.
+  std::uint8_t swappable = 0;
+  bool startMatched = false;
   // Some right order starts with the sentence's first word in lower case
   // (an empty sentence start, the English sentence beginning with a
   // capital letter).

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "publish/answer_order.h"
@@ -13,7 +14,7 @@
 
 // How much a finding matters: an error keeps the problem from being
 // published, a warning is for the teacher to look at, a note is a fact.
-enum class Severity { Error, Warning, Note };
+enum class Severity : std::uint8_t { Error, Warning, Note };
 
 // The ASCII name of a severity as the command line prints it.
 std::string_view SeverityName(Severity severity);
@@ -38,10 +39,16 @@ inline constexpr std::string_view ExtraWord = "extra-word";  // warning, Moodle'
 // as a whole; `rule` is one of the names above; the message is for the
 // teacher, in Japanese as the editor's own texts are.
 struct Finding {
-  Severity severity = Severity::Note;
+  Finding() = default;
+  Finding(Severity severity, std::string_view rule, std::int32_t problem, QString message)
+      : message(std::move(message)), rule(rule), problem(problem), severity(severity) {}
+
+  // Largest first: a hostile set can hold a few findings for each of a
+  // million problems.
+  QString message;
   std::string_view rule;
   std::int32_t problem = 0;
-  QString message;
+  Severity severity = Severity::Note;
 };
 
 // A problem with its answer search and what the check found of it.
