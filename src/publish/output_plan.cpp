@@ -7,6 +7,7 @@
 #include "publish/answer_order.h"
 #include "publish/moodle_category.h"
 #include "publish/output_writers.h"
+#include "publish/shared_messages.h"
 #include "publish/xml_text.h"
 
 namespace {
@@ -76,12 +77,13 @@ std::optional<Finding> LeftOutOf(OutputKind kind, const CheckedProblem& checked)
 
 // The check's findings that say a problem written would give its answer
 // away: choices in the answer order, or a single choice.
-void WarnGiveaways(const SetCheck& check, std::size_t index, std::vector<Finding>& notices) {
+template <typename AddNotice>
+void WarnGiveaways(const SetCheck& check, std::size_t index, const AddNotice& notice) {
   for (const Finding& finding : check.FindingsOf(index))
     if (finding.rule == rule::Unshuffled ||
         (finding.rule == rule::Few && check.problems[index].answer.filled.size() == 1))
-      notices.push_back({Severity::Warning, finding.rule, finding.problem,
-                         finding.message + QStringLiteral("（答えがわかる形で書き出します）")});
+      notice({Severity::Warning, finding.rule, finding.problem,
+              finding.message + QStringLiteral("（答えがわかる形で書き出します）")});
 }
 
 }  // namespace
@@ -103,6 +105,13 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
       if (!check.problems.empty()) ++plan.leftOut;
     }
 
+  // A notice for each problem of a large set of equal problems reads the
+  // same each time.
+  SharedMessages messages;
+  const auto notice = [&](Finding finding) {
+    finding.message = messages.Share(finding.rule, std::move(finding.message));
+    plan.notices.push_back(std::move(finding));
+  };
   for (std::size_t index = 0; index < check.problems.size(); ++index) {
     const CheckedProblem& checked = check.problems[index];
     const std::int32_t number = checked.problem->number;
@@ -112,29 +121,28 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
       bool named = false;
       for (const Finding& f : check.FindingsOf(index)) {
         if (f.severity != worst || (worst == Severity::Warning && f.rule != rule::Blank)) continue;
-        plan.notices.push_back({f.severity, f.rule, number, f.message + kLeftOut});
+        notice({f.severity, f.rule, number, f.message + kLeftOut});
         named = true;
       }
       if (!named)
-        plan.notices.push_back({worst, checked.HasError() ? rule::Rebuild : rule::Blank, number,
-                                (checked.HasError() ? QStringLiteral("答えの順がない問題です")
-                                                    : QStringLiteral("すべての欄が空の問題です")) +
-                                    kLeftOut});
+        notice({worst, checked.HasError() ? rule::Rebuild : rule::Blank, number,
+                (checked.HasError() ? QStringLiteral("答えの順がない問題です")
+                                    : QStringLiteral("すべての欄が空の問題です")) +
+                    kLeftOut});
       ++plan.leftOut;
       continue;
     }
     if (std::optional<Finding> reason = LeftOutOf(kind, checked)) {
       reason->message += kLeftOut;
-      plan.notices.push_back(std::move(*reason));
+      notice(std::move(*reason));
       ++plan.leftOut;
       continue;
     }
     if (checked.answer.orderCount > 1)
-      plan.notices.push_back(
-          {Severity::Warning, rule::Ambiguous, number,
-           QStringLiteral("正解の順が %1 通りあります。どの順も正解として書き出します")
-               .arg(checked.answer.orderCount)});
-    WarnGiveaways(check, index, plan.notices);
+      notice({Severity::Warning, rule::Ambiguous, number,
+              QStringLiteral("正解の順が %1 通りあります。どの順も正解として書き出します")
+                  .arg(checked.answer.orderCount)});
+    WarnGiveaways(check, index, notice);
     plan.problems.push_back(&checked);
   }
   return plan;

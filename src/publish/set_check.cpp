@@ -9,6 +9,7 @@
 
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
+#include "publish/shared_messages.h"
 
 namespace {
 
@@ -355,26 +356,6 @@ std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>
   return first;
 }
 
-// Problems alike get findings alike: a message that reads as the last one
-// of its rule shares that one's text instead of holding a copy, so that a
-// set of thousands of equal problems keeps each text once.
-class SharedMessages {
- public:
-  QString Share(std::string_view rule, QString message) {
-    for (auto& [name, last] : last_) {
-      if (name != rule) continue;
-      if (last == message) return last;
-      last = message;
-      return message;
-    }
-    last_.emplace_back(rule, message);
-    return message;
-  }
-
- private:
-  std::vector<std::pair<std::string_view, QString>> last_;
-};
-
 class ProblemChecker {
  public:
   ProblemChecker(SetCheck& check, SharedMessages& messages, const Problem& problem,
@@ -522,8 +503,7 @@ SetCheck CheckSet(const ProblemSet& set) {
     check.findings.push_back({Severity::Error, rule::Lines, 0, NulMessage(set)});
   else if (set.strayLines != 0 || set.problems.empty())
     check.findings.push_back({Severity::Error, rule::Lines, 0, LinesMessage(set)});
-  if (set.lineCount > TitleLine)
-    CheckBytes(check.findings, 0, TitleSlot, set.title, TitleLine + 1);
+  if (set.lineCount > TitleLine) CheckBytes(check.findings, 0, TitleSlot, set.title, TitleLine + 1);
 
   // All searches first: the duplicate check keys on the stored compare
   // forms, which stay in place once the vector is filled.
