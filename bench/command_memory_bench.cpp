@@ -1,7 +1,10 @@
 // Peak memory and processor time of every output command of quorvel-publish
 // on 10,000 problems of seven equal choices (5,040 right orders each),
 // beside the same command on a set of no problems in the same run: the goal
-// is a peak at most 10 times the file's size above that baseline. Each
+// is a peak at most 10 times the file's size above that baseline. The empty
+// set publishes nothing, so a set of one such problem is shown too: above
+// it is what grows with the set, not what an output costs once (its
+// tables, its buffers, the PDF engine and its fonts). Each
 // command runs as its own process, measured by wait4 (maximum resident set
 // and user plus system time), as `/usr/bin/time -v` measures it.
 #include <benchmark/benchmark.h>
@@ -33,10 +36,12 @@ class ProbeFiles {
     for (int p = 0; p < kProblems; ++p) bytes += problem;
     bytes_ = bytes.size();
     Write(equal_ = Path("equal.qvl"), bytes);
+    Write(one_ = Path("one.qvl"), "title\r\n" + problem);
     Write(empty_ = Path("empty.qvl"), "title\r\n");
   }
   const std::string& Equal() const { return equal_; }
   const std::string& Empty() const { return empty_; }
+  const std::string& One() const { return one_; }
   std::string Path(const char* name) const {
     return QFile::encodeName(dir_.filePath(QString::fromLatin1(name))).toStdString();
   }
@@ -53,6 +58,7 @@ class ProbeFiles {
   QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/command_memory-XXXXXX")};
   std::string equal_;
   std::string empty_;
+  std::string one_;
   std::size_t bytes_ = 0;
 };
 
@@ -102,9 +108,10 @@ std::vector<std::string> Arguments(const char* command, const std::string& file)
 }
 
 void CommandMemory(benchmark::State& state, const char* command) {
-  Usage empty, equal;
+  Usage empty, one, equal;
   for (auto _ : state) {
     empty = Run(Arguments(command, Files().Empty()));
+    one = Run(Arguments(command, Files().One()));
     equal = Run(Arguments(command, Files().Equal()));
   }
   const double file = Files().Megabytes();
@@ -113,6 +120,8 @@ void CommandMemory(benchmark::State& state, const char* command) {
   state.counters["peak_MB"] = equal.peakMegabytes;
   // The goal: at most 10.
   state.counters["above_empty_per_file"] = (equal.peakMegabytes - empty.peakMegabytes) / file;
+  state.counters["one_peak_MB"] = one.peakMegabytes;
+  state.counters["above_one_per_file"] = (equal.peakMegabytes - one.peakMegabytes) / file;
   state.counters["empty_cpu_ms"] = empty.cpuSeconds * 1e3;
   state.counters["cpu_ms"] = equal.cpuSeconds * 1e3;
 }
