@@ -8,11 +8,19 @@
 
 #include "platform/string_list.h"
 #include "problems/problem_file.h"
+#include "support/file_test_support.h"
 
 namespace {
 
 QByteArray Bytes(std::string_view text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The bytes as a file in `folder`, and its path as the readers take it.
+std::string SetFile(const QTemporaryDir& folder, const QByteArray& bytes) {
+  const QString path = folder.filePath("set.qvl");
+  filetest::WriteBytes(path, bytes);
+  return QFile::encodeName(path).toStdString();
 }
 
 QByteArrayList Fields(const Problem& p) {
@@ -50,11 +58,7 @@ class ProblemSetTest : public QObject {
   void fileReadsAsItsLines() {
     QFETCH(QByteArray, bytes);
     QTemporaryDir folder;
-    QFile file(folder.filePath("set.qvl"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-    const std::string path = QFile::encodeName(file.fileName()).toStdString();
+    const std::string path = SetFile(folder, bytes);
 
     const ProblemSet read = LoadProblemSet(path);
     TStringList lines;
@@ -76,13 +80,9 @@ class ProblemSetTest : public QObject {
   // The views point into the set's own bytes, so a moved set keeps them.
   void movedSetKeepsItsTexts() {
     QTemporaryDir folder;
-    QFile file(folder.filePath("set.qvl"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
     QByteArray bytes = "title\r\n";
     for (int i = 0; i < 11; ++i) bytes += "f" + QByteArray::number(i) + "\r\n";
-    file.write(bytes);
-    file.close();
-    ProblemSet read = LoadProblemSet(QFile::encodeName(file.fileName()).toStdString());
+    ProblemSet read = LoadProblemSet(SetFile(folder, bytes));
     const ProblemSet moved = std::move(read);
     QCOMPARE(Bytes(moved.title), QByteArray("title"));
     QCOMPARE(Bytes(moved.problems.at(0).sentenceStart), QByteArray("f10"));
