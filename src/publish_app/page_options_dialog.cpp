@@ -1,10 +1,10 @@
 #include "publish_app/page_options_dialog.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include "publish_app/dialog_buttons.h"
 
 PageOptionsDialog::PageOptionsDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("練習ページ"));
@@ -20,17 +20,7 @@ PageOptionsDialog::PageOptionsDialog(QWidget* parent) : QDialog(parent) {
   for (QCheckBox* choice : {showAnswer_, hints_, shuffle_}) column->addWidget(choice);
   SetOptions({});
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* next =
-      buttons->addButton(QStringLiteral("保存先を選ぶ (&S)"), QDialogButtonBox::AcceptRole);
-  next->setAccessibleName(QStringLiteral("保存先を選ぶ"));
-  next->setDefault(true);
-  QPushButton* cancel =
-      buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-  cancel->setAccessibleName(QStringLiteral("キャンセル"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  column->addWidget(buttons);
+  AddGoOnButtons(this, column, QStringLiteral("保存先を選ぶ (&S)"), QStringLiteral("保存先を選ぶ"));
   showAnswer_->setFocus();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <random>
+
+#include "publish_app/dialog_buttons.h"
 
 WorksheetPartsDialog::WorksheetPartsDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("ワークシート"));
@@ -27,18 +28,8 @@ WorksheetPartsDialog::WorksheetPartsDialog(QWidget* parent) : QDialog(parent) {
   sheet_->setChecked(true);
   AddLayoutChoices(column);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* preview =
-      buttons->addButton(QStringLiteral("プレビュー (&P)"), QDialogButtonBox::AcceptRole);
-  preview->setAccessibleName(QStringLiteral("印刷プレビュー"));
-  preview->setDefault(true);
-  preview_ = preview;
-  QPushButton* cancel =
-      buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-  cancel->setAccessibleName(QStringLiteral("キャンセル"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  column->addWidget(buttons);
+  preview_ = AddGoOnButtons(this, column, QStringLiteral("プレビュー (&P)"),
+                            QStringLiteral("印刷プレビュー"));
   sheet_->setFocus();
   UpdateChoices();
 }
