@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "publish/control_mark.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ Piece Literal(const char* text) {
 }
 
 Piece Escaped(char16_t c, WebEscape escape) {
-  if ((c < 0x20 && c != u'\t') || c == 0x7F) c = cp932::InvalidMark;
+  c = MarkControl(c);
   if (escape == WebEscape::Html) {
     switch (c) {
       case u'&':

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "publish/control_mark.h"
 
 namespace xml {
 namespace {
@@ -53,7 +54,8 @@ void AppendEscaped(std::string& out, char32_t c, Escape escape) {
   // XML 1.0 allows tab, LF and CR below 0x20; the problem reader never
   // leaves LF or CR in a line, so a tab is the only one that can come. DEL
   // is allowed but shows as nothing: it gets the mark the page shows too.
-  if ((c < 0x20 && c != '\t') || c == 0x7F || c == 0xFFFE || c == 0xFFFF) c = cp932::InvalidMark;
+  c = MarkControl(c);
+  if (c == 0xFFFE || c == 0xFFFF) c = cp932::InvalidMark;
   AppendCodePoint(out, c);
 }
 
