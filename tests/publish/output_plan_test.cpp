@@ -38,11 +38,7 @@ class OutputPlanTest : public QObject {
  private slots:
   // Every output but Moodle takes a one-extra-word problem; Moodle says why not.
   void extraWordLeftOutOfMoodleOnly() {
-    const ProblemSet set = BuildSet(u"Extra", {{u"私は毎朝学校へ行きます。（1語不要）",
-                                                u"I go to school every morning.",
-                                                {u"every morning", u"go", u"the", u"to school"},
-                                                u".",
-                                                u"I"}});
+    const ProblemSet set = BuildSet(u"Extra", {kExtraWordProblem});
     const SetCheck check = CheckSet(set);
     for (OutputKind kind : {OutputKind::Page, OutputKind::Worksheet, OutputKind::Qti})
       QCOMPARE(Numbers(PlanOutput(check, kind)), std::vector<std::int32_t>{1});

@@ -74,11 +74,7 @@ class QtiPackageTest : public QObject {
 
   // Every choice is shown; the learner orders all but the extra one.
   void extraWordItemOrdersASubset() {
-    const ProblemSet set = BuildSet(u"Extra", {{u"私は毎朝学校へ行きます。（1語不要）",
-                                                u"I go to school every morning.",
-                                                {u"every morning", u"go", u"the", u"to school"},
-                                                u".",
-                                                u"I"}});
+    const ProblemSet set = BuildSet(u"Extra", {kExtraWordProblem});
     const SetCheck check = CheckSet(set);
     const std::string item = QtiItem(check.problems[0], "Q001");
     QCOMPARE(Read(item, "qti-simple-choice", "identifier").attributes,

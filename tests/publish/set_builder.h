@@ -32,3 +32,10 @@ inline ProblemSet BuildSet(const char16_t* title, std::initializer_list<ProblemT
   }
   return ProblemSetFromLines(std::move(lines));
 }
+
+// A one-extra-word problem: "the" is the choice the learner leaves out.
+inline const ProblemText kExtraWordProblem = {u"私は毎朝学校へ行きます。（1語不要）",
+                                              u"I go to school every morning.",
+                                              {u"every morning", u"go", u"the", u"to school"},
+                                              u".",
+                                              u"I"};
