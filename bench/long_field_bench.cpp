@@ -8,8 +8,6 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/test/bench/long_field_bench [megabytes]
 
-#include <sys/resource.h>
-#include <time.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,24 +21,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "process_usage.h"
 #include "publish/checked_file.h"
 #include "publish/worksheet_layout.h"
 #include "publish_app/publish_window.h"
 #include "ui/window_fonts.h"
 
 namespace {
-
-double CpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // Two problems "I am a boy." with the given Japanese and English sentences
 // for the first, in the editor's line form.

@@ -8,8 +8,6 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/test/bench/long_line_bench [megabytes]
 
-#include <sys/resource.h>
-#include <time.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,23 +23,11 @@
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
 #include "problems/problem_layout.h"
+#include "process_usage.h"
 #include "ui/t_form1.h"
 #include "ui/window_fonts.h"
 
 namespace {
-
-// Thread CPU time: the figures hold on a shared, loaded machine too.
-double CpuMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // Sends one key to the focus and lets the window repaint.
 double KeyMilliseconds(QWidget& window, int key, const QString& text = {}) {

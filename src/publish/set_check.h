@@ -40,8 +40,8 @@ inline constexpr std::string_view ExtraWord = "extra-word";  // warning, Moodle'
 // teacher, in Japanese as the editor's own texts are.
 struct Finding {
   Finding() = default;
-  Finding(Severity severity, std::string_view rule, std::int32_t problem, QString message)
-      : message(std::move(message)), rule(rule), problem(problem), severity(severity) {}
+  Finding(Severity severityOf, std::string_view ruleName, std::int32_t problemNumber, QString text)
+      : message(std::move(text)), rule(ruleName), problem(problemNumber), severity(severityOf) {}
 
   // Largest first: a hostile set can hold a few findings for each of a
   // million problems.
