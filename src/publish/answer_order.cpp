@@ -91,13 +91,23 @@ bool IsCompareForm(std::string_view text) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time: the high bits, and the blanks or punctuation
   // right after a blank.
+  // The constants named one by one: a loop over the marks is not unrolled,
+  // and builds each of them again for every block.
   const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i period = _mm_set1_epi8('.');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i question = _mm_set1_epi8('?');
+  const __m128i exclamation = _mm_set1_epi8('!');
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i colon = _mm_set1_epi8(':');
   while (text.size() >= 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
     const __m128i blanks = _mm_cmpeq_epi8(block, blank);
-    __m128i stops = blanks;
-    for (const char c : {'.', ',', '?', '!', ';', ':'})
-      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(blanks, _mm_cmpeq_epi8(block, period)),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, question))),
+        _mm_or_si128(_mm_cmpeq_epi8(block, exclamation),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, semicolon), _mm_cmpeq_epi8(block, colon))));
     const auto blankBits = static_cast<unsigned>(_mm_movemask_epi8(blanks));
     const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(stops));
     const auto highBits = static_cast<unsigned>(_mm_movemask_epi8(block));

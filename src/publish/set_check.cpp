@@ -3,12 +3,14 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <utility>
 
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
+#include "publish/byte_words.h"
 
 namespace {
 
@@ -252,16 +254,23 @@ BadBytes FindBadBytes(std::string_view line) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
   std::size_t at = 0;
   while (at < size) {
-    // ASCII, eight bytes at a time, then byte by byte.
+    // ASCII, eight bytes at a time up to the first other byte, then byte by
+    // byte at the end.
     for (; at + 8 <= size; at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes + at, 8);
-      if ((word & 0x8080808080808080ULL) != 0) break;
+      const std::uint64_t high = byte_words::Load(line.data() + at) & 0x8080808080808080ULL;
+      if (high != 0) {
+        if constexpr (byte_words::WordsInOrder)
+          at += static_cast<std::size_t>(byte_words::FirstByte(high));
+        break;
+      }
     }
     while (at < size && bytes[at] < 0x80) ++at;
     // A run of other characters: in Japanese text, pair after pair. A lead
     // byte is valid only as the start of a pair.
     while (at < size && bytes[at] >= 0x80) {
+      // Whole pairs, one look-up each: only a lead byte starts one.
+      while (at + 1 < size && table.Pair(bytes[at], bytes[at + 1])) at += 2;
+      if (at >= size || bytes[at] < 0x80) break;
       const unsigned byte = bytes[at];
       const bool lead = cp932::IsLeadByte(static_cast<unsigned char>(byte));
       const bool valid =
@@ -278,6 +287,12 @@ BadBytes FindBadBytes(std::string_view line) {
     }
   }
   return bad;
+}
+
+// A problem's fields in file order.
+std::array<std::string_view, RecordLines> RecordFields(const Problem& p) {
+  return {p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
+          p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
 }
 
 // Whether every field of a problem is whole code page 932 text, in one scan
@@ -322,17 +337,36 @@ void CheckBytes(std::vector<Finding>& findings, std::int32_t problem, std::int32
   findings.push_back({Severity::Note, rule::Bytes, problem, message});
 }
 
+// The English sentence's hash of each problem that has one, with its index.
+using KeyedProblems = std::vector<std::pair<std::size_t, std::int32_t>>;
+
+// Sorts by hash (then index) with one counting pass on the hash's top bits
+// and a sort of each bucket, most of which hold one or two: a sort of the
+// whole would go over the keys many times. Hashes that crowd one bucket
+// cost no more than that sort.
+void SortByHash(KeyedProblems& keyed) {
+  if (keyed.size() < 2) return;
+  const int bits = std::min(static_cast<int>(std::bit_width(keyed.size() - 1)), 20);
+  const std::size_t buckets = std::size_t{1} << bits;
+  const int shift = 64 - bits;
+  std::vector<std::uint32_t> starts(buckets + 1, 0);
+  for (const auto& key : keyed) ++starts[(key.first >> shift) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+  KeyedProblems sorted(keyed.size());
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const auto& key : keyed) sorted[next[key.first >> shift]++] = key;
+  for (std::size_t b = 0; b < buckets; ++b)
+    if (starts[b + 1] - starts[b] > 1)
+      std::sort(sorted.begin() + starts[b], sorted.begin() + starts[b + 1]);
+  keyed = std::move(sorted);
+}
+
 // For each problem, the number of the first earlier problem whose English
 // sentence reads the same (compare forms equal), or 0. Sorting by hash
 // keeps this to one pass over the forms and no table of nodes.
-std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>& problems) {
-  std::vector<std::pair<std::size_t, std::int32_t>> keyed;  // hash, index
-  keyed.reserve(problems.size());
-  const std::hash<std::string_view> hash;
-  for (std::size_t i = 0; i < problems.size(); ++i)
-    if (!problems[i].blank && !problems[i].answer.target.empty())
-      keyed.emplace_back(hash(problems[i].answer.target), static_cast<std::int32_t>(i));
-  std::sort(keyed.begin(), keyed.end());
+std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>& problems,
+                                               KeyedProblems keyed) {
+  SortByHash(keyed);
   std::vector<std::int32_t> first(problems.size(), 0);
   for (std::size_t run = 0; run < keyed.size();) {
     std::size_t runEnd = run + 1;
@@ -382,8 +416,8 @@ class ProblemChecker {
       : check_(check), messages_(messages), problem_(problem), checked_(checked) {}
 
   // `sameEnglishAs`: the number of the first problem with the same English
-  // sentence, or 0.
-  void Run(std::int32_t sameEnglishAs) {
+  // sentence, or 0; `bytesValid`: every field is whole code page 932 text.
+  void Run(std::int32_t sameEnglishAs, bool bytesValid) {
     const Problem& p = problem_;
     const AnswerSearch& answer = checked_.answer;
     const std::int32_t number = p.number;
@@ -421,11 +455,9 @@ class ProblemChecker {
               .arg(sameEnglishAs)
               .arg(number)
               .arg(Text(p.english)));
+    if (bytesValid) return;
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
-    const std::array<std::string_view, RecordLines> fields = {
-        p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
-        p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
-    if (RecordBytesValid(fields)) return;
+    const std::array<std::string_view, RecordLines> fields = RecordFields(p);
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
       CheckBytes(check_.findings, number, slot, fields[static_cast<std::size_t>(slot)],
                  firstLine + slot);
@@ -456,6 +488,7 @@ class ProblemChecker {
   }
 
   void CheckBlankChoices() {
+    if (!checked_.blankChoice) return;
     ChoiceOrder blanks;
     for (std::int32_t slot : checked_.answer.filled)
       if (!HasText(problem_.choices[static_cast<std::size_t>(slot)])) blanks.push_back(slot);
@@ -526,9 +559,16 @@ SetCheck CheckSet(const ProblemSet& set) {
     CheckBytes(check.findings, 0, TitleSlot, set.title, TitleLine + 1);
 
   // All searches first: the duplicate check keys on the stored compare
-  // forms, which stay in place once the vector is filled.
-  check.problems.reserve(set.problems.size());
-  for (const Problem& problem : set.problems) {
+  // forms, which stay in place once the vector is filled. What else needs a
+  // problem's text is found here too, while the text is in the cache.
+  const std::size_t count = set.problems.size();
+  check.problems.reserve(count);
+  std::vector<bool> bytesValid(count);
+  KeyedProblems keyed;
+  keyed.reserve(count);
+  const std::hash<std::string_view> hash;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Problem& problem = set.problems[i];
     CheckedProblem checked{&problem, FindAnswerOrders(problem)};
     checked.blank = IsBlank(problem);
     // Without an English sentence there is nothing to answer.
@@ -537,14 +577,20 @@ SetCheck CheckSet(const ProblemSet& set) {
         checked.answer.filled.begin(), checked.answer.filled.end(), [&](std::int32_t slot) {
           return !HasText(problem.choices[static_cast<std::size_t>(slot)]);
         });
+    bytesValid[i] = RecordBytesValid(RecordFields(problem));
     check.problems.push_back(std::move(checked));
+    const CheckedProblem& stored = check.problems.back();
+    if (!stored.blank && !stored.answer.target.empty())
+      keyed.emplace_back(hash(stored.answer.target), static_cast<std::int32_t>(i));
   }
-  const std::vector<std::int32_t> firstWithEnglish = FirstWithSameEnglish(check.problems);
+  const std::vector<std::int32_t> firstWithEnglish =
+      FirstWithSameEnglish(check.problems, std::move(keyed));
   SharedMessages messages;
   for (std::size_t i = 0; i < check.problems.size(); ++i) {
     CheckedProblem& checked = check.problems[i];
     checked.firstFinding = check.findings.size();
-    ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i]);
+    ProblemChecker(check, messages, *checked.problem, checked)
+        .Run(firstWithEnglish[i], bytesValid[i]);
     checked.findingCount = check.findings.size() - checked.firstFinding;
   }
   return check;
