@@ -409,6 +409,13 @@ class SharedMessages {
   std::vector<std::pair<std::string_view, QString>> last_;
 };
 
+// What the findings need of a problem's text, found in the first pass.
+struct TextFacts {
+  // Every field is whole code page 932 text.
+  bool bytesValid = true;
+  bool hasJapanese = false;
+};
+
 class ProblemChecker {
  public:
   ProblemChecker(SetCheck& check, SharedMessages& messages, const Problem& problem,
@@ -416,8 +423,8 @@ class ProblemChecker {
       : check_(check), messages_(messages), problem_(problem), checked_(checked) {}
 
   // `sameEnglishAs`: the number of the first problem with the same English
-  // sentence, or 0; `bytesValid`: every field is whole code page 932 text.
-  void Run(std::int32_t sameEnglishAs, bool bytesValid) {
+  // sentence, or 0.
+  void Run(std::int32_t sameEnglishAs, const TextFacts& facts) {
     const Problem& p = problem_;
     const AnswerSearch& answer = checked_.answer;
     const std::int32_t number = p.number;
@@ -425,7 +432,7 @@ class ProblemChecker {
       Add(Severity::Warning, rule::Blank, QStringLiteral("すべての欄が空の問題です"));
       return;
     }
-    const bool noJapanese = !HasText(p.japanese);
+    const bool noJapanese = !facts.hasJapanese;
     const bool noEnglish = answer.target.empty();
     if (answer.None()) Add(Severity::Error, rule::Rebuild, RebuildMessage(p, answer));
     CheckBlankChoices();
@@ -455,7 +462,7 @@ class ProblemChecker {
               .arg(sameEnglishAs)
               .arg(number)
               .arg(Text(p.english)));
-    if (bytesValid) return;
+    if (facts.bytesValid) return;
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
     const std::array<std::string_view, RecordLines> fields = RecordFields(p);
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
@@ -563,7 +570,7 @@ SetCheck CheckSet(const ProblemSet& set) {
   // problem's text is found here too, while the text is in the cache.
   const std::size_t count = set.problems.size();
   check.problems.reserve(count);
-  std::vector<bool> bytesValid(count);
+  std::vector<TextFacts> facts(count);
   KeyedProblems keyed;
   keyed.reserve(count);
   const std::hash<std::string_view> hash;
@@ -577,7 +584,7 @@ SetCheck CheckSet(const ProblemSet& set) {
         checked.answer.filled.begin(), checked.answer.filled.end(), [&](std::int32_t slot) {
           return !HasText(problem.choices[static_cast<std::size_t>(slot)]);
         });
-    bytesValid[i] = RecordBytesValid(RecordFields(problem));
+    facts[i] = {RecordBytesValid(RecordFields(problem)), HasText(problem.japanese)};
     check.problems.push_back(std::move(checked));
     const CheckedProblem& stored = check.problems.back();
     if (!stored.blank && !stored.answer.target.empty())
@@ -589,8 +596,7 @@ SetCheck CheckSet(const ProblemSet& set) {
   for (std::size_t i = 0; i < check.problems.size(); ++i) {
     CheckedProblem& checked = check.problems[i];
     checked.firstFinding = check.findings.size();
-    ProblemChecker(check, messages, *checked.problem, checked)
-        .Run(firstWithEnglish[i], bytesValid[i]);
+    ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i], facts[i]);
     checked.findingCount = check.findings.size() - checked.firstFinding;
   }
   return check;
