@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <tuple>
 
 #include "platform/cp932.h"
+#include "publish/byte_words.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -148,6 +150,25 @@ bool FieldsInCompareForm(const Problem& problem) {
     end = field.data() + field.size();
   }
   return IsCompareForm(std::string_view(first, static_cast<std::size_t>(end - first)));
+}
+
+// Whether the `size` bytes at `a` and `b` are equal. Pieces are a few words
+// long: compared here eight bytes at a time, they cost less than a call.
+bool SameBytes(const char* a, const char* b, std::size_t size) {
+  for (; size >= 8; a += 8, b += 8, size -= 8)
+    if (byte_words::Load(a) != byte_words::Load(b)) return false;
+  if (size >= 4) {
+    std::uint32_t first[2];
+    std::uint32_t last[2];
+    std::memcpy(&first[0], a, 4);
+    std::memcpy(&first[1], b, 4);
+    std::memcpy(&last[0], a + size - 4, 4);
+    std::memcpy(&last[1], b + size - 4, 4);
+    return first[0] == first[1] && last[0] == last[1];
+  }
+  for (; size > 0; ++a, ++b, --size)
+    if (*a != *b) return false;
+  return true;
 }
 
 using PieceSet = unsigned;  // bit i: filled[i] is placed
@@ -302,7 +323,7 @@ class OrderSearch {
     }
     // Most pieces tried fail on their first byte.
     if (t.size() - next < form.size() || t[next] != form.front() ||
-        t.compare(next, form.size(), form) != 0)
+        !SameBytes(t.data() + next, form.data(), form.size()))
       return false;
     if (!ascii_ && !boundary_[next + form.size()]) return false;
     at = next + form.size();
