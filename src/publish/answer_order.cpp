@@ -133,11 +133,12 @@ bool IsCompareForm(std::string_view text) {
 // need a look of their own. Fields apart from one another get no answer
 // here (false), and each is then tested alone.
 bool FieldsInCompareForm(const Problem& problem) {
-  std::array<std::string_view, ChoiceCount + 3> fields{};
-  fields[0] = problem.english;
-  std::copy(problem.choices.begin(), problem.choices.end(), fields.begin() + 1);
-  fields[ChoiceCount + 1] = problem.sentenceEnd;
-  fields[ChoiceCount + 2] = problem.sentenceStart;
+  // Every element given: an array left to be zeroed first costs a string
+  // store, more than the fields it holds.
+  const std::array<std::string_view, ChoiceCount + 3> fields = {
+      problem.english,     problem.choices[0],   problem.choices[1], problem.choices[2],
+      problem.choices[3],  problem.choices[4],   problem.choices[5], problem.choices[6],
+      problem.sentenceEnd, problem.sentenceStart};
   const char* const first = fields.front().data();
   const char* end = first + fields.front().size();
   for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -219,7 +220,7 @@ class OrderSearch {
   // `inCompareForm`: every text of the problem is known to be its own
   // compare form, and so ASCII.
   OrderSearch(const Problem& problem, AnswerSearch& out, std::size_t listLimit, bool inCompareForm)
-      : out_(out), limit_(listLimit) {
+      : out_(out), limit_(listLimit), target_(out.target) {
     // Every position of an ASCII sentence is a character boundary; others
     // get a table.
     const std::string_view t = out_.target;
@@ -231,50 +232,16 @@ class OrderSearch {
       for (std::size_t at = 0; at < t.size(); at += CharAt(t, at)) boundary_[at] = true;
       boundary_[t.size()] = true;
     }
-    // Texts already in compare form (the usual case) are used in place;
-    // the others go into one buffer, sized once so the views stay valid.
-    const std::array<std::string_view, ChoiceCount + 2> texts = [&] {
-      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart, problem.sentenceEnd};
+    // Texts already in compare form (the usual case) are used in place.
+    if (inCompareForm) {
+      start_ = problem.sentenceStart;
+      end_ = problem.sentenceEnd;
       for (std::size_t i = 0; i < out_.filled.size(); ++i)
-        all[i + 2] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
-      return all;
-    }();
-    std::array<bool, ChoiceCount + 2> ready{};
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < out_.filled.size() + 2; ++i) {
-      ready[i] = inCompareForm || IsCompareForm(texts[i]);
-      if (!ready[i]) total += texts[i].size();
+        choices_[i] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+    } else {
+      FormTexts(problem);
     }
-    forms_.clear();
-    forms_.reserve(total);
-    std::size_t next = 0;
-    auto form = [&](std::string_view text) {
-      if (ready[next++]) return text;
-      const std::size_t from = forms_.size();
-      AppendCompareForm(forms_, text);
-      return std::string_view(forms_).substr(from);
-    };
-    start_ = form(problem.sentenceStart);
-    end_ = form(problem.sentenceEnd);
-    for (std::size_t i = 0; i < out_.filled.size(); ++i)
-      choices_[i] = form(problem.choices[static_cast<std::size_t>(out_.filled[i])]);
-    pieces_ = out_.filled.size();
-    all_ = (PieceSet{1} << pieces_) - 1;
-    for (std::size_t i = 0; i < pieces_; ++i) {
-      restBytes_ += choices_[i].size();
-      if (!choices_[i].empty()) ++restBlanks_;
-      same_[i] = PieceSet{1} << i;
-      earlierSame_[i] = 0;
-      for (std::size_t j = 0; j < i; ++j)
-        if (choices_[j] == choices_[i]) {
-          same_[i] |= PieceSet{1} << j;
-          same_[j] |= PieceSet{1} << i;
-          earlierSame_[i] |= PieceSet{1} << j;
-        }
-    }
-    restBytes_ += end_.size();
-    if (!end_.empty()) ++restBlanks_;
-    path_.clear();
+    Prepare();
   }
 
   void Run() {
@@ -311,11 +278,65 @@ class OrderSearch {
   }
 
  private:
+  // The pieces where some text is not its own compare form: those that are
+  // are used in place, the others go into one buffer, sized once so the
+  // views stay valid.
+  void FormTexts(const Problem& problem) {
+    const std::array<std::string_view, ChoiceCount + 2> texts = [&] {
+      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart, problem.sentenceEnd};
+      for (std::size_t i = 0; i < out_.filled.size(); ++i)
+        all[i + 2] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+      return all;
+    }();
+    std::array<bool, ChoiceCount + 2> ready{};
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < out_.filled.size() + 2; ++i) {
+      ready[i] = IsCompareForm(texts[i]);
+      if (!ready[i]) total += texts[i].size();
+    }
+    forms_.clear();
+    forms_.reserve(total);
+    std::size_t next = 0;
+    auto form = [&](std::string_view text) {
+      if (ready[next++]) return text;
+      const std::size_t from = forms_.size();
+      AppendCompareForm(forms_, text);
+      return std::string_view(forms_).substr(from);
+    };
+    start_ = form(problem.sentenceStart);
+    end_ = form(problem.sentenceEnd);
+    for (std::size_t i = 0; i < out_.filled.size(); ++i)
+      choices_[i] = form(problem.choices[static_cast<std::size_t>(out_.filled[i])]);
+  }
+
+  // What the search keeps of the pieces: their lengths and which are alike.
+  void Prepare() {
+    pieces_ = out_.filled.size();
+    all_ = (PieceSet{1} << pieces_) - 1;
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      restBytes_ += choices_[i].size();
+      if (!choices_[i].empty()) ++restBlanks_;
+      fronts_[i] = choices_[i].empty() ? '\0' : choices_[i].front();
+      punctuated_[i] = IsPunctuation(fronts_[i]);
+      same_[i] = PieceSet{1} << i;
+      earlierSame_[i] = 0;
+      for (std::size_t j = 0; j < i; ++j)
+        if (choices_[j] == choices_[i]) {
+          same_[i] |= PieceSet{1} << j;
+          same_[j] |= PieceSet{1} << i;
+          earlierSame_[i] |= PieceSet{1} << j;
+        }
+    }
+    restBytes_ += end_.size();
+    if (!end_.empty()) ++restBlanks_;
+    path_.clear();
+  }
+
   // Whether `form` continues the target at `at`, with the blank between
   // pieces that the compare form would keep; moves `at` past it.
   bool Continue(std::string_view form, std::size_t& at) const {
     if (form.empty()) return true;
-    const std::string_view t = out_.target;
+    const std::string_view t = target_;
     std::size_t next = at;
     if (at > 0 && !IsPunctuation(form.front())) {
       if (next >= t.size() || t[next] != ' ') return false;
@@ -338,14 +359,14 @@ class OrderSearch {
   // search of every state would (a state is searched once either way).
   std::uint64_t Count(std::size_t at, PieceSet placed, std::size_t restBytes,
                       std::size_t restBlanks, std::size_t depth) {
-    const std::size_t rest = out_.target.size() - at;
+    const std::size_t rest = target_.size() - at;
     if (rest < restBytes || rest > restBytes + restBlanks) {
       cut_ = true;
       return 0;
     }
     if (placed == all_) {
       std::size_t last = at;
-      if (!Continue(end_, last) || last != out_.target.size()) return 0;
+      if (!Continue(end_, last) || last != target_.size()) return 0;
       if (noting_ && !found_) {
         found_ = true;
         first_ = path_;
@@ -353,11 +374,20 @@ class OrderSearch {
       return 1;
     }
     if (const std::uint64_t* known = counts_.Find(at, placed)) return *known;
+    // Most pieces tried fail on the byte they must begin with here, after
+    // the blank that joins them unless they begin with punctuation: it is
+    // tested before Continue is called.
+    const std::string_view t = target_;
+    const char here = at < t.size() ? t[at] : '\0';
+    const char after = at + 1 < t.size() ? t[at + 1] : '\0';
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < pieces_; ++i) {
       const PieceSet bit = PieceSet{1} << i;
       if ((placed & bit) != 0 || !FirstUnused(i, placed) ||
           (i == forbidden_ && depth == forbiddenDepth_))
+        continue;
+      if (!choices_[i].empty() &&
+          (at > 0 && !punctuated_[i] ? (here != ' ' || after != fronts_[i]) : here != fronts_[i]))
         continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
@@ -436,7 +466,9 @@ class OrderSearch {
   void Note(std::size_t at) {
     if (at > bestAt_ || (at == bestAt_ && path_.size() > bestPath_.size())) {
       bestAt_ = at;
-      bestPath_ = path_;
+      // Slot by slot: a copy of the whole order just after a push would
+      // wait for the push's bytes to be stored.
+      bestPath_.assign(path_.begin(), path_.end());
     }
   }
 
@@ -467,15 +499,22 @@ class OrderSearch {
 
   AnswerSearch& out_;
   std::size_t limit_;
+  // out_.target, held here since every step of the search reads it.
+  std::string_view target_;
   bool ascii_ = true;
   std::vector<bool> boundary_;
   std::string_view start_;
   std::string_view end_;
-  std::array<std::string_view, ChoiceCount> choices_{};
+  // Set for the pieces there are, before any is read.
+  std::array<std::string_view, ChoiceCount> choices_;
   // For each piece, the pieces of the same text (itself among them), and
   // those of them that come before it.
-  std::array<PieceSet, ChoiceCount> same_{};
-  std::array<PieceSet, ChoiceCount> earlierSame_{};
+  std::array<PieceSet, ChoiceCount> same_;
+  std::array<PieceSet, ChoiceCount> earlierSame_;
+  // Each piece's first byte, and whether it is punctuation (no blank
+  // before it).
+  std::array<char, ChoiceCount> fronts_;
+  std::array<bool, ChoiceCount> punctuated_;
   std::size_t pieces_ = 0;
   PieceSet all_ = 0;
   std::size_t restBytes_ = 0;
