@@ -547,6 +547,11 @@ std::string CompareForm(std::string_view text) {
   return form;
 }
 
+bool SameCompareForm(std::string_view a, std::string_view b) {
+  if (IsCompareForm(a) && IsCompareForm(b)) return a == b;
+  return CompareForm(a) == CompareForm(b);
+}
+
 AnswerSearch FindExactOrders(const Problem& problem, std::size_t listLimit) {
   AnswerSearch search;
   const auto filled = static_cast<std::size_t>(

@@ -202,10 +202,9 @@ bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
         return stored == order;
       }))
     return false;
-  const std::string first =
-      CompareForm(problem.choices[static_cast<std::size_t>(answer.filled.front())]);
+  const std::string_view first = problem.choices[static_cast<std::size_t>(answer.filled.front())];
   return std::any_of(answer.filled.begin() + 1, answer.filled.end(), [&](std::int32_t slot) {
-    return CompareForm(problem.choices[static_cast<std::size_t>(slot)]) != first;
+    return !SameCompareForm(problem.choices[static_cast<std::size_t>(slot)], first);
   });
 }
 
@@ -414,6 +413,7 @@ struct TextFacts {
   // Every field is whole code page 932 text.
   bool bytesValid = true;
   bool hasJapanese = false;
+  bool storedInAnswerOrder = false;
 };
 
 class ProblemChecker {
@@ -453,7 +453,7 @@ class ProblemChecker {
           QStringLiteral("答えの順が %1 通りあります: 選択枝 %2 は入れ替えても英文になります")
               .arg(answer.orderCount)
               .arg(ChoiceNumbers(SwappableChoices(answer))));
-    if (StoredInAnswerOrder(p, answer))
+    if (facts.storedInAnswerOrder)
       Add(Severity::Warning, rule::Unshuffled,
           QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）"));
     if (sameEnglishAs != 0)
@@ -584,9 +584,10 @@ SetCheck CheckSet(const ProblemSet& set) {
         checked.answer.filled.begin(), checked.answer.filled.end(), [&](std::int32_t slot) {
           return !HasText(problem.choices[static_cast<std::size_t>(slot)]);
         });
-    facts[i] = {RecordBytesValid(RecordFields(problem)), HasText(problem.japanese)};
     check.problems.push_back(std::move(checked));
     const CheckedProblem& stored = check.problems.back();
+    facts[i] = {RecordBytesValid(RecordFields(problem)), HasText(problem.japanese),
+                StoredInAnswerOrder(problem, stored.answer)};
     if (!stored.blank && !stored.answer.target.empty())
       keyed.emplace_back(hash(stored.answer.target), static_cast<std::int32_t>(i));
   }

@@ -269,6 +269,33 @@ class SetCheckTest : public QObject {
     QCOMPARE(check.problems[0].answer.orders, (std::vector<ChoiceOrder>{{2, 0}}));
   }
 
+  // Choices that read the same once blanks are set aside cannot be
+  // shuffled, whatever their bytes; other choices left in answer order can.
+  void choicesReadingTheSameAreNotUnshuffled_data() {
+    QTest::addColumn<QByteArray>("english");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QStringList>("rules");
+    // clang-format off
+    QTest::newRow("a blank after") << QByteArray("that that") << QByteArray("that") << QByteArray("that ") << QStringList{"ambiguous"};
+    QTest::newRow("a full-width blank before") << QByteArray("that that") << QByteArray("that") << QByteArray("\x81\x40that") << QStringList{"ambiguous"};
+    QTest::newRow("blanks inside") << QByteArray("a b a b") << QByteArray("a  b") << QByteArray("a b") << QStringList{"ambiguous"};
+    QTest::newRow("different words") << QByteArray("I am") << QByteArray("I") << QByteArray("am") << QStringList{"unshuffled"};
+    // clang-format on
+  }
+  void choicesReadingTheSameAreNotUnshuffled() {
+    QFETCH(QByteArray, english);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QStringList, rules);
+    ProblemLines p;
+    p.japanese = Cp932(u"それはそれ");
+    p.english = english.toStdString();
+    p.choices = {first.toStdString(), second.toStdString()};
+    const SetCheck check = CheckSet(SetOf(SetLines({p})));
+    QCOMPARE(RulesOf(check, 0), rules);
+  }
+
   // A choice of blanks alone would be an empty button that fits anywhere.
   void blankChoiceIsAnError_data() {
     QTest::addColumn<QByteArray>("blank");
