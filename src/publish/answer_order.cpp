@@ -525,18 +525,17 @@ class OrderSearch {
   bool cut_ = false;
   bool found_ = false;
   std::size_t bestAt_ = 0;
+  // Orders are held in place, so the search's own are plain members: the
+  // step that places a piece reads them without a look-up of the thread's.
+  ChoiceOrder path_;
+  ChoiceOrder bestPath_;
+  ChoiceOrder first_;
   // Scratch kept from problem to problem: allocated once.
   static thread_local std::string forms_;
-  static thread_local ChoiceOrder path_;
-  static thread_local ChoiceOrder bestPath_;
-  static thread_local ChoiceOrder first_;
   static thread_local StateTable counts_;
 };
 
 thread_local std::string OrderSearch::forms_;
-thread_local ChoiceOrder OrderSearch::path_;
-thread_local ChoiceOrder OrderSearch::bestPath_;
-thread_local ChoiceOrder OrderSearch::first_;
 thread_local StateTable OrderSearch::counts_;
 
 }  // namespace
