@@ -12,6 +12,10 @@
 #include "problems/problem_layout.h"
 #include "publish/byte_words.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
@@ -246,6 +250,29 @@ struct ValidityTable {
   }
 };
 
+// Where the run of ASCII bytes from `at` ends: sixteen bytes at a time,
+// then eight, then one by one.
+std::size_t AsciiEnd(std::string_view line, std::size_t at) {
+  const std::size_t size = line.size();
+#if defined(__SSE2__)
+  for (; at + 16 <= size; at += 16) {
+    const auto high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at))));
+    if (high != 0) return at + static_cast<std::size_t>(std::countr_zero(high));
+  }
+#endif
+  for (; at + 8 <= size; at += 8) {
+    const std::uint64_t high = byte_words::Load(line.data() + at) & 0x8080808080808080ULL;
+    if (high != 0) {
+      if constexpr (byte_words::WordsInOrder)
+        at += static_cast<std::size_t>(byte_words::FirstByte(high));
+      break;
+    }
+  }
+  while (at < size && static_cast<unsigned char>(line[at]) < 0x80) ++at;
+  return at;
+}
+
 BadBytes FindBadBytes(std::string_view line) {
   static const ValidityTable table;
   BadBytes bad;
@@ -253,21 +280,15 @@ BadBytes FindBadBytes(std::string_view line) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
   std::size_t at = 0;
   while (at < size) {
-    // ASCII, eight bytes at a time up to the first other byte, then byte by
-    // byte at the end.
-    for (; at + 8 <= size; at += 8) {
-      const std::uint64_t high = byte_words::Load(line.data() + at) & 0x8080808080808080ULL;
-      if (high != 0) {
-        if constexpr (byte_words::WordsInOrder)
-          at += static_cast<std::size_t>(byte_words::FirstByte(high));
-        break;
-      }
-    }
-    while (at < size && bytes[at] < 0x80) ++at;
+    at = AsciiEnd(line, at);
     // A run of other characters: in Japanese text, pair after pair. A lead
     // byte is valid only as the start of a pair.
     while (at < size && bytes[at] >= 0x80) {
-      // Whole pairs, one look-up each: only a lead byte starts one.
+      // Whole pairs, one look-up each (only a lead byte starts one), two
+      // at a time while both are whole.
+      while (at + 3 < size &&
+             (table.Pair(bytes[at], bytes[at + 1]) & table.Pair(bytes[at + 2], bytes[at + 3])))
+        at += 4;
       while (at + 1 < size && table.Pair(bytes[at], bytes[at + 1])) at += 2;
       if (at >= size || bytes[at] < 0x80) break;
       const unsigned byte = bytes[at];
