@@ -155,9 +155,15 @@ bool FieldsInCompareForm(const Problem& problem) {
 
 // Whether the `size` bytes at `a` and `b` are equal. Pieces are a few words
 // long: compared here eight bytes at a time, they cost less than a call.
+// The last eight bytes are compared in one load that may overlap the one
+// before, rather than one by one: lengths vary too much to predict a loop.
 bool SameBytes(const char* a, const char* b, std::size_t size) {
-  for (; size >= 8; a += 8, b += 8, size -= 8)
-    if (byte_words::Load(a) != byte_words::Load(b)) return false;
+  if (size >= 8) {
+    std::uint64_t differ = 0;
+    for (std::size_t at = 0; at + 8 < size; at += 8)
+      differ |= byte_words::Load(a + at) ^ byte_words::Load(b + at);
+    return (differ | (byte_words::Load(a + size - 8) ^ byte_words::Load(b + size - 8))) == 0;
+  }
   if (size >= 4) {
     std::uint32_t first[2];
     std::uint32_t last[2];
@@ -316,7 +322,8 @@ class OrderSearch {
     for (std::size_t i = 0; i < pieces_; ++i) {
       restBytes_ += choices_[i].size();
       if (!choices_[i].empty()) ++restBlanks_;
-      fronts_[i] = choices_[i].empty() ? '\0' : choices_[i].front();
+      empty_[i] = choices_[i].empty();
+      fronts_[i] = empty_[i] ? '\0' : choices_[i].front();
       punctuated_[i] = IsPunctuation(fronts_[i]);
       same_[i] = PieceSet{1} << i;
       earlierSame_[i] = 0;
@@ -326,6 +333,12 @@ class OrderSearch {
           same_[j] |= PieceSet{1} << i;
           earlierSame_[i] |= PieceSet{1} << j;
         }
+    }
+    for (std::size_t i = pieces_; i < ChoiceCount; ++i) {
+      empty_[i] = false;
+      fronts_[i] = '\0';
+      punctuated_[i] = false;
+      earlierSame_[i] = 0;
     }
     restBytes_ += end_.size();
     if (!end_.empty()) ++restBlanks_;
@@ -375,20 +388,29 @@ class OrderSearch {
     }
     if (const std::uint64_t* known = counts_.Find(at, placed)) return *known;
     // Most pieces tried fail on the byte they must begin with here, after
-    // the blank that joins them unless they begin with punctuation: it is
-    // tested before Continue is called.
+    // the blank that joins them unless they begin with punctuation: the
+    // pieces that pass are found first, with no branch for each (which
+    // piece passes varies too much to predict), and only they are tried.
     const std::string_view t = target_;
+    const bool joins = at > 0;
+    const bool blankHere = at < t.size() && t[at] == ' ';
     const char here = at < t.size() ? t[at] : '\0';
     const char after = at + 1 < t.size() ? t[at + 1] : '\0';
+    // Every slot is looked at, the ones past the pieces masked off after:
+    // a loop of fixed length is unrolled.
+    PieceSet tried = 0;
+    for (std::size_t i = 0; i < ChoiceCount; ++i) {
+      const bool blankFirst = joins & !punctuated_[i];
+      const bool begins = empty_[i] | (blankFirst & blankHere & (after == fronts_[i])) |
+                          (!blankFirst & (here == fronts_[i]));
+      tried |= static_cast<PieceSet>(begins & FirstUnused(i, placed)) << i;
+    }
+    tried &= all_ & ~placed;
+    if (depth == forbiddenDepth_ && forbidden_ != kNone) tried &= ~(PieceSet{1} << forbidden_);
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < pieces_; ++i) {
+    for (; tried != 0; tried &= tried - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(tried));
       const PieceSet bit = PieceSet{1} << i;
-      if ((placed & bit) != 0 || !FirstUnused(i, placed) ||
-          (i == forbidden_ && depth == forbiddenDepth_))
-        continue;
-      if (!choices_[i].empty() &&
-          (at > 0 && !punctuated_[i] ? (here != ' ' || after != fronts_[i]) : here != fronts_[i]))
-        continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
       if (noting_) {
@@ -515,6 +537,8 @@ class OrderSearch {
   // before it).
   std::array<char, ChoiceCount> fronts_;
   std::array<bool, ChoiceCount> punctuated_;
+  // A piece whose compare form is empty continues the sentence anywhere.
+  std::array<bool, ChoiceCount> empty_;
   std::size_t pieces_ = 0;
   PieceSet all_ = 0;
   std::size_t restBytes_ = 0;

@@ -157,6 +157,23 @@ class AnswerOrderTest : public QObject {
     }
   }
 
+  // Pieces are compared with the sentence eight bytes at a time, the last
+  // eight overlapping the ones before: a piece that differs in any one byte
+  // fits nowhere, and the same piece unchanged fits.
+  void pieceDifferingInOneByteFitsNowhere() {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      const std::string word(length, 'a');
+      const std::string sentence = word + " x";
+      QVERIFY(FindAnswerOrders(MakeProblem(sentence, "", {"x", word}, "")).Unique());
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string piece = word;
+        piece[at] = 'b';
+        QVERIFY2(FindAnswerOrders(MakeProblem(sentence, "", {"x", piece}, "")).None(),
+                 qPrintable(QString::fromStdString(piece)));
+      }
+    }
+  }
+
   void findsTheOneOrder() {
     const Problem p = MakeProblem("My brother has lived in Tokyo for three years.", "My brother ",
                                   {"for three years ", "has lived ", "in Tokyo "}, " .");
