@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "platform/cp932.h"
@@ -368,7 +369,7 @@ void SortByHash(KeyedProblems& keyed) {
   if (keyed.size() < 2) return;
   const int bits = std::min(static_cast<int>(std::bit_width(keyed.size() - 1)), 20);
   const std::size_t buckets = std::size_t{1} << bits;
-  const int shift = 64 - bits;
+  const int shift = std::numeric_limits<std::size_t>::digits - bits;
   std::vector<std::uint32_t> starts(buckets + 1, 0);
   for (const auto& key : keyed) ++starts[(key.first >> shift) + 1];
   for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
