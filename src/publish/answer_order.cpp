@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <tuple>
 
 #include "platform/cp932.h"
+#include "publish/byte_words.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -91,13 +93,23 @@ bool IsCompareForm(std::string_view text) {
 #if defined(__SSE2__)
   // Sixteen bytes at a time: the high bits, and the blanks or punctuation
   // right after a blank.
+  // The constants named one by one: a loop over the marks is not unrolled,
+  // and builds each of them again for every block.
   const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i period = _mm_set1_epi8('.');
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i question = _mm_set1_epi8('?');
+  const __m128i exclamation = _mm_set1_epi8('!');
+  const __m128i semicolon = _mm_set1_epi8(';');
+  const __m128i colon = _mm_set1_epi8(':');
   while (text.size() >= 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data()));
     const __m128i blanks = _mm_cmpeq_epi8(block, blank);
-    __m128i stops = blanks;
-    for (const char c : {'.', ',', '?', '!', ';', ':'})
-      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(c)));
+    const __m128i stops = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(blanks, _mm_cmpeq_epi8(block, period)),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, comma), _mm_cmpeq_epi8(block, question))),
+        _mm_or_si128(_mm_cmpeq_epi8(block, exclamation),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, semicolon), _mm_cmpeq_epi8(block, colon))));
     const auto blankBits = static_cast<unsigned>(_mm_movemask_epi8(blanks));
     const auto stopBits = static_cast<unsigned>(_mm_movemask_epi8(stops));
     const auto highBits = static_cast<unsigned>(_mm_movemask_epi8(block));
@@ -121,11 +133,12 @@ bool IsCompareForm(std::string_view text) {
 // need a look of their own. Fields apart from one another get no answer
 // here (false), and each is then tested alone.
 bool FieldsInCompareForm(const Problem& problem) {
-  std::array<std::string_view, ChoiceCount + 3> fields{};
-  fields[0] = problem.english;
-  std::copy(problem.choices.begin(), problem.choices.end(), fields.begin() + 1);
-  fields[ChoiceCount + 1] = problem.sentenceEnd;
-  fields[ChoiceCount + 2] = problem.sentenceStart;
+  // Every element given: an array left to be zeroed first costs a string
+  // store, more than the fields it holds.
+  const std::array<std::string_view, ChoiceCount + 3> fields = {
+      problem.english,     problem.choices[0],   problem.choices[1], problem.choices[2],
+      problem.choices[3],  problem.choices[4],   problem.choices[5], problem.choices[6],
+      problem.sentenceEnd, problem.sentenceStart};
   const char* const first = fields.front().data();
   const char* end = first + fields.front().size();
   for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -138,6 +151,31 @@ bool FieldsInCompareForm(const Problem& problem) {
     end = field.data() + field.size();
   }
   return IsCompareForm(std::string_view(first, static_cast<std::size_t>(end - first)));
+}
+
+// Whether the `size` bytes at `a` and `b` are equal. Pieces are a few words
+// long: compared here eight bytes at a time, they cost less than a call.
+// The last eight bytes are compared in one load that may overlap the one
+// before, rather than one by one: lengths vary too much to predict a loop.
+bool SameBytes(const char* a, const char* b, std::size_t size) {
+  if (size >= 8) {
+    std::uint64_t differ = 0;
+    for (std::size_t at = 0; at + 8 < size; at += 8)
+      differ |= byte_words::Load(a + at) ^ byte_words::Load(b + at);
+    return (differ | (byte_words::Load(a + size - 8) ^ byte_words::Load(b + size - 8))) == 0;
+  }
+  if (size >= 4) {
+    std::uint32_t first[2];
+    std::uint32_t last[2];
+    std::memcpy(&first[0], a, 4);
+    std::memcpy(&first[1], b, 4);
+    std::memcpy(&last[0], a + size - 4, 4);
+    std::memcpy(&last[1], b + size - 4, 4);
+    return first[0] == first[1] && last[0] == last[1];
+  }
+  for (; size > 0; ++a, ++b, --size)
+    if (*a != *b) return false;
+  return true;
 }
 
 using PieceSet = unsigned;  // bit i: filled[i] is placed
@@ -188,7 +226,7 @@ class OrderSearch {
   // `inCompareForm`: every text of the problem is known to be its own
   // compare form, and so ASCII.
   OrderSearch(const Problem& problem, AnswerSearch& out, std::size_t listLimit, bool inCompareForm)
-      : out_(out), limit_(listLimit) {
+      : out_(out), limit_(listLimit), target_(out.target) {
     // Every position of an ASCII sentence is a character boundary; others
     // get a table.
     const std::string_view t = out_.target;
@@ -200,50 +238,16 @@ class OrderSearch {
       for (std::size_t at = 0; at < t.size(); at += CharAt(t, at)) boundary_[at] = true;
       boundary_[t.size()] = true;
     }
-    // Texts already in compare form (the usual case) are used in place;
-    // the others go into one buffer, sized once so the views stay valid.
-    const std::array<std::string_view, ChoiceCount + 2> texts = [&] {
-      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart, problem.sentenceEnd};
+    // Texts already in compare form (the usual case) are used in place.
+    if (inCompareForm) {
+      start_ = problem.sentenceStart;
+      end_ = problem.sentenceEnd;
       for (std::size_t i = 0; i < out_.filled.size(); ++i)
-        all[i + 2] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
-      return all;
-    }();
-    std::array<bool, ChoiceCount + 2> ready{};
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < out_.filled.size() + 2; ++i) {
-      ready[i] = inCompareForm || IsCompareForm(texts[i]);
-      if (!ready[i]) total += texts[i].size();
+        choices_[i] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+    } else {
+      FormTexts(problem);
     }
-    forms_.clear();
-    forms_.reserve(total);
-    std::size_t next = 0;
-    auto form = [&](std::string_view text) {
-      if (ready[next++]) return text;
-      const std::size_t from = forms_.size();
-      AppendCompareForm(forms_, text);
-      return std::string_view(forms_).substr(from);
-    };
-    start_ = form(problem.sentenceStart);
-    end_ = form(problem.sentenceEnd);
-    for (std::size_t i = 0; i < out_.filled.size(); ++i)
-      choices_[i] = form(problem.choices[static_cast<std::size_t>(out_.filled[i])]);
-    pieces_ = out_.filled.size();
-    all_ = (PieceSet{1} << pieces_) - 1;
-    for (std::size_t i = 0; i < pieces_; ++i) {
-      restBytes_ += choices_[i].size();
-      if (!choices_[i].empty()) ++restBlanks_;
-      same_[i] = PieceSet{1} << i;
-      earlierSame_[i] = 0;
-      for (std::size_t j = 0; j < i; ++j)
-        if (choices_[j] == choices_[i]) {
-          same_[i] |= PieceSet{1} << j;
-          same_[j] |= PieceSet{1} << i;
-          earlierSame_[i] |= PieceSet{1} << j;
-        }
-    }
-    restBytes_ += end_.size();
-    if (!end_.empty()) ++restBlanks_;
-    path_.clear();
+    Prepare();
   }
 
   void Run() {
@@ -280,11 +284,72 @@ class OrderSearch {
   }
 
  private:
+  // The pieces where some text is not its own compare form: those that are
+  // are used in place, the others go into one buffer, sized once so the
+  // views stay valid.
+  void FormTexts(const Problem& problem) {
+    const std::array<std::string_view, ChoiceCount + 2> texts = [&] {
+      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart, problem.sentenceEnd};
+      for (std::size_t i = 0; i < out_.filled.size(); ++i)
+        all[i + 2] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+      return all;
+    }();
+    std::array<bool, ChoiceCount + 2> ready{};
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < out_.filled.size() + 2; ++i) {
+      ready[i] = IsCompareForm(texts[i]);
+      if (!ready[i]) total += texts[i].size();
+    }
+    forms_.clear();
+    forms_.reserve(total);
+    std::size_t next = 0;
+    auto form = [&](std::string_view text) {
+      if (ready[next++]) return text;
+      const std::size_t from = forms_.size();
+      AppendCompareForm(forms_, text);
+      return std::string_view(forms_).substr(from);
+    };
+    start_ = form(problem.sentenceStart);
+    end_ = form(problem.sentenceEnd);
+    for (std::size_t i = 0; i < out_.filled.size(); ++i)
+      choices_[i] = form(problem.choices[static_cast<std::size_t>(out_.filled[i])]);
+  }
+
+  // What the search keeps of the pieces: their lengths and which are alike.
+  void Prepare() {
+    pieces_ = out_.filled.size();
+    all_ = (PieceSet{1} << pieces_) - 1;
+    for (std::size_t i = 0; i < pieces_; ++i) {
+      restBytes_ += choices_[i].size();
+      if (!choices_[i].empty()) ++restBlanks_;
+      empty_[i] = choices_[i].empty();
+      fronts_[i] = empty_[i] ? '\0' : choices_[i].front();
+      punctuated_[i] = IsPunctuation(fronts_[i]);
+      same_[i] = PieceSet{1} << i;
+      earlierSame_[i] = 0;
+      for (std::size_t j = 0; j < i; ++j)
+        if (choices_[j] == choices_[i]) {
+          same_[i] |= PieceSet{1} << j;
+          same_[j] |= PieceSet{1} << i;
+          earlierSame_[i] |= PieceSet{1} << j;
+        }
+    }
+    for (std::size_t i = pieces_; i < ChoiceCount; ++i) {
+      empty_[i] = false;
+      fronts_[i] = '\0';
+      punctuated_[i] = false;
+      earlierSame_[i] = 0;
+    }
+    restBytes_ += end_.size();
+    if (!end_.empty()) ++restBlanks_;
+    path_.clear();
+  }
+
   // Whether `form` continues the target at `at`, with the blank between
   // pieces that the compare form would keep; moves `at` past it.
   bool Continue(std::string_view form, std::size_t& at) const {
     if (form.empty()) return true;
-    const std::string_view t = out_.target;
+    const std::string_view t = target_;
     std::size_t next = at;
     if (at > 0 && !IsPunctuation(form.front())) {
       if (next >= t.size() || t[next] != ' ') return false;
@@ -292,7 +357,7 @@ class OrderSearch {
     }
     // Most pieces tried fail on their first byte.
     if (t.size() - next < form.size() || t[next] != form.front() ||
-        t.compare(next, form.size(), form) != 0)
+        !SameBytes(t.data() + next, form.data(), form.size()))
       return false;
     if (!ascii_ && !boundary_[next + form.size()]) return false;
     at = next + form.size();
@@ -307,14 +372,14 @@ class OrderSearch {
   // search of every state would (a state is searched once either way).
   std::uint64_t Count(std::size_t at, PieceSet placed, std::size_t restBytes,
                       std::size_t restBlanks, std::size_t depth) {
-    const std::size_t rest = out_.target.size() - at;
+    const std::size_t rest = target_.size() - at;
     if (rest < restBytes || rest > restBytes + restBlanks) {
       cut_ = true;
       return 0;
     }
     if (placed == all_) {
       std::size_t last = at;
-      if (!Continue(end_, last) || last != out_.target.size()) return 0;
+      if (!Continue(end_, last) || last != target_.size()) return 0;
       if (noting_ && !found_) {
         found_ = true;
         first_ = path_;
@@ -322,12 +387,30 @@ class OrderSearch {
       return 1;
     }
     if (const std::uint64_t* known = counts_.Find(at, placed)) return *known;
+    // Most pieces tried fail on the byte they must begin with here, after
+    // the blank that joins them unless they begin with punctuation: the
+    // pieces that pass are found first, with no branch for each (which
+    // piece passes varies too much to predict), and only they are tried.
+    const std::string_view t = target_;
+    const bool joins = at > 0;
+    const bool blankHere = at < t.size() && t[at] == ' ';
+    const char here = at < t.size() ? t[at] : '\0';
+    const char after = at + 1 < t.size() ? t[at + 1] : '\0';
+    // Every slot is looked at, the ones past the pieces masked off after:
+    // a loop of fixed length is unrolled.
+    PieceSet tried = 0;
+    for (std::size_t i = 0; i < ChoiceCount; ++i) {
+      const bool blankFirst = joins & !punctuated_[i];
+      const bool begins = empty_[i] | (blankFirst & blankHere & (after == fronts_[i])) |
+                          (!blankFirst & (here == fronts_[i]));
+      tried |= static_cast<PieceSet>(begins & FirstUnused(i, placed)) << i;
+    }
+    tried &= all_ & ~placed;
+    if (depth == forbiddenDepth_ && forbidden_ != kNone) tried &= ~(PieceSet{1} << forbidden_);
     std::uint64_t total = 0;
-    for (std::size_t i = 0; i < pieces_; ++i) {
+    for (; tried != 0; tried &= tried - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(tried));
       const PieceSet bit = PieceSet{1} << i;
-      if ((placed & bit) != 0 || !FirstUnused(i, placed) ||
-          (i == forbidden_ && depth == forbiddenDepth_))
-        continue;
       std::size_t next = at;
       if (!Continue(choices_[i], next)) continue;
       if (noting_) {
@@ -405,7 +488,9 @@ class OrderSearch {
   void Note(std::size_t at) {
     if (at > bestAt_ || (at == bestAt_ && path_.size() > bestPath_.size())) {
       bestAt_ = at;
-      bestPath_ = path_;
+      // Slot by slot: a copy of the whole order just after a push would
+      // wait for the push's bytes to be stored.
+      bestPath_.assign(path_.begin(), path_.end());
     }
   }
 
@@ -436,15 +521,24 @@ class OrderSearch {
 
   AnswerSearch& out_;
   std::size_t limit_;
+  // out_.target, held here since every step of the search reads it.
+  std::string_view target_;
   bool ascii_ = true;
   std::vector<bool> boundary_;
   std::string_view start_;
   std::string_view end_;
-  std::array<std::string_view, ChoiceCount> choices_{};
+  // Set for the pieces there are, before any is read.
+  std::array<std::string_view, ChoiceCount> choices_;
   // For each piece, the pieces of the same text (itself among them), and
   // those of them that come before it.
-  std::array<PieceSet, ChoiceCount> same_{};
-  std::array<PieceSet, ChoiceCount> earlierSame_{};
+  std::array<PieceSet, ChoiceCount> same_;
+  std::array<PieceSet, ChoiceCount> earlierSame_;
+  // Each piece's first byte, and whether it is punctuation (no blank
+  // before it).
+  std::array<char, ChoiceCount> fronts_;
+  std::array<bool, ChoiceCount> punctuated_;
+  // A piece whose compare form is empty continues the sentence anywhere.
+  std::array<bool, ChoiceCount> empty_;
   std::size_t pieces_ = 0;
   PieceSet all_ = 0;
   std::size_t restBytes_ = 0;
@@ -455,18 +549,17 @@ class OrderSearch {
   bool cut_ = false;
   bool found_ = false;
   std::size_t bestAt_ = 0;
+  // Orders are held in place, so the search's own are plain members: the
+  // step that places a piece reads them without a look-up of the thread's.
+  ChoiceOrder path_;
+  ChoiceOrder bestPath_;
+  ChoiceOrder first_;
   // Scratch kept from problem to problem: allocated once.
   static thread_local std::string forms_;
-  static thread_local ChoiceOrder path_;
-  static thread_local ChoiceOrder bestPath_;
-  static thread_local ChoiceOrder first_;
   static thread_local StateTable counts_;
 };
 
 thread_local std::string OrderSearch::forms_;
-thread_local ChoiceOrder OrderSearch::path_;
-thread_local ChoiceOrder OrderSearch::bestPath_;
-thread_local ChoiceOrder OrderSearch::first_;
 thread_local StateTable OrderSearch::counts_;
 
 }  // namespace
@@ -475,6 +568,11 @@ std::string CompareForm(std::string_view text) {
   std::string form;
   AppendCompareForm(form, text);
   return form;
+}
+
+bool SameCompareForm(std::string_view a, std::string_view b) {
+  if (IsCompareForm(a) && IsCompareForm(b)) return a == b;
+  return CompareForm(a) == CompareForm(b);
 }
 
 AnswerSearch FindExactOrders(const Problem& problem, std::size_t listLimit) {

@@ -17,6 +17,10 @@
 // lead byte followed by a byte that cannot trail it is a character alone.
 std::string CompareForm(std::string_view text);
 
+// Whether two texts have the same compare form. Builds no form where both
+// texts already are their own, as most choices are.
+bool SameCompareForm(std::string_view a, std::string_view b);
+
 // How many right orders a search lists by default: enough for the key (which
 // shows three and counts the rest) without keeping thousands of orders of
 // interchangeable choices. `orderCount` always has the exact total.

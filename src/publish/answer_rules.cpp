@@ -190,13 +190,11 @@ class RuleSearch {
 AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit) {
   const std::int32_t leaveOut = LeaveOutCount(problem.japanese);
   const bool lower = LowerStartApplies(problem);
-  AnswerSearch search;
-  if (leaveOut == 0 && !lower) {
-    search = FindExactOrders(problem, listLimit);
-    if (search.orderCount > 0) search.extraSets = 1;
-  } else {
-    search = RuleSearch(problem, listLimit, lower).Run(leaveOut);
-  }
+  // Made in place, not moved from a search of its own.
+  const bool exact = leaveOut == 0 && !lower;
+  AnswerSearch search = exact ? FindExactOrders(problem, listLimit)
+                              : RuleSearch(problem, listLimit, lower).Run(leaveOut);
+  if (exact && search.orderCount > 0) search.extraSets = 1;
   // A problem that rebuilds once one choice is left out is most likely a
   // one-extra-word problem whose instruction is missing.
   if (search.None() && leaveOut == 0 && search.filled.size() >= 3 && !search.target.empty())

@@ -3,13 +3,20 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
+#include "publish/byte_words.h"
 #include "publish/shared_messages.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -201,10 +208,9 @@ bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
         return stored == order;
       }))
     return false;
-  const std::string first =
-      CompareForm(problem.choices[static_cast<std::size_t>(answer.filled.front())]);
+  const std::string_view first = problem.choices[static_cast<std::size_t>(answer.filled.front())];
   return std::any_of(answer.filled.begin() + 1, answer.filled.end(), [&](std::int32_t slot) {
-    return CompareForm(problem.choices[static_cast<std::size_t>(slot)]) != first;
+    return !SameCompareForm(problem.choices[static_cast<std::size_t>(slot)], first);
   });
 }
 
@@ -246,6 +252,29 @@ struct ValidityTable {
   }
 };
 
+// Where the run of ASCII bytes from `at` ends: sixteen bytes at a time,
+// then eight, then one by one.
+std::size_t AsciiEnd(std::string_view line, std::size_t at) {
+  const std::size_t size = line.size();
+#if defined(__SSE2__)
+  for (; at + 16 <= size; at += 16) {
+    const auto high = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at))));
+    if (high != 0) return at + static_cast<std::size_t>(std::countr_zero(high));
+  }
+#endif
+  for (; at + 8 <= size; at += 8) {
+    const std::uint64_t high = byte_words::Load(line.data() + at) & 0x8080808080808080ULL;
+    if (high != 0) {
+      if constexpr (byte_words::WordsInOrder)
+        at += static_cast<std::size_t>(byte_words::FirstByte(high));
+      break;
+    }
+  }
+  while (at < size && static_cast<unsigned char>(line[at]) < 0x80) ++at;
+  return at;
+}
+
 BadBytes FindBadBytes(std::string_view line) {
   static const ValidityTable table;
   BadBytes bad;
@@ -253,16 +282,17 @@ BadBytes FindBadBytes(std::string_view line) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(line.data());
   std::size_t at = 0;
   while (at < size) {
-    // ASCII, eight bytes at a time, then byte by byte.
-    for (; at + 8 <= size; at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, bytes + at, 8);
-      if ((word & 0x8080808080808080ULL) != 0) break;
-    }
-    while (at < size && bytes[at] < 0x80) ++at;
+    at = AsciiEnd(line, at);
     // A run of other characters: in Japanese text, pair after pair. A lead
     // byte is valid only as the start of a pair.
     while (at < size && bytes[at] >= 0x80) {
+      // Whole pairs, one look-up each (only a lead byte starts one), two
+      // at a time while both are whole.
+      while (at + 3 < size &&
+             (table.Pair(bytes[at], bytes[at + 1]) & table.Pair(bytes[at + 2], bytes[at + 3])))
+        at += 4;
+      while (at + 1 < size && table.Pair(bytes[at], bytes[at + 1])) at += 2;
+      if (at >= size || bytes[at] < 0x80) break;
       const unsigned byte = bytes[at];
       const bool lead = cp932::IsLeadByte(static_cast<unsigned char>(byte));
       const bool valid =
@@ -279,6 +309,12 @@ BadBytes FindBadBytes(std::string_view line) {
     }
   }
   return bad;
+}
+
+// A problem's fields in file order.
+std::array<std::string_view, RecordLines> RecordFields(const Problem& p) {
+  return {p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
+          p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
 }
 
 // Whether every field of a problem is whole code page 932 text, in one scan
@@ -323,17 +359,36 @@ void CheckBytes(std::vector<Finding>& findings, std::int32_t problem, std::int32
   findings.push_back({Severity::Note, rule::Bytes, problem, message});
 }
 
+// The English sentence's hash of each problem that has one, with its index.
+using KeyedProblems = std::vector<std::pair<std::size_t, std::int32_t>>;
+
+// Sorts by hash (then index) with one counting pass on the hash's top bits
+// and a sort of each bucket, most of which hold one or two: a sort of the
+// whole would go over the keys many times. Hashes that crowd one bucket
+// cost no more than that sort.
+void SortByHash(KeyedProblems& keyed) {
+  if (keyed.size() < 2) return;
+  const int bits = std::min(static_cast<int>(std::bit_width(keyed.size() - 1)), 20);
+  const std::size_t buckets = std::size_t{1} << bits;
+  const int shift = std::numeric_limits<std::size_t>::digits - bits;
+  std::vector<std::uint32_t> starts(buckets + 1, 0);
+  for (const auto& key : keyed) ++starts[(key.first >> shift) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) starts[b] += starts[b - 1];
+  KeyedProblems sorted(keyed.size());
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (const auto& key : keyed) sorted[next[key.first >> shift]++] = key;
+  for (std::size_t b = 0; b < buckets; ++b)
+    if (starts[b + 1] - starts[b] > 1)
+      std::sort(sorted.begin() + starts[b], sorted.begin() + starts[b + 1]);
+  keyed = std::move(sorted);
+}
+
 // For each problem, the number of the first earlier problem whose English
 // sentence reads the same (compare forms equal), or 0. Sorting by hash
 // keeps this to one pass over the forms and no table of nodes.
-std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>& problems) {
-  std::vector<std::pair<std::size_t, std::int32_t>> keyed;  // hash, index
-  keyed.reserve(problems.size());
-  const std::hash<std::string_view> hash;
-  for (std::size_t i = 0; i < problems.size(); ++i)
-    if (!problems[i].blank && !problems[i].answer.target.empty())
-      keyed.emplace_back(hash(problems[i].answer.target), static_cast<std::int32_t>(i));
-  std::sort(keyed.begin(), keyed.end());
+std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>& problems,
+                                               KeyedProblems keyed) {
+  SortByHash(keyed);
   std::vector<std::int32_t> first(problems.size(), 0);
   for (std::size_t run = 0; run < keyed.size();) {
     std::size_t runEnd = run + 1;
@@ -356,6 +411,14 @@ std::vector<std::int32_t> FirstWithSameEnglish(const std::vector<CheckedProblem>
   return first;
 }
 
+// What the findings need of a problem's text, found in the first pass.
+struct TextFacts {
+  // Every field is whole code page 932 text.
+  bool bytesValid = true;
+  bool hasJapanese = false;
+  bool storedInAnswerOrder = false;
+};
+
 class ProblemChecker {
  public:
   ProblemChecker(SetCheck& check, SharedMessages& messages, const Problem& problem,
@@ -364,7 +427,7 @@ class ProblemChecker {
 
   // `sameEnglishAs`: the number of the first problem with the same English
   // sentence, or 0.
-  void Run(std::int32_t sameEnglishAs) {
+  void Run(std::int32_t sameEnglishAs, const TextFacts& facts) {
     const Problem& p = problem_;
     const AnswerSearch& answer = checked_.answer;
     const std::int32_t number = p.number;
@@ -372,7 +435,7 @@ class ProblemChecker {
       Add(Severity::Warning, rule::Blank, QStringLiteral("すべての欄が空の問題です"));
       return;
     }
-    const bool noJapanese = !HasText(p.japanese);
+    const bool noJapanese = !facts.hasJapanese;
     const bool noEnglish = answer.target.empty();
     if (answer.None()) Add(Severity::Error, rule::Rebuild, RebuildMessage(p, answer));
     CheckBlankChoices();
@@ -393,7 +456,7 @@ class ProblemChecker {
           QStringLiteral("答えの順が %1 通りあります: 選択枝 %2 は入れ替えても英文になります")
               .arg(answer.orderCount)
               .arg(ChoiceNumbers(SwappableChoices(answer))));
-    if (StoredInAnswerOrder(p, answer))
+    if (facts.storedInAnswerOrder)
       Add(Severity::Warning, rule::Unshuffled,
           QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）"));
     if (sameEnglishAs != 0)
@@ -402,11 +465,9 @@ class ProblemChecker {
               .arg(sameEnglishAs)
               .arg(number)
               .arg(Text(p.english)));
+    if (facts.bytesValid) return;
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
-    const std::array<std::string_view, RecordLines> fields = {
-        p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
-        p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
-    if (RecordBytesValid(fields)) return;
+    const std::array<std::string_view, RecordLines> fields = RecordFields(p);
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
       CheckBytes(check_.findings, number, slot, fields[static_cast<std::size_t>(slot)],
                  firstLine + slot);
@@ -437,6 +498,7 @@ class ProblemChecker {
   }
 
   void CheckBlankChoices() {
+    if (!checked_.blankChoice) return;
     ChoiceOrder blanks;
     for (std::int32_t slot : checked_.answer.filled)
       if (!HasText(problem_.choices[static_cast<std::size_t>(slot)])) blanks.push_back(slot);
@@ -506,9 +568,16 @@ SetCheck CheckSet(const ProblemSet& set) {
   if (set.lineCount > TitleLine) CheckBytes(check.findings, 0, TitleSlot, set.title, TitleLine + 1);
 
   // All searches first: the duplicate check keys on the stored compare
-  // forms, which stay in place once the vector is filled.
-  check.problems.reserve(set.problems.size());
-  for (const Problem& problem : set.problems) {
+  // forms, which stay in place once the vector is filled. What else needs a
+  // problem's text is found here too, while the text is in the cache.
+  const std::size_t count = set.problems.size();
+  check.problems.reserve(count);
+  std::vector<TextFacts> facts(count);
+  KeyedProblems keyed;
+  keyed.reserve(count);
+  const std::hash<std::string_view> hash;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Problem& problem = set.problems[i];
     CheckedProblem checked{&problem, FindAnswerOrders(problem)};
     checked.blank = IsBlank(problem);
     // Without an English sentence there is nothing to answer.
@@ -518,13 +587,19 @@ SetCheck CheckSet(const ProblemSet& set) {
           return !HasText(problem.choices[static_cast<std::size_t>(slot)]);
         });
     check.problems.push_back(std::move(checked));
+    const CheckedProblem& stored = check.problems.back();
+    facts[i] = {RecordBytesValid(RecordFields(problem)), HasText(problem.japanese),
+                StoredInAnswerOrder(problem, stored.answer)};
+    if (!stored.blank && !stored.answer.target.empty())
+      keyed.emplace_back(hash(stored.answer.target), static_cast<std::int32_t>(i));
   }
-  const std::vector<std::int32_t> firstWithEnglish = FirstWithSameEnglish(check.problems);
+  const std::vector<std::int32_t> firstWithEnglish =
+      FirstWithSameEnglish(check.problems, std::move(keyed));
   SharedMessages messages;
   for (std::size_t i = 0; i < check.problems.size(); ++i) {
     CheckedProblem& checked = check.problems[i];
     checked.firstFinding = check.findings.size();
-    ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i]);
+    ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i], facts[i]);
     checked.findingCount = check.findings.size() - checked.firstFinding;
   }
   return check;

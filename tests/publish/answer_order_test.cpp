@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
+#include "publish/extra_word.h"
+
 namespace {
 
 Problem MakeProblem(std::string_view english, std::string_view start,
@@ -111,6 +114,11 @@ class AnswerOrderTest : public QObject {
     QTest::newRow("two blanks in the tail") << QByteArray("aaaaaaaaaaaaaaaabbb  c");
     QTest::newRow("double-byte in a step") << QByteArray("aaaaaaaaaa\x82\xa0" "aaaaaaaaaaaa");
     QTest::newRow("blank before punctuation in a step") << QByteArray("aaaa , aaaaaaaaaaaaaaaaaa");
+    QTest::newRow("blank before ? in a step") << QByteArray("aaaa ? aaaaaaaaaaaaaaaaaa");
+    QTest::newRow("blank before ! in a step") << QByteArray("aaaa ! aaaaaaaaaaaaaaaaaa");
+    QTest::newRow("blank before ; in a step") << QByteArray("aaaa ; aaaaaaaaaaaaaaaaaa");
+    QTest::newRow("blank before : in a step") << QByteArray("aaaa : aaaaaaaaaaaaaaaaaa");
+    QTest::newRow("blank before . in a step") << QByteArray("aaaa . aaaaaaaaaaaaaaaaaa");
     // clang-format on
   }
   void searchedSentenceIsTheCompareForm() {
@@ -119,6 +127,51 @@ class AnswerOrderTest : public QObject {
     QCOMPARE(
         QByteArrayView(FindAnswerOrders(MakeProblem(e, "", {"x"}, "")).target.View()).toByteArray(),
         QByteArray::fromStdString(CompareForm(e)));
+  }
+
+  // The instruction's bytes are looked for sixteen places at a time: they
+  // count wherever they lie in a long sentence, across the steps and in the
+  // tail, and bytes that only begin and end as they do never count.
+  void instructionCountsWhereverItLies_data() {
+    QTest::addColumn<QString>("instruction");
+    QTest::addColumn<int>("leaveOut");
+    QTest::newRow("one") << QStringLiteral("（1語不要）") << 1;
+    QTest::newRow("two, ASCII parentheses") << QStringLiteral("(二語不要)") << 2;
+    QTest::newRow("begins and ends as 語不要") << QStringLiteral("（1語の要）") << 0;
+    QTest::newRow("語不 alone") << QStringLiteral("（1語不）") << 0;
+  }
+  void instructionCountsWhereverItLies() {
+    QFETCH(QString, instruction);
+    QFETCH(int, leaveOut);
+    const std::string words = cp932::FromUnicode(instruction);
+    // 語 again and again, as Japanese sentences of English exercises have it.
+    const std::string filler = cp932::FromUnicode(u"英語を勉強しています");
+    for (std::size_t shift = 0; shift <= 40; ++shift) {
+      const std::string blanks(shift, ' ');
+      for (const std::string& text :
+           {blanks + words + filler + filler, filler + filler + blanks + words,
+            filler + blanks + words + filler}) {
+        QVERIFY2(LeaveOutCount(text) == leaveOut,
+                 qPrintable(QStringLiteral("shift %1, %2 bytes").arg(shift).arg(text.size())));
+      }
+    }
+  }
+
+  // Pieces are compared with the sentence eight bytes at a time, the last
+  // eight overlapping the ones before: a piece that differs in any one byte
+  // fits nowhere, and the same piece unchanged fits.
+  void pieceDifferingInOneByteFitsNowhere() {
+    for (std::size_t length = 1; length <= 20; ++length) {
+      const std::string word(length, 'a');
+      const std::string sentence = word + " x";
+      QVERIFY(FindAnswerOrders(MakeProblem(sentence, "", {"x", word}, "")).Unique());
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string piece = word;
+        piece[at] = 'b';
+        QVERIFY2(FindAnswerOrders(MakeProblem(sentence, "", {"x", piece}, "")).None(),
+                 qPrintable(QString::fromStdString(piece)));
+      }
+    }
   }
 
   void findsTheOneOrder() {

@@ -269,6 +269,33 @@ class SetCheckTest : public QObject {
     QCOMPARE(check.problems[0].answer.orders, (std::vector<ChoiceOrder>{{2, 0}}));
   }
 
+  // Choices that read the same once blanks are set aside cannot be
+  // shuffled, whatever their bytes; other choices left in answer order can.
+  void choicesReadingTheSameAreNotUnshuffled_data() {
+    QTest::addColumn<QByteArray>("english");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QStringList>("rules");
+    // clang-format off
+    QTest::newRow("a blank after") << QByteArray("that that") << QByteArray("that") << QByteArray("that ") << QStringList{"ambiguous"};
+    QTest::newRow("a full-width blank before") << QByteArray("that that") << QByteArray("that") << QByteArray("\x81\x40that") << QStringList{"ambiguous"};
+    QTest::newRow("blanks inside") << QByteArray("a b a b") << QByteArray("a  b") << QByteArray("a b") << QStringList{"ambiguous"};
+    QTest::newRow("different words") << QByteArray("I am") << QByteArray("I") << QByteArray("am") << QStringList{"unshuffled"};
+    // clang-format on
+  }
+  void choicesReadingTheSameAreNotUnshuffled() {
+    QFETCH(QByteArray, english);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(QStringList, rules);
+    ProblemLines p;
+    p.japanese = Cp932(u"それはそれ");
+    p.english = english.toStdString();
+    p.choices = {first.toStdString(), second.toStdString()};
+    const SetCheck check = CheckSet(SetOf(SetLines({p})));
+    QCOMPARE(RulesOf(check, 0), rules);
+  }
+
   // A choice of blanks alone would be an empty button that fits anywhere.
   void blankChoiceIsAnError_data() {
     QTest::addColumn<QByteArray>("blank");
@@ -467,6 +494,60 @@ class SetCheckTest : public QObject {
       QCOMPARE(a.orderCount, b.orderCount);
       QVERIFY(a.orders == b.orders);
       QCOMPARE(a.rebuiltBytes, b.rebuiltBytes);
+    }
+  }
+
+  // Bytes are scanned sixteen ASCII bytes or two pairs at a time: an odd
+  // byte is found, and counted, wherever it lies in a long line, in a file's
+  // one buffer as in lines held apart.
+  void oddByteFoundWhereverItLies() {
+    struct Case {
+      std::string japanese;
+      std::size_t first;  // from 1
+      unsigned value;
+      std::size_t count;
+    };
+    const std::string a = "\x82\xa0";  // あ
+    std::vector<Case> cases;
+    for (std::size_t shift = 0; shift <= 40; ++shift) {
+      std::string pairs;
+      for (std::size_t k = 0; k < shift / 2; ++k) pairs += a;
+      const std::string odd = shift % 2 == 0 ? "" : "x";
+      cases.push_back(
+          {std::string(shift, 'a') + "\xff" + std::string(20, 'b'), shift + 1, 0xff, 1});
+      cases.push_back({pairs + odd + "\x80" + pairs + a + a, shift + 1, 0x80, 1});
+      // A lead byte before a byte that cannot trail it, then a second odd byte.
+      cases.push_back({pairs + odd + "\x81 " + a + a + a + "\xfd", shift + 1, 0x81, 2});
+      // A lead byte at the end of the line.
+      cases.push_back({odd + pairs + a + a + a + "\x82", shift + 7, 0x82, 1});
+    }
+    std::vector<ProblemLines> problems;
+    for (const Case& c : cases) {
+      ProblemLines p = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
+      p.japanese = c.japanese;
+      problems.push_back(p);
+    }
+    const std::vector<std::string> lines = SetLines(problems);
+    QByteArray bytes;
+    for (const std::string& line : lines) bytes += QByteArray::fromStdString(line) + "\r\n";
+    QTemporaryDir folder;
+    QFile file(folder.filePath("set.dat"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    for (const ProblemSet& set : {LoadProblemSet(file.fileName().toStdString()), SetOf(lines)}) {
+      const SetCheck check = CheckSet(set);
+      for (std::size_t i = 0; i < cases.size(); ++i) {
+        QStringList notes;
+        for (const Finding& finding : check.FindingsOf(i))
+          if (finding.rule == rule::Bytes) notes.append(finding.message);
+        QString expected = QStringLiteral("和文の %1 バイト目の 0x%2 は")
+                               .arg(cases[i].first)
+                               .arg(cases[i].value, 2, 16, QLatin1Char('0'));
+        QVERIFY2(notes.size() == 1 && notes[0].startsWith(expected),
+                 qPrintable(QStringLiteral("case %1: %2").arg(i).arg(notes.join('\n'))));
+        QCOMPARE(notes[0].contains(QStringLiteral("ほかに 1 個")), cases[i].count == 2);
+      }
     }
   }
 
