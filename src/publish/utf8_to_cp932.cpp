@@ -23,23 +23,24 @@ const Utf8ToCp932::Block& Utf8ToCp932::BlockOf(std::uint32_t code) {
     if (!bytes || bytes->empty() || bytes->size() > 2) continue;
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>((*bytes)[k]); };
     const std::uint32_t packed =
-        bytes->size() == 2 ? 2U << 24 | std::uint32_t{byte(0)} << 8 | byte(1) : 1U << 24 | byte(0);
+        bytes->size() == 2 ? 2U << 24 | std::uint32_t{byte(1)} << 8 | byte(0) : 1U << 24 | byte(0);
     (*block)[c & 0xFFU] = packed;
   }
   return *block;
 }
 
 bool Utf8ToCp932::Append(std::string_view utf8, std::string& out) {
-  // Code page 932 never takes more bytes than UTF-8 for the same text.
   const std::size_t mark = out.size();
   out.resize(mark + utf8.size());
-  char* to = out.data() + mark;
+  const std::optional<std::size_t> written = Write(utf8, out.data() + mark);
+  out.resize(mark + written.value_or(0));
+  return written.has_value();
+}
+
+std::optional<std::size_t> Utf8ToCp932::Write(std::string_view utf8, char* const out) {
+  char* to = out;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
-  const auto fail = [&] {
-    out.resize(mark);
-    return false;
-  };
   while (p < end) {
     const unsigned char b = *p;
     if (b < 0x80) {
@@ -48,24 +49,26 @@ bool Utf8ToCp932::Append(std::string_view utf8, std::string& out) {
       continue;
     }
     std::uint32_t code = 0;
-    if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+    // Three bytes first: the kana and kanji of Japanese text.
+    if ((b & 0xF0U) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      code = (b & 0x0FU) << 12 | (p[1] & 0x3FU) << 6 | (p[2] & 0x3FU);
+      if (code < 0x800) return std::nullopt;  // overlong
+      p += 3;
+    } else if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
       code = (b & 0x1FU) << 6 | (p[1] & 0x3FU);
       p += 2;
-    } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-               (p[2] & 0xC0) == 0x80) {
-      code = (b & 0x0FU) << 12 | (p[1] & 0x3FU) << 6 | (p[2] & 0x3FU);
-      if (code < 0x800) return fail();  // overlong
-      p += 3;
     } else {
-      return fail();  // beyond the basic plane, or no UTF-8
+      return std::nullopt;  // beyond the basic plane, or no UTF-8
     }
     const Block* block = blocks_[code >> 8].get();
     if (block == nullptr) block = &BlockOf(code);
     const std::uint32_t packed = (*block)[code & 0xFFU];
-    if (packed == 0) return fail();
-    if (packed >> 24 == 2) *to++ = static_cast<char>((packed >> 8) & 0xFFU);
-    *to++ = static_cast<char>(packed & 0xFFU);
+    if (packed == 0) return std::nullopt;
+    // Both bytes are stored even for one: the sequence just read took at
+    // least two, so the second still falls in the room.
+    to[0] = static_cast<char>(packed & 0xFFU);
+    to[1] = static_cast<char>((packed >> 8) & 0xFFU);
+    to += packed >> 24;
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
-  return true;
+  return static_cast<std::size_t>(to - out);
 }
