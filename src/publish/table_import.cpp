@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -13,6 +14,10 @@
 #include "publish/byte_words.h"
 #include "publish/huge_pages.h"
 #include "publish/utf8_to_cp932.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -222,52 +227,106 @@ bool AsciiIsCp932() {
   return all;
 }
 
+// Whether a cell is all ASCII, and whether it holds a line break: one pass
+// over it, sixteen bytes at a time where the processor compares them at once.
+struct CellLook {
+  bool ascii = true;
+  bool lineBreak = false;
+};
+
+CellLook LookAt(std::string_view cell) {
+  const char* const data = cell.data();
+  const std::size_t n = cell.size();
+  std::size_t k = 0;
+  std::uint64_t all = 0;
+  std::uint64_t breaks = 0;
+#ifdef __SSE2__
+  __m128i high = _mm_setzero_si128();
+  __m128i found = _mm_setzero_si128();
+  const __m128i crs = _mm_set1_epi8('\r');
+  const __m128i lfs = _mm_set1_epi8('\n');
+  for (; k + 16 <= n; k += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+    high = _mm_or_si128(high, block);
+    found =
+        _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi8(block, crs), _mm_cmpeq_epi8(block, lfs)));
+  }
+  if (_mm_movemask_epi8(high) != 0) all = 0x80;
+  breaks = static_cast<std::uint64_t>(_mm_movemask_epi8(found));
+#endif
+  for (; k + 8 <= n; k += 8) {
+    const std::uint64_t word = byte_words::Load(data + k);
+    all |= word;
+    breaks |= byte_words::BytesEqual(word, '\r') | byte_words::BytesEqual(word, '\n');
+  }
+  for (; k < n; ++k) {
+    const char c = data[k];
+    all |= static_cast<unsigned char>(c);
+    breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
+  }
+  return {(all & 0x8080808080808080ULL) == 0, breaks != 0};
+}
+
 // --- one row --------------------------------------------------------------
 
 // The code page 932 text of a row's cells where it is not the table's own
 // bytes: converted cells, cells whose line breaks became blanks, a phrase
-// in lower case. One buffer serves every row; it is reserved for the row
-// before any view into it is taken, so no view moves while the row lives.
+// in lower case. One buffer serves every row; it is made large enough for
+// the row before any view into it is taken, so no view moves while the row
+// lives, and it is never cleared, as every byte is written before it is read.
 class RowText {
  public:
   void Start(std::span<const std::string_view> cells) {
-    std::size_t bytes = 0;
+    std::size_t bytes = 64;
     for (const std::string_view cell : cells) bytes += cell.size();
-    buffer_.clear();
-    buffer_.reserve(bytes + 64);
+    if (bytes > capacity_) {
+      capacity_ = std::max(bytes, capacity_ * 2);
+      buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    used_ = 0;
     spill_.clear();
-    target_ = &buffer_;
-    begin_ = 0;
   }
 
-  // Room for `bytes` more bytes; where they go is Begin() to Finish().
-  std::string& Begin(std::size_t bytes) {
-    if (buffer_.size() + bytes <= buffer_.capacity()) {
-      begin_ = buffer_.size();
-      target_ = &buffer_;
+  // Room for `bytes` bytes, of which Keep() keeps the first ones written.
+  char* Room(std::size_t bytes) {
+    if (capacity_ - used_ >= bytes) {
+      room_ = buffer_.get() + used_;
+      inBuffer_ = true;
     } else {
       // Never for a row's own cells; a spilled text keeps a buffer of its own.
-      target_ = &spill_.emplace_back();
-      target_->reserve(bytes);
-      begin_ = 0;
+      room_ = spill_.emplace_back(std::make_unique_for_overwrite<char[]>(bytes)).get();
+      inBuffer_ = false;
     }
-    return *target_;
+    return room_;
   }
-  std::string_view Finish() const {
-    return std::string_view(*target_).substr(begin_, target_->size() - begin_);
+  std::string_view Keep(std::size_t bytes) {
+    if (inBuffer_) used_ += bytes;
+    kept_ = room_;
+    keptBytes_ = bytes;
+    return {room_, bytes};
   }
-  char* Data() { return target_->data() + begin_; }
 
   std::string_view Copy(std::string_view text) {
-    Begin(text.size()).append(text);
-    return Finish();
+    char* const to = Room(text.size());
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+    return Keep(text.size());
+  }
+  // The text where it may be written over: in place when it is the text
+  // kept last, else a copy.
+  char* Writable(std::string_view text) {
+    if (text.data() != kept_ || text.size() != keptBytes_) Copy(text);
+    return kept_;
   }
 
  private:
-  std::string buffer_;
-  std::deque<std::string> spill_;
-  std::string* target_ = &buffer_;
-  std::size_t begin_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::deque<std::unique_ptr<char[]>> spill_;
+  char* room_ = nullptr;
+  bool inBuffer_ = true;
+  char* kept_ = nullptr;
+  std::size_t keptBytes_ = 0;
 };
 
 class RowImport {
@@ -294,31 +353,14 @@ class RowImport {
   std::string_view Cell(std::optional<std::size_t> column) {
     if (!column) return {};
     const std::string_view raw = table_.Cell(row_, *column);
-    // One pass over the cell: whether it is all ASCII, and holds a line break.
-    std::uint64_t all = 0;
-    std::uint64_t breaks = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= raw.size(); k += 8) {
-      const std::uint64_t word = byte_words::Load(raw.data() + k);
-      all |= word;
-      breaks |= byte_words::BytesEqual(word, '\r') | byte_words::BytesEqual(word, '\n');
-    }
-    for (; k < raw.size(); ++k) {
-      const char c = raw[k];
-      all |= static_cast<unsigned char>(c);
-      breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
-    }
-    const bool lineBreak = breaks != 0;
-    const bool ascii = (all & 0x8080808080808080ULL) == 0;
+    const auto [ascii, lineBreak] = LookAt(raw);
     std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
     if (!bytes) return {};
     // CR and LF are the same bytes after the conversion.
     if (lineBreak) {
       // Joined in place: the text only gets shorter.
-      std::string_view from = *bytes;
-      if (from.data() != text_.Finish().data() || from.size() != text_.Finish().size())
-        from = text_.Copy(from);
-      char* const out = text_.Data();
+      const std::string_view from = *bytes;
+      char* const out = text_.Writable(from);
       std::size_t size = 0;
       for (std::size_t at = 0; at < from.size(); ++at) {
         const char c = from[at];
@@ -329,7 +371,7 @@ class RowImport {
           {Severity::Warning, import_rule::LineBreak, row_ + 1,
            QStringLiteral("%1 の改行を空白にしました（問題ファイルの欄は 1 行です）")
                .arg(ColumnName(*column))});
-      bytes = from.substr(0, size);
+      bytes = std::string_view(out, size);
     }
     return *bytes;
   }
@@ -361,7 +403,8 @@ class RowImport {
     }
     // ASCII is the same bytes in code page 932; only other text is converted.
     if (ascii) return raw;
-    if (encoder_.Append(raw, text_.Begin(raw.size()))) return text_.Finish();
+    if (const std::optional<std::size_t> written = encoder_.Write(raw, text_.Room(raw.size())))
+      return text_.Keep(*written);
     // The slow way, through Unicode text, to say which character fails.
     const QString text = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
     if (std::optional<AnsiString> bytes = cp932::Encode(text)) return text_.Copy(*bytes);
@@ -543,9 +586,11 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
     const std::string_view first = pieces.choices.front();
     if (noStart) {
       if (first[0] >= 'A' && first[0] <= 'Z' && !IsPronounI(first)) {
-        const std::string_view lower = row.Text().Copy(first);
-        row.Text().Data()[0] = static_cast<char>(first[0] - 'A' + 'a');
-        pieces.choices.front() = lower;
+        RowText& own = row.Text();
+        char* const lower = own.Room(first.size());
+        std::memcpy(lower, first.data(), first.size());
+        lower[0] = static_cast<char>(first[0] - 'A' + 'a');
+        pieces.choices.front() = own.Keep(first.size());
       }
     } else {
       pieces.choices.erase(pieces.choices.begin());
@@ -596,16 +641,44 @@ void ShuffleChoices(std::vector<AnsiString>& choices, RandomSource& random) {
   ShuffleNotAsGiven(std::span<AnsiString>(choices), std::span<AnsiString>(given), random);
 }
 
-void ImportedProblem::SetLines(const std::array<std::string_view, RecordLines>& lines) {
-  std::size_t bytes = 0;
-  for (const std::string_view line : lines) bytes += line.size();
-  text_.clear();
-  text_.reserve(bytes);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    text_ += lines[k];
-    ends_[k] = text_.size();
+// Hands out the problems' text from blocks that the problems share: a block
+// is freed with the last problem in it. Blocks grow from a small one, so a
+// few pasted rows take little memory and a large table few blocks.
+class ProblemTextArena {
+ public:
+  void SetLines(ImportedProblem& problem, const std::array<std::string_view, RecordLines>& lines) {
+    std::size_t bytes = 0;
+    for (const std::string_view line : lines) bytes += line.size();
+    if (size_ - used_ < bytes) NewBlock(bytes);
+    char* const text = block_.get() + used_;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (!lines[k].empty()) std::memcpy(text + at, lines[k].data(), lines[k].size());
+      at += lines[k].size();
+      problem.ends_[k] = at;
+    }
+    problem.block_ = block_;
+    problem.text_ = text;
+    used_ += bytes;
   }
-}
+
+ private:
+  static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
+  static constexpr std::size_t kLargestBlock = std::size_t{16} << 20;
+
+  void NewBlock(std::size_t bytes) {
+    size_ = std::max(bytes, next_);
+    next_ = std::min(next_ * 2, kLargestBlock);
+    block_ = std::shared_ptr<char[]>(new char[size_]);
+    AdviseHugePages(block_.get(), size_);
+    used_ = 0;
+  }
+
+  std::shared_ptr<char[]> block_;
+  std::size_t size_ = 0;
+  std::size_t used_ = 0;
+  std::size_t next_ = kFirstBlock;
+};
 
 void AppendProblems(TStringList& lines, const std::vector<ImportedProblem>& problems) {
   std::vector<AnsiString> texts;
@@ -646,6 +719,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   result.problems.reserve(static_cast<std::size_t>(table.RowCount()));
   AdviseHugePages(result.problems.data(), result.problems.capacity() * sizeof(ImportedProblem));
   RowText text;
+  ProblemTextArena texts;
   // Read off iconv once for the program's life.
   thread_local Utf8ToCp932 encoder;
   Pieces pieces;
@@ -732,8 +806,11 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       lines[SlotSentenceEnd] = pieces.end;
       lines[SlotSentenceStart] = pieces.start;
     }
-    problem.SetLines(lines);
-    if (row.Failed()) leaveOut();
+    if (row.Failed()) {
+      leaveOut();
+      continue;
+    }
+    texts.SetLines(problem, lines);
   }
   return result;
 }
