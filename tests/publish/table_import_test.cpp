@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <random>
 #include <set>
 
@@ -210,6 +211,56 @@ class TableImportTest : public QObject {
     QCOMPARE(AnsiString(problem.Line(SlotChoice1 + 3)), AnsiString("am"));
     QCOMPARE(FindingsOf(Import(QByteArray("和文,英文\nx,y\n"), options)),
              QStringList{QStringLiteral("1:header")});
+  }
+
+  // Problems share blocks of text: many rows fill several blocks, a row left
+  // out between them leaves the others whole, and a problem copied out of
+  // the import keeps its lines after the import is gone.
+  void problemsKeepTheirTextPastTheImport() {
+    QByteArray table = QStringLiteral("和文,英文,文頭,文末").toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    table += "\n";
+    const auto cells = [](int r) {
+      const QString n = QString::number(r);
+      return QStringList{QStringLiteral("第%1問の和文です。").arg(n),
+                         QStringLiteral("Row %1 has a long English sentence in it.").arg(n),
+                         QStringLiteral("Row"),
+                         QStringLiteral("."),
+                         n,
+                         QStringLiteral("has a long"),
+                         QString(),
+                         QStringLiteral("English sentence %1").arg(n),
+                         QStringLiteral("in it"),
+                         QString(),
+                         QStringLiteral("ｱ%1").arg(n)};
+    };
+    constexpr int kRows = 6000;
+    constexpr int kLeftOut = 3001;
+    for (int r = 0; r < kRows; ++r)
+      table += (r == kLeftOut ? QStringLiteral("한,x,,,,,,,,,") : cells(r).join(QLatin1Char(',')))
+                   .toUtf8() +
+               "\n";
+    ImportOptions options;
+    options.keepOrder = true;
+    std::vector<ImportedProblem> kept;
+    {
+      const TableImport imported = Import(table, options);
+      QCOMPARE(imported.rowsLeftOut, 1);
+      kept = imported.problems;
+    }
+    QCOMPARE(kept.size(), static_cast<std::size_t>(kRows - 1));
+    constexpr std::array<std::int32_t, 11> kSlots{
+        SlotJapanese,    SlotEnglish,     SlotSentenceStart, SlotSentenceEnd,
+        SlotChoice1,     SlotChoice1 + 1, SlotChoice1 + 2,   SlotChoice1 + 3,
+        SlotChoice1 + 4, SlotChoice1 + 5, SlotChoice1 + 6};
+    for (const ImportedProblem& problem : kept) {
+      const int r = problem.row - 2;
+      QVERIFY(r != kLeftOut);
+      const QStringList expected = cells(r);
+      for (std::size_t k = 0; k < kSlots.size(); ++k)
+        QCOMPARE(Text(problem.Line(static_cast<std::size_t>(kSlots[k]))),
+                 expected[static_cast<qsizetype>(k)]);
+    }
   }
 
   // The shuffle draws every order alike and never gives back the given one

@@ -1,6 +1,7 @@
 #include "publish/utf8_to_cp932.h"
 
 #include <QTest>
+#include <optional>
 #include <string>
 
 #include "choices/random_source.h"
@@ -43,6 +44,9 @@ class Utf8ToCp932Test : public QObject {
     QTest::addColumn<QByteArray>("utf8");
     QTest::addColumn<bool>("converted");
     QTest::newRow("mixed") << QStringLiteral("私は I am ～ ｱ①").toUtf8() << true;
+    // One byte of code page 932 for three of UTF-8, and two for two, last.
+    QTest::newRow("half-width kana last") << QStringLiteral("aｱ").toUtf8() << true;
+    QTest::newRow("two-byte sequence last") << QStringLiteral("a§").toUtf8() << true;
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("outside the plane") << QStringLiteral("a😀").toUtf8() << false;
     QTest::newRow("Hangul") << QStringLiteral("한").toUtf8() << false;
@@ -63,6 +67,14 @@ class Utf8ToCp932Test : public QObject {
       QCOMPARE(out, "kept" + cp932::FromUnicode(QString::fromUtf8(utf8)));
     else
       QCOMPARE(out, std::string("kept"));
+    // Write, into room of exactly the UTF-8's size: the same bytes, and
+    // nothing stored past the room.
+    const auto size = static_cast<std::size_t>(utf8.size());
+    std::string room(size + 4, '#');
+    const std::optional<std::size_t> written = encoder.Write(utf8.toStdString(), room.data());
+    QCOMPARE(written.has_value(), converted);
+    QCOMPARE(room.substr(size), std::string("####"));
+    if (written) QCOMPARE(room.substr(0, *written), out.substr(4));
   }
 
   // A row whose converted cells, joined line breaks and lower-cased first
