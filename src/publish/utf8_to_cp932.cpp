@@ -2,9 +2,11 @@
 
 #include <QChar>
 #include <QStringView>
+#include <cstring>
 #include <optional>
 
 #include "platform/cp932.h"
+#include "publish/byte_words.h"
 
 Utf8ToCp932::Utf8ToCp932() = default;
 Utf8ToCp932::~Utf8ToCp932() = default;
@@ -42,6 +44,27 @@ std::optional<std::size_t> Utf8ToCp932::Write(std::string_view utf8, char* const
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
   while (p < end) {
+    // Runs of three-byte sequences, the kana and kanji of Japanese text,
+    // with one load and one test for the three bytes of each.
+    if constexpr (byte_words::WordsInOrder) {
+      while (end - p >= 4) {
+        std::uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & 0x00C0C0F0U) != 0x008080E0U) break;
+        const std::uint32_t code =
+            (word & 0x0FU) << 12 | (word & 0x3F00U) >> 2 | ((word >> 16) & 0x3FU);
+        if (code < 0x800) return std::nullopt;  // overlong
+        const Block* block = blocks_[code >> 8].get();
+        if (block == nullptr) block = &BlockOf(code);
+        const std::uint32_t packed = (*block)[code & 0xFFU];
+        if (packed == 0) return std::nullopt;
+        to[0] = static_cast<char>(packed & 0xFFU);
+        to[1] = static_cast<char>((packed >> 8) & 0xFFU);
+        to += packed >> 24;
+        p += 3;
+      }
+      if (p == end) break;
+    }
     const unsigned char b = *p;
     if (b < 0x80) {
       *to++ = static_cast<char>(b);
@@ -49,7 +72,6 @@ std::optional<std::size_t> Utf8ToCp932::Write(std::string_view utf8, char* const
       continue;
     }
     std::uint32_t code = 0;
-    // Three bytes first: the kana and kanji of Japanese text.
     if ((b & 0xF0U) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
       code = (b & 0x0FU) << 12 | (p[1] & 0x3FU) << 6 | (p[2] & 0x3FU);
       if (code < 0x800) return std::nullopt;  // overlong

@@ -22,12 +22,15 @@ class Utf8ToCp932Test : public QObject {
       if (code >= 0xD800 && code <= 0xDFFF) continue;
       const char16_t unit = static_cast<char16_t>(code);
       const QString text(QChar{unit});
-      const QByteArray utf8 = text.toUtf8();
+      // Twice and then a letter, so that the character is met both inside
+      // a run and at the end of the text.
+      const QByteArray utf8 = text.toUtf8() + text.toUtf8() + "z";
       std::string out = "x";
       const bool converted = encoder.Append(utf8.toStdString(), out);
       const std::optional<AnsiString> expected = cp932::Encode(text);
       if (converted) {
-        QVERIFY2(expected && out == "x" + *expected, qPrintable(QString::number(code, 16)));
+        QVERIFY2(expected && out == "x" + *expected + *expected + "z",
+                 qPrintable(QString::number(code, 16)));
         ++held;
       } else {
         // Refused: left to the slow way, the text as it was.
@@ -56,6 +59,11 @@ class Utf8ToCp932Test : public QObject {
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
     QTest::newRow("overlong 3 bytes") << QByteArray("\xE0\x80\xAF") << false;
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    // The same inside a text, where three-byte sequences are read in runs.
+    QTest::newRow("overlong inside") << QByteArray("\xE3\x81\x82\xE0\x80\xAFxy") << false;
+    QTest::newRow("surrogate inside") << QByteArray("\xE3\x81\x82\xED\xA0\x80xy") << false;
+    QTest::newRow("cut inside") << QByteArray("\xE3\x81\x82\xE3\x81xyz") << false;
+    QTest::newRow("run then ASCII") << QStringLiteral("私は少年ですI am a boy").toUtf8() << true;
   }
   void texts() {
     QFETCH(QByteArray, utf8);
