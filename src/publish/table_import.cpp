@@ -177,9 +177,11 @@ bool IsCharStart(std::string_view text, std::size_t at) {
 
 // Whether a byte of `text` is 0x80 or above, as every lead byte is.
 bool HasHighByte(std::string_view text) {
-  unsigned char all = 0;
-  for (const char c : text) all |= static_cast<unsigned char>(c);
-  return (all & 0x80) != 0;
+  std::uint64_t all = 0;
+  std::size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) all |= byte_words::Load(text.data() + k);
+  for (; k < text.size(); ++k) all |= static_cast<unsigned char>(text[k]);
+  return (all & 0x8080808080808080ULL) != 0;
 }
 
 // No second byte of a code page 932 character is below 0x40, so such a mark
@@ -237,32 +239,45 @@ struct CellLook {
 CellLook LookAt(std::string_view cell) {
   const char* const data = cell.data();
   const std::size_t n = cell.size();
-  std::size_t k = 0;
   std::uint64_t all = 0;
   std::uint64_t breaks = 0;
+  const auto word = [&](std::size_t at) {
+    const std::uint64_t bytes = byte_words::Load(data + at);
+    all |= bytes;
+    breaks |= byte_words::BytesEqual(bytes, '\r') | byte_words::BytesEqual(bytes, '\n');
+  };
+  // The last block or word of a cell overlaps the one before it rather
+  // than leaving bytes to a loop of their own: looking twice at a byte
+  // changes neither answer.
+  if (n >= 16) {
 #ifdef __SSE2__
-  __m128i high = _mm_setzero_si128();
-  __m128i found = _mm_setzero_si128();
-  const __m128i crs = _mm_set1_epi8('\r');
-  const __m128i lfs = _mm_set1_epi8('\n');
-  for (; k + 16 <= n; k += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
-    high = _mm_or_si128(high, block);
-    found =
-        _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi8(block, crs), _mm_cmpeq_epi8(block, lfs)));
-  }
-  if (_mm_movemask_epi8(high) != 0) all = 0x80;
-  breaks = static_cast<std::uint64_t>(_mm_movemask_epi8(found));
+    __m128i high = _mm_setzero_si128();
+    __m128i found = _mm_setzero_si128();
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const auto block = [&](std::size_t at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      high = _mm_or_si128(high, bytes);
+      found =
+          _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi8(bytes, crs), _mm_cmpeq_epi8(bytes, lfs)));
+    };
+    for (std::size_t k = 0; k + 16 <= n; k += 16) block(k);
+    block(n - 16);
+    if (_mm_movemask_epi8(high) != 0) all = 0x80;
+    breaks = static_cast<std::uint64_t>(_mm_movemask_epi8(found));
+#else
+    for (std::size_t k = 0; k + 8 <= n; k += 8) word(k);
+    word(n - 8);
 #endif
-  for (; k + 8 <= n; k += 8) {
-    const std::uint64_t word = byte_words::Load(data + k);
-    all |= word;
-    breaks |= byte_words::BytesEqual(word, '\r') | byte_words::BytesEqual(word, '\n');
-  }
-  for (; k < n; ++k) {
-    const char c = data[k];
-    all |= static_cast<unsigned char>(c);
-    breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
+  } else if (n >= 8) {
+    word(0);
+    word(n - 8);
+  } else {
+    for (std::size_t k = 0; k < n; ++k) {
+      const char c = data[k];
+      all |= static_cast<unsigned char>(c);
+      breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
+    }
   }
   return {(all & 0x8080808080808080ULL) == 0, breaks != 0};
 }
@@ -603,11 +618,13 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
 std::int32_t UniformBelow(RandomSource& random, std::int32_t bound) {
   // Draws past the last whole multiple of `bound` are drawn again, so every
   // result is equally likely.
-  const std::int64_t range = std::int64_t{RandomSource::Max} + 1;
-  const std::int64_t limit = range - range % bound;
+  // Every value fits 32 bits unsigned, where division is quicker.
+  const std::uint32_t range = std::uint32_t{RandomSource::Max} + 1;
+  const auto below = static_cast<std::uint32_t>(bound);
+  const std::uint32_t limit = range - range % below;
   for (;;) {
-    const std::int64_t draw = random.Draw();
-    if (draw < limit) return static_cast<std::int32_t>(draw % bound);
+    const auto draw = static_cast<std::uint32_t>(random.Draw());
+    if (draw < limit) return static_cast<std::int32_t>(draw % below);
   }
 }
 

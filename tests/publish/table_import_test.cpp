@@ -263,6 +263,35 @@ class TableImportTest : public QObject {
     }
   }
 
+  // A line break or a character beyond ASCII is found wherever it stands in
+  // a cell of any length: cells are looked at in blocks and words.
+  void lineBreaksAndOtherCharactersFoundAnywhere() {
+    QByteArray table = QStringLiteral("和文,英文,文頭,文末").toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    table += "\n";
+    QStringList expected;
+    for (int size = 1; size <= 40; ++size) {
+      for (int at = 0; at < size; ++at) {
+        QString broken(size, QLatin1Char('a'));
+        QString wide = broken;
+        broken[at] = QLatin1Char('\n');
+        wide[at] = QChar(0xFF41);  // ａ
+        table += QStringLiteral("x,\"%1\",,,%2,,,,,,\n").arg(broken, wide).toUtf8();
+        expected.append(QString(broken).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                        QLatin1Char('|') + wide);
+      }
+    }
+    ImportOptions options;
+    options.keepOrder = true;
+    const TableImport imported = Import(table, options);
+    QStringList got;
+    for (const ImportedProblem& problem : imported.problems)
+      got.append(Text(problem.Line(SlotEnglish)) + QLatin1Char('|') +
+                 Text(problem.Line(SlotChoice1)));
+    QCOMPARE(got, expected);
+    QCOMPARE(imported.findings.size(), static_cast<std::size_t>(expected.size()));
+  }
+
   // The shuffle draws every order alike and never gives back the given one
   // while two texts differ.
   void shuffleIsUniformAndNeverTheGivenOrder() {
