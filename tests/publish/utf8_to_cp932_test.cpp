@@ -22,14 +22,14 @@ class Utf8ToCp932Test : public QObject {
       if (code >= 0xD800 && code <= 0xDFFF) continue;
       const char16_t unit = static_cast<char16_t>(code);
       const QString text(QChar{unit});
-      // Twice and then a letter, so that the character is met both inside
-      // a run and at the end of the text.
-      const QByteArray utf8 = text.toUtf8() + text.toUtf8() + "z";
+      // Three times and then a letter, so that the character is met inside
+      // a run, where characters are read in pairs, and alone before the end.
+      const QByteArray utf8 = text.toUtf8() + text.toUtf8() + text.toUtf8() + "z";
       std::string out = "x";
       const bool converted = encoder.Append(utf8.toStdString(), out);
       const std::optional<AnsiString> expected = cp932::Encode(text);
       if (converted) {
-        QVERIFY2(expected && out == "x" + *expected + *expected + "z",
+        QVERIFY2(expected && out == "x" + *expected + *expected + *expected + "z",
                  qPrintable(QString::number(code, 16)));
         ++held;
       } else {
@@ -63,6 +63,9 @@ class Utf8ToCp932Test : public QObject {
     QTest::newRow("overlong inside") << QByteArray("\xE3\x81\x82\xE0\x80\xAFxy") << false;
     QTest::newRow("surrogate inside") << QByteArray("\xE3\x81\x82\xED\xA0\x80xy") << false;
     QTest::newRow("cut inside") << QByteArray("\xE3\x81\x82\xE3\x81xyz") << false;
+    QTest::newRow("lacking in a run") << QStringLiteral("私は少年한です私は").toUtf8() << false;
+    QTest::newRow("long run") << QStringLiteral("私は少年です。あなたも少年ですか、").toUtf8()
+                              << true;
     QTest::newRow("run then ASCII") << QStringLiteral("私は少年ですI am a boy").toUtf8() << true;
   }
   void texts() {
