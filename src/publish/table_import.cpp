@@ -129,28 +129,38 @@ QString ColumnLetters(std::size_t column) {
 
 // --- code page 932 text ---------------------------------------------------
 
+// `Ascii`: the text is known to hold no byte above 0x7F, so every character
+// is one byte and only ASCII blanks are blanks; the same answers, sooner.
+
+template <bool Ascii = false>
 std::size_t CharBytes(std::string_view text, std::size_t at) {
+  if constexpr (Ascii) return 1;
   return cp932::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
 }
 
+template <bool Ascii = false>
 bool IsBlankAt(std::string_view text, std::size_t at) {
   const char c = text[at];
   if (c == ' ' || c == '\t') return true;
+  if constexpr (Ascii) return false;
   return static_cast<unsigned char>(c) == 0x81 && at + 1 < text.size() &&
          static_cast<unsigned char>(text[at + 1]) == 0x40;
 }
 
 bool IsAsciiBlank(char c) { return c == ' ' || c == '\t'; }
 
+template <bool Ascii = false>
 std::string_view Trim(std::string_view text) {
   std::size_t first = 0;
-  while (first < text.size() && IsBlankAt(text, first)) first += CharBytes(text, first);
+  while (first < text.size() && IsBlankAt<Ascii>(text, first))
+    first += CharBytes<Ascii>(text, first);
   text.remove_prefix(first);
   // From the back, ASCII blanks can be taken off as they are: no byte below
   // 0x40 ends a double-byte character. A last 0x81 0x40 may be the second
   // half of one character and the first of the next, so the text is then
   // walked from its start.
   while (!text.empty() && IsAsciiBlank(text.back())) text.remove_suffix(1);
+  if constexpr (Ascii) return text;
   if (text.size() < 2 || static_cast<unsigned char>(text[text.size() - 2]) != 0x81 ||
       static_cast<unsigned char>(text.back()) != 0x40)
     return text;
@@ -169,7 +179,9 @@ bool IsBlankText(std::string_view text) {
   return true;
 }
 
+template <bool Ascii = false>
 bool IsCharStart(std::string_view text, std::size_t at) {
+  if constexpr (Ascii) return at <= text.size();
   std::size_t k = 0;
   while (k < at) k += CharBytes(text, k);
   return k == at;
@@ -189,10 +201,11 @@ bool HasHighByte(std::string_view text) {
 constexpr bool NoTrailByte(char mark) { return static_cast<unsigned char>(mark) < 0x40; }
 static_assert(NoTrailByte(PhraseMark));
 
+template <bool Ascii = false>
 std::optional<std::size_t> FindMark(std::string_view text, char mark) {
   const std::size_t found = text.find(mark);
   if (found == std::string_view::npos) return std::nullopt;
-  if (NoTrailByte(mark) || !HasHighByte(text.substr(0, found))) return found;
+  if (Ascii || NoTrailByte(mark) || !HasHighByte(text.substr(0, found))) return found;
   for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
     if (text[at] == mark) return at;
   return std::nullopt;
@@ -200,7 +213,16 @@ std::optional<std::size_t> FindMark(std::string_view text, char mark) {
 
 // The bytes of the closing punctuation at the end of `text`: . ? ! and
 // their full-width forms.
+template <bool Ascii = false>
 std::size_t ClosingPunctuationBytes(std::string_view text) {
+  if constexpr (Ascii) {
+    std::size_t bytes = 0;
+    while (bytes < text.size() &&
+           (text[text.size() - bytes - 1] == '.' || text[text.size() - bytes - 1] == '?' ||
+            text[text.size() - bytes - 1] == '!'))
+      ++bytes;
+    return bytes;
+  }
   std::size_t from = text.size();
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t size = CharBytes(text, at);
@@ -366,9 +388,17 @@ class RowImport {
   // The cell in code page 932, line breaks made blanks; nothing (and an
   // error) when it holds a character that code page 932 lacks.
   std::string_view Cell(std::optional<std::size_t> column) {
+    bool ascii = false;
+    return Cell(column, ascii);
+  }
+  // The same, and whether the cell is known to be all ASCII (a cell that
+  // is not may still turn out so).
+  std::string_view Cell(std::optional<std::size_t> column, bool& ascii) {
+    ascii = true;
     if (!column) return {};
     const std::string_view raw = table_.Cell(row_, *column);
-    const auto [ascii, lineBreak] = LookAt(raw);
+    const auto [rawAscii, lineBreak] = LookAt(raw);
+    ascii = rawAscii;
     std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
     if (!bytes) return {};
     // CR and LF are the same bytes after the conversion.
@@ -472,28 +502,31 @@ struct Pieces {
 
 // The piece after the last phrase mark of `text`, trimmed, and whether
 // there is a mark at all.
+template <bool Ascii>
 std::pair<std::string_view, bool> LastPiece(std::string_view text) {
   const std::size_t last = text.rfind(PhraseMark);
-  if (last == std::string_view::npos) return {Trim(text), false};
-  return {Trim(text.substr(last + 1)), true};
+  if (last == std::string_view::npos) return {Trim<Ascii>(text), false};
+  return {Trim<Ascii>(text.substr(last + 1)), true};
 }
 
 // The pieces between the phrase marks, each trimmed, the empty ones left out.
+template <bool Ascii>
 void AddPieces(std::string_view text, std::vector<std::string_view>& pieces) {
   for (;;) {
     const std::size_t mark = text.find(PhraseMark);
-    const std::string_view piece = Trim(text.substr(0, mark));
+    const std::string_view piece = Trim<Ascii>(text.substr(0, mark));
     if (!piece.empty()) pieces.push_back(piece);
     if (mark == std::string_view::npos) return;
     text.remove_prefix(mark + 1);
   }
 }
 
+template <bool Ascii>
 void AddWords(std::string_view text, std::vector<std::string_view>& words) {
   std::size_t begin = 0;
   bool inWord = false;
-  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
-    if (IsBlankAt(text, at)) {
+  for (std::size_t at = 0; at < text.size(); at += CharBytes<Ascii>(text, at)) {
+    if (IsBlankAt<Ascii>(text, at)) {
       if (inWord) words.push_back(text.substr(begin, at - begin));
       inWord = false;
     } else if (!inWord) {
@@ -506,6 +539,7 @@ void AddWords(std::string_view text, std::vector<std::string_view>& words) {
 
 // `wantSentence`: build the sentence without marks (none is needed beside
 // an English column of its own). False when the row has an error.
+template <bool Ascii>
 bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
                 std::optional<std::string_view> end, bool noStart, bool wantSentence,
                 RowImport& row, Pieces& pieces) {
@@ -514,13 +548,13 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
   pieces.start = {};
   pieces.end = {};
   pieces.choices.clear();
-  text = Trim(text);
+  text = Trim<Ascii>(text);
   pieces.whole = text;
   // An explicit sentence start: the text must begin with it.
   if (start) {
-    const std::string_view s = Trim(*start);
+    const std::string_view s = Trim<Ascii>(*start);
     const bool fits =
-        text.starts_with(s) && (text.size() == s.size() || IsBlankAt(text, s.size()) ||
+        text.starts_with(s) && (text.size() == s.size() || IsBlankAt<Ascii>(text, s.size()) ||
                                 text[s.size()] == PhraseMark || text[s.size()] == SentenceEndMark);
     if (!fits) {
       row.Error(
@@ -528,26 +562,26 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
           QStringLiteral("英文「%1」が文頭「%2」で始まっていません").arg(Shown(text), Shown(s)));
       return false;
     }
-    text = Trim(text.substr(s.size()));
-    if (text.starts_with(PhraseMark)) text = Trim(text.substr(1));
+    text = Trim<Ascii>(text.substr(s.size()));
+    if (text.starts_with(PhraseMark)) text = Trim<Ascii>(text.substr(1));
     pieces.start = s;
   }
-  const bool marked = FindMark(text, PhraseMark) || FindMark(text, SentenceEndMark);
+  const bool marked = FindMark<Ascii>(text, PhraseMark) || FindMark<Ascii>(text, SentenceEndMark);
   std::optional<std::string_view> barEnd;
-  if (const std::optional<std::size_t> bar = FindMark(text, SentenceEndMark)) {
-    const std::string_view after = Trim(text.substr(*bar + 1));
+  if (const std::optional<std::size_t> bar = FindMark<Ascii>(text, SentenceEndMark)) {
+    const std::string_view after = Trim<Ascii>(text.substr(*bar + 1));
     if (!after.empty()) {
       row.Error(import_rule::Marking,
                 QStringLiteral("「|」の後の「%1」が文末の後に残ります").arg(Shown(after)));
       return false;
     }
     text = text.substr(0, *bar);
-    const auto [last, phrases] = LastPiece(text);
+    const auto [last, phrases] = LastPiece<Ascii>(text);
     barEnd = last;
     text = text.substr(0, phrases ? static_cast<std::size_t>(last.data() - text.data()) : 0);
   }
   if (end) {
-    const std::string_view e = Trim(*end);
+    const std::string_view e = Trim<Ascii>(*end);
     if (barEnd) {
       if (*barEnd != e && CompareForm(*barEnd) != CompareForm(e)) {
         row.Error(import_rule::Marking, QStringLiteral("「|」の前の「%1」が文末「%2」と違います")
@@ -555,32 +589,32 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
         return false;
       }
     } else {
-      text = Trim(text);
-      if (!text.ends_with(e) || !IsCharStart(text, text.size() - e.size())) {
+      text = Trim<Ascii>(text);
+      if (!text.ends_with(e) || !IsCharStart<Ascii>(text, text.size() - e.size())) {
         row.Error(
             import_rule::Marking,
             QStringLiteral("英文「%1」が文末「%2」で終わっていません").arg(Shown(text), Shown(e)));
         return false;
       }
-      text = Trim(text.substr(0, text.size() - e.size()));
+      text = Trim<Ascii>(text.substr(0, text.size() - e.size()));
     }
     pieces.end = e;
   } else if (barEnd) {
     pieces.end = *barEnd;
   } else {
-    text = Trim(text);
-    const std::size_t closing = ClosingPunctuationBytes(text);
+    text = Trim<Ascii>(text);
+    const std::size_t closing = ClosingPunctuationBytes<Ascii>(text);
     pieces.end = text.substr(text.size() - closing);
-    text = Trim(text.substr(0, text.size() - closing));
+    text = Trim<Ascii>(text.substr(0, text.size() - closing));
   }
   // A "/" left at the end once the end is cut off marks nothing more.
-  text = Trim(text);
-  if (marked && text.ends_with(PhraseMark)) text = Trim(text.substr(0, text.size() - 1));
+  text = Trim<Ascii>(text);
+  if (marked && text.ends_with(PhraseMark)) text = Trim<Ascii>(text.substr(0, text.size() - 1));
 
   if (marked)
-    AddPieces(text, pieces.choices);
+    AddPieces<Ascii>(text, pieces.choices);
   else
-    AddWords(text, pieces.choices);
+    AddWords<Ascii>(text, pieces.choices);
   if (wantSentence && marked) {
     AnsiString& sentence = pieces.sentence;
     std::size_t bytes = pieces.start.size() + pieces.end.size() + 1;
@@ -592,7 +626,7 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
       sentence += choice;
     }
     if (!pieces.end.empty() && !sentence.empty() &&
-        ClosingPunctuationBytes(pieces.end) != pieces.end.size())
+        ClosingPunctuationBytes<Ascii>(pieces.end) != pieces.end.size())
       sentence += ' ';
     sentence += pieces.end;
     pieces.built = true;
@@ -751,7 +785,8 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
     problem.row = r + 1;
     std::array<std::string_view, RecordLines> lines{};
     const std::string_view japanese = row.Cell(columns.japanese);
-    const std::string_view english = row.Cell(columns.english);
+    bool englishAscii = false;
+    const std::string_view english = row.Cell(columns.english, englishAscii);
     const auto leaveOut = [&] {
       result.problems.pop_back();
       ++result.rowsLeftOut;
@@ -764,9 +799,12 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       lines[SlotSentenceEnd] = row.Cell(columns.end);
       lines[SlotSentenceStart] = row.Cell(columns.start);
     } else {
-      const std::string_view marking = row.Cell(columns.marked);
-      const std::string_view startCell = row.Cell(columns.start);
-      const std::string_view endCell = row.Cell(columns.end);
+      bool markingAscii = false;
+      bool startAscii = false;
+      bool endAscii = false;
+      const std::string_view marking = row.Cell(columns.marked, markingAscii);
+      const std::string_view startCell = row.Cell(columns.start, startAscii);
+      const std::string_view endCell = row.Cell(columns.end, endAscii);
       const std::string_view extra = Trim(row.Cell(columns.extra));
       if (row.Failed()) {
         leaveOut();
@@ -784,8 +822,12 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
         return cell;
       };
       const bool ownEnglish = separateMarking && !IsBlankText(english);
-      if (!CutEnglish(source, cellGiven(startCell), cellGiven(endCell), options.noStart,
-                      !ownEnglish, row, pieces)) {
+      // A marking, start and end all in ASCII, as most English is, are
+      // cut without looking for double-byte characters.
+      const bool ascii = (separateMarking ? markingAscii : englishAscii) && startAscii && endAscii;
+      if (!(ascii ? CutEnglish<true> : CutEnglish<false>)(source, cellGiven(startCell),
+                                                          cellGiven(endCell), options.noStart,
+                                                          !ownEnglish, row, pieces)) {
         leaveOut();
         continue;
       }

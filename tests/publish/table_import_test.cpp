@@ -292,6 +292,60 @@ class TableImportTest : public QObject {
     QCOMPARE(imported.findings.size(), static_cast<std::size_t>(expected.size()));
   }
 
+  // ASCII markings are cut without looking for double-byte characters:
+  // random markings give the same problems and findings as when full-width
+  // blanks around every cell send them the other way.
+  void asciiMarkingsCutAsAnyOther() {
+    std::mt19937 generator(23);
+    const std::vector<QString> alphabet{"a", "b", "I", " ", " ", "/",
+                                        "/", "|", ".", "?", "!", "\t"};
+    const std::vector<QString> ends{"", "", "", "", "", "", "a", "b a", ".", "?", "a."};
+    const auto pick = [&](const std::vector<QString>& from) {
+      return from[generator() % from.size()];
+    };
+    QStringList texts, starts, finals;
+    for (int r = 0; r < 3000; ++r) {
+      QString text;
+      const std::size_t size = generator() % 14;
+      for (std::size_t k = 0; k < size; ++k) text += pick(alphabet);
+      texts.append(text);
+      starts.append(pick(ends));
+      finals.append(pick(ends));
+    }
+    const auto tableOf = [&](const QString& around, bool marked) {
+      QByteArray table =
+          marked ? QByteArray("和文,区切り,文頭,文末\n") : QByteArray("和文,英文,文頭,文末\n");
+      for (qsizetype r = 0; r < texts.size(); ++r) {
+        QStringList cells{QStringLiteral("x")};
+        for (const QString& cell : {texts[r], starts[r], finals[r]})
+          cells.append(QLatin1Char('"') + around + cell + around + QLatin1Char('"'));
+        table += cells.join(QLatin1Char(',')).toUtf8() + "\n";
+      }
+      return table;
+    };
+    const auto linesOf = [](const TableImport& imported) {
+      QStringList lines;
+      for (const ImportedProblem& problem : imported.problems) {
+        QStringList one{QString::number(problem.row)};
+        for (std::size_t k = 0; k < RecordLines; ++k) one.append(Text(problem.Line(k)));
+        lines.append(one.join(QLatin1Char('|')));
+      }
+      for (const ImportFinding& finding : imported.findings)
+        lines.append(QStringLiteral("%1 %2").arg(finding.row).arg(finding.message));
+      return lines;
+    };
+    for (const bool marked : {true, false}) {
+      for (const bool noStart : {false, true}) {
+        ImportOptions options;
+        options.noStart = noStart;
+        const TableImport ascii = Import(tableOf({}, marked), options);
+        const TableImport wide = Import(tableOf(QStringLiteral("\u3000"), marked), options);
+        QVERIFY2(ascii.problems.size() > 400, qPrintable(QString::number(ascii.problems.size())));
+        QCOMPARE(linesOf(ascii), linesOf(wide));
+      }
+    }
+  }
+
   // The shuffle draws every order alike and never gives back the given one
   // while two texts differ.
   void shuffleIsUniformAndNeverTheGivenOrder() {
