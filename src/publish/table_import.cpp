@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -13,6 +14,10 @@
 #include "publish/byte_words.h"
 #include "publish/huge_pages.h"
 #include "publish/utf8_to_cp932.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -124,28 +129,38 @@ QString ColumnLetters(std::size_t column) {
 
 // --- code page 932 text ---------------------------------------------------
 
+// `Ascii`: the text is known to hold no byte above 0x7F, so every character
+// is one byte and only ASCII blanks are blanks; the same answers, sooner.
+
+template <bool Ascii = false>
 std::size_t CharBytes(std::string_view text, std::size_t at) {
+  if constexpr (Ascii) return 1;
   return cp932::IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
 }
 
+template <bool Ascii = false>
 bool IsBlankAt(std::string_view text, std::size_t at) {
   const char c = text[at];
   if (c == ' ' || c == '\t') return true;
+  if constexpr (Ascii) return false;
   return static_cast<unsigned char>(c) == 0x81 && at + 1 < text.size() &&
          static_cast<unsigned char>(text[at + 1]) == 0x40;
 }
 
 bool IsAsciiBlank(char c) { return c == ' ' || c == '\t'; }
 
+template <bool Ascii = false>
 std::string_view Trim(std::string_view text) {
   std::size_t first = 0;
-  while (first < text.size() && IsBlankAt(text, first)) first += CharBytes(text, first);
+  while (first < text.size() && IsBlankAt<Ascii>(text, first))
+    first += CharBytes<Ascii>(text, first);
   text.remove_prefix(first);
   // From the back, ASCII blanks can be taken off as they are: no byte below
   // 0x40 ends a double-byte character. A last 0x81 0x40 may be the second
   // half of one character and the first of the next, so the text is then
   // walked from its start.
   while (!text.empty() && IsAsciiBlank(text.back())) text.remove_suffix(1);
+  if constexpr (Ascii) return text;
   if (text.size() < 2 || static_cast<unsigned char>(text[text.size() - 2]) != 0x81 ||
       static_cast<unsigned char>(text.back()) != 0x40)
     return text;
@@ -164,7 +179,9 @@ bool IsBlankText(std::string_view text) {
   return true;
 }
 
+template <bool Ascii = false>
 bool IsCharStart(std::string_view text, std::size_t at) {
+  if constexpr (Ascii) return at <= text.size();
   std::size_t k = 0;
   while (k < at) k += CharBytes(text, k);
   return k == at;
@@ -172,9 +189,11 @@ bool IsCharStart(std::string_view text, std::size_t at) {
 
 // Whether a byte of `text` is 0x80 or above, as every lead byte is.
 bool HasHighByte(std::string_view text) {
-  unsigned char all = 0;
-  for (const char c : text) all |= static_cast<unsigned char>(c);
-  return (all & 0x80) != 0;
+  std::uint64_t all = 0;
+  std::size_t k = 0;
+  for (; k + 8 <= text.size(); k += 8) all |= byte_words::Load(text.data() + k);
+  for (; k < text.size(); ++k) all |= static_cast<unsigned char>(text[k]);
+  return (all & 0x8080808080808080ULL) != 0;
 }
 
 // No second byte of a code page 932 character is below 0x40, so such a mark
@@ -182,10 +201,11 @@ bool HasHighByte(std::string_view text) {
 constexpr bool NoTrailByte(char mark) { return static_cast<unsigned char>(mark) < 0x40; }
 static_assert(NoTrailByte(PhraseMark));
 
+template <bool Ascii = false>
 std::optional<std::size_t> FindMark(std::string_view text, char mark) {
   const std::size_t found = text.find(mark);
   if (found == std::string_view::npos) return std::nullopt;
-  if (NoTrailByte(mark) || !HasHighByte(text.substr(0, found))) return found;
+  if (Ascii || NoTrailByte(mark) || !HasHighByte(text.substr(0, found))) return found;
   for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at))
     if (text[at] == mark) return at;
   return std::nullopt;
@@ -193,7 +213,16 @@ std::optional<std::size_t> FindMark(std::string_view text, char mark) {
 
 // The bytes of the closing punctuation at the end of `text`: . ? ! and
 // their full-width forms.
+template <bool Ascii = false>
 std::size_t ClosingPunctuationBytes(std::string_view text) {
+  if constexpr (Ascii) {
+    std::size_t bytes = 0;
+    while (bytes < text.size() &&
+           (text[text.size() - bytes - 1] == '.' || text[text.size() - bytes - 1] == '?' ||
+            text[text.size() - bytes - 1] == '!'))
+      ++bytes;
+    return bytes;
+  }
   std::size_t from = text.size();
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t size = CharBytes(text, at);
@@ -222,52 +251,119 @@ bool AsciiIsCp932() {
   return all;
 }
 
+// Whether a cell is all ASCII, and whether it holds a line break: one pass
+// over it, sixteen bytes at a time where the processor compares them at once.
+struct CellLook {
+  bool ascii = true;
+  bool lineBreak = false;
+};
+
+CellLook LookAt(std::string_view cell) {
+  const char* const data = cell.data();
+  const std::size_t n = cell.size();
+  std::uint64_t all = 0;
+  std::uint64_t breaks = 0;
+  const auto word = [&](std::size_t at) {
+    const std::uint64_t bytes = byte_words::Load(data + at);
+    all |= bytes;
+    breaks |= byte_words::BytesEqual(bytes, '\r') | byte_words::BytesEqual(bytes, '\n');
+  };
+  // The last block or word of a cell overlaps the one before it rather
+  // than leaving bytes to a loop of their own: looking twice at a byte
+  // changes neither answer.
+  if (n >= 16) {
+#ifdef __SSE2__
+    __m128i high = _mm_setzero_si128();
+    __m128i found = _mm_setzero_si128();
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const auto block = [&](std::size_t at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      high = _mm_or_si128(high, bytes);
+      found =
+          _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi8(bytes, crs), _mm_cmpeq_epi8(bytes, lfs)));
+    };
+    for (std::size_t k = 0; k + 16 <= n; k += 16) block(k);
+    block(n - 16);
+    if (_mm_movemask_epi8(high) != 0) all = 0x80;
+    breaks = static_cast<std::uint64_t>(_mm_movemask_epi8(found));
+#else
+    for (std::size_t k = 0; k + 8 <= n; k += 8) word(k);
+    word(n - 8);
+#endif
+  } else if (n >= 8) {
+    word(0);
+    word(n - 8);
+  } else {
+    for (std::size_t k = 0; k < n; ++k) {
+      const char c = data[k];
+      all |= static_cast<unsigned char>(c);
+      breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
+    }
+  }
+  return {(all & 0x8080808080808080ULL) == 0, breaks != 0};
+}
+
 // --- one row --------------------------------------------------------------
 
 // The code page 932 text of a row's cells where it is not the table's own
 // bytes: converted cells, cells whose line breaks became blanks, a phrase
-// in lower case. One buffer serves every row; it is reserved for the row
-// before any view into it is taken, so no view moves while the row lives.
+// in lower case. One buffer serves every row; it is made large enough for
+// the row before any view into it is taken, so no view moves while the row
+// lives, and it is never cleared, as every byte is written before it is read.
 class RowText {
  public:
   void Start(std::span<const std::string_view> cells) {
-    std::size_t bytes = 0;
+    std::size_t bytes = 64;
     for (const std::string_view cell : cells) bytes += cell.size();
-    buffer_.clear();
-    buffer_.reserve(bytes + 64);
+    if (bytes > capacity_) {
+      capacity_ = std::max(bytes, capacity_ * 2);
+      buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    used_ = 0;
     spill_.clear();
-    target_ = &buffer_;
-    begin_ = 0;
   }
 
-  // Room for `bytes` more bytes; where they go is Begin() to Finish().
-  std::string& Begin(std::size_t bytes) {
-    if (buffer_.size() + bytes <= buffer_.capacity()) {
-      begin_ = buffer_.size();
-      target_ = &buffer_;
+  // Room for `bytes` bytes, of which Keep() keeps the first ones written.
+  char* Room(std::size_t bytes) {
+    if (capacity_ - used_ >= bytes) {
+      room_ = buffer_.get() + used_;
+      inBuffer_ = true;
     } else {
       // Never for a row's own cells; a spilled text keeps a buffer of its own.
-      target_ = &spill_.emplace_back();
-      target_->reserve(bytes);
-      begin_ = 0;
+      room_ = spill_.emplace_back(std::make_unique_for_overwrite<char[]>(bytes)).get();
+      inBuffer_ = false;
     }
-    return *target_;
+    return room_;
   }
-  std::string_view Finish() const {
-    return std::string_view(*target_).substr(begin_, target_->size() - begin_);
+  std::string_view Keep(std::size_t bytes) {
+    if (inBuffer_) used_ += bytes;
+    kept_ = room_;
+    keptBytes_ = bytes;
+    return {room_, bytes};
   }
-  char* Data() { return target_->data() + begin_; }
 
   std::string_view Copy(std::string_view text) {
-    Begin(text.size()).append(text);
-    return Finish();
+    char* const to = Room(text.size());
+    if (!text.empty()) std::memcpy(to, text.data(), text.size());
+    return Keep(text.size());
+  }
+  // The text where it may be written over: in place when it is the text
+  // kept last, else a copy.
+  char* Writable(std::string_view text) {
+    if (text.data() != kept_ || text.size() != keptBytes_) Copy(text);
+    return kept_;
   }
 
  private:
-  std::string buffer_;
-  std::deque<std::string> spill_;
-  std::string* target_ = &buffer_;
-  std::size_t begin_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t used_ = 0;
+  std::deque<std::unique_ptr<char[]>> spill_;
+  char* room_ = nullptr;
+  bool inBuffer_ = true;
+  char* kept_ = nullptr;
+  std::size_t keptBytes_ = 0;
 };
 
 class RowImport {
@@ -292,33 +388,24 @@ class RowImport {
   // The cell in code page 932, line breaks made blanks; nothing (and an
   // error) when it holds a character that code page 932 lacks.
   std::string_view Cell(std::optional<std::size_t> column) {
+    bool ascii = false;
+    return Cell(column, ascii);
+  }
+  // The same, and whether the cell is known to be all ASCII (a cell that
+  // is not may still turn out so).
+  std::string_view Cell(std::optional<std::size_t> column, bool& ascii) {
+    ascii = true;
     if (!column) return {};
     const std::string_view raw = table_.Cell(row_, *column);
-    // One pass over the cell: whether it is all ASCII, and holds a line break.
-    std::uint64_t all = 0;
-    std::uint64_t breaks = 0;
-    std::size_t k = 0;
-    for (; k + 8 <= raw.size(); k += 8) {
-      const std::uint64_t word = byte_words::Load(raw.data() + k);
-      all |= word;
-      breaks |= byte_words::BytesEqual(word, '\r') | byte_words::BytesEqual(word, '\n');
-    }
-    for (; k < raw.size(); ++k) {
-      const char c = raw[k];
-      all |= static_cast<unsigned char>(c);
-      breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
-    }
-    const bool lineBreak = breaks != 0;
-    const bool ascii = (all & 0x8080808080808080ULL) == 0;
+    const auto [rawAscii, lineBreak] = LookAt(raw);
+    ascii = rawAscii;
     std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
     if (!bytes) return {};
     // CR and LF are the same bytes after the conversion.
     if (lineBreak) {
       // Joined in place: the text only gets shorter.
-      std::string_view from = *bytes;
-      if (from.data() != text_.Finish().data() || from.size() != text_.Finish().size())
-        from = text_.Copy(from);
-      char* const out = text_.Data();
+      const std::string_view from = *bytes;
+      char* const out = text_.Writable(from);
       std::size_t size = 0;
       for (std::size_t at = 0; at < from.size(); ++at) {
         const char c = from[at];
@@ -329,7 +416,7 @@ class RowImport {
           {Severity::Warning, import_rule::LineBreak, row_ + 1,
            QStringLiteral("%1 の改行を空白にしました（問題ファイルの欄は 1 行です）")
                .arg(ColumnName(*column))});
-      bytes = from.substr(0, size);
+      bytes = std::string_view(out, size);
     }
     return *bytes;
   }
@@ -361,7 +448,8 @@ class RowImport {
     }
     // ASCII is the same bytes in code page 932; only other text is converted.
     if (ascii) return raw;
-    if (encoder_.Append(raw, text_.Begin(raw.size()))) return text_.Finish();
+    if (const std::optional<std::size_t> written = encoder_.Write(raw, text_.Room(raw.size())))
+      return text_.Keep(*written);
     // The slow way, through Unicode text, to say which character fails.
     const QString text = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
     if (std::optional<AnsiString> bytes = cp932::Encode(text)) return text_.Copy(*bytes);
@@ -414,28 +502,31 @@ struct Pieces {
 
 // The piece after the last phrase mark of `text`, trimmed, and whether
 // there is a mark at all.
+template <bool Ascii>
 std::pair<std::string_view, bool> LastPiece(std::string_view text) {
   const std::size_t last = text.rfind(PhraseMark);
-  if (last == std::string_view::npos) return {Trim(text), false};
-  return {Trim(text.substr(last + 1)), true};
+  if (last == std::string_view::npos) return {Trim<Ascii>(text), false};
+  return {Trim<Ascii>(text.substr(last + 1)), true};
 }
 
 // The pieces between the phrase marks, each trimmed, the empty ones left out.
+template <bool Ascii>
 void AddPieces(std::string_view text, std::vector<std::string_view>& pieces) {
   for (;;) {
     const std::size_t mark = text.find(PhraseMark);
-    const std::string_view piece = Trim(text.substr(0, mark));
+    const std::string_view piece = Trim<Ascii>(text.substr(0, mark));
     if (!piece.empty()) pieces.push_back(piece);
     if (mark == std::string_view::npos) return;
     text.remove_prefix(mark + 1);
   }
 }
 
+template <bool Ascii>
 void AddWords(std::string_view text, std::vector<std::string_view>& words) {
   std::size_t begin = 0;
   bool inWord = false;
-  for (std::size_t at = 0; at < text.size(); at += CharBytes(text, at)) {
-    if (IsBlankAt(text, at)) {
+  for (std::size_t at = 0; at < text.size(); at += CharBytes<Ascii>(text, at)) {
+    if (IsBlankAt<Ascii>(text, at)) {
       if (inWord) words.push_back(text.substr(begin, at - begin));
       inWord = false;
     } else if (!inWord) {
@@ -448,6 +539,7 @@ void AddWords(std::string_view text, std::vector<std::string_view>& words) {
 
 // `wantSentence`: build the sentence without marks (none is needed beside
 // an English column of its own). False when the row has an error.
+template <bool Ascii>
 bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
                 std::optional<std::string_view> end, bool noStart, bool wantSentence,
                 RowImport& row, Pieces& pieces) {
@@ -456,13 +548,13 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
   pieces.start = {};
   pieces.end = {};
   pieces.choices.clear();
-  text = Trim(text);
+  text = Trim<Ascii>(text);
   pieces.whole = text;
   // An explicit sentence start: the text must begin with it.
   if (start) {
-    const std::string_view s = Trim(*start);
+    const std::string_view s = Trim<Ascii>(*start);
     const bool fits =
-        text.starts_with(s) && (text.size() == s.size() || IsBlankAt(text, s.size()) ||
+        text.starts_with(s) && (text.size() == s.size() || IsBlankAt<Ascii>(text, s.size()) ||
                                 text[s.size()] == PhraseMark || text[s.size()] == SentenceEndMark);
     if (!fits) {
       row.Error(
@@ -470,26 +562,26 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
           QStringLiteral("英文「%1」が文頭「%2」で始まっていません").arg(Shown(text), Shown(s)));
       return false;
     }
-    text = Trim(text.substr(s.size()));
-    if (text.starts_with(PhraseMark)) text = Trim(text.substr(1));
+    text = Trim<Ascii>(text.substr(s.size()));
+    if (text.starts_with(PhraseMark)) text = Trim<Ascii>(text.substr(1));
     pieces.start = s;
   }
-  const bool marked = FindMark(text, PhraseMark) || FindMark(text, SentenceEndMark);
+  const bool marked = FindMark<Ascii>(text, PhraseMark) || FindMark<Ascii>(text, SentenceEndMark);
   std::optional<std::string_view> barEnd;
-  if (const std::optional<std::size_t> bar = FindMark(text, SentenceEndMark)) {
-    const std::string_view after = Trim(text.substr(*bar + 1));
+  if (const std::optional<std::size_t> bar = FindMark<Ascii>(text, SentenceEndMark)) {
+    const std::string_view after = Trim<Ascii>(text.substr(*bar + 1));
     if (!after.empty()) {
       row.Error(import_rule::Marking,
                 QStringLiteral("「|」の後の「%1」が文末の後に残ります").arg(Shown(after)));
       return false;
     }
     text = text.substr(0, *bar);
-    const auto [last, phrases] = LastPiece(text);
+    const auto [last, phrases] = LastPiece<Ascii>(text);
     barEnd = last;
     text = text.substr(0, phrases ? static_cast<std::size_t>(last.data() - text.data()) : 0);
   }
   if (end) {
-    const std::string_view e = Trim(*end);
+    const std::string_view e = Trim<Ascii>(*end);
     if (barEnd) {
       if (*barEnd != e && CompareForm(*barEnd) != CompareForm(e)) {
         row.Error(import_rule::Marking, QStringLiteral("「|」の前の「%1」が文末「%2」と違います")
@@ -497,32 +589,32 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
         return false;
       }
     } else {
-      text = Trim(text);
-      if (!text.ends_with(e) || !IsCharStart(text, text.size() - e.size())) {
+      text = Trim<Ascii>(text);
+      if (!text.ends_with(e) || !IsCharStart<Ascii>(text, text.size() - e.size())) {
         row.Error(
             import_rule::Marking,
             QStringLiteral("英文「%1」が文末「%2」で終わっていません").arg(Shown(text), Shown(e)));
         return false;
       }
-      text = Trim(text.substr(0, text.size() - e.size()));
+      text = Trim<Ascii>(text.substr(0, text.size() - e.size()));
     }
     pieces.end = e;
   } else if (barEnd) {
     pieces.end = *barEnd;
   } else {
-    text = Trim(text);
-    const std::size_t closing = ClosingPunctuationBytes(text);
+    text = Trim<Ascii>(text);
+    const std::size_t closing = ClosingPunctuationBytes<Ascii>(text);
     pieces.end = text.substr(text.size() - closing);
-    text = Trim(text.substr(0, text.size() - closing));
+    text = Trim<Ascii>(text.substr(0, text.size() - closing));
   }
   // A "/" left at the end once the end is cut off marks nothing more.
-  text = Trim(text);
-  if (marked && text.ends_with(PhraseMark)) text = Trim(text.substr(0, text.size() - 1));
+  text = Trim<Ascii>(text);
+  if (marked && text.ends_with(PhraseMark)) text = Trim<Ascii>(text.substr(0, text.size() - 1));
 
   if (marked)
-    AddPieces(text, pieces.choices);
+    AddPieces<Ascii>(text, pieces.choices);
   else
-    AddWords(text, pieces.choices);
+    AddWords<Ascii>(text, pieces.choices);
   if (wantSentence && marked) {
     AnsiString& sentence = pieces.sentence;
     std::size_t bytes = pieces.start.size() + pieces.end.size() + 1;
@@ -534,7 +626,7 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
       sentence += choice;
     }
     if (!pieces.end.empty() && !sentence.empty() &&
-        ClosingPunctuationBytes(pieces.end) != pieces.end.size())
+        ClosingPunctuationBytes<Ascii>(pieces.end) != pieces.end.size())
       sentence += ' ';
     sentence += pieces.end;
     pieces.built = true;
@@ -543,9 +635,11 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
     const std::string_view first = pieces.choices.front();
     if (noStart) {
       if (first[0] >= 'A' && first[0] <= 'Z' && !IsPronounI(first)) {
-        const std::string_view lower = row.Text().Copy(first);
-        row.Text().Data()[0] = static_cast<char>(first[0] - 'A' + 'a');
-        pieces.choices.front() = lower;
+        RowText& own = row.Text();
+        char* const lower = own.Room(first.size());
+        std::memcpy(lower, first.data(), first.size());
+        lower[0] = static_cast<char>(first[0] - 'A' + 'a');
+        pieces.choices.front() = own.Keep(first.size());
       }
     } else {
       pieces.choices.erase(pieces.choices.begin());
@@ -558,11 +652,13 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
 std::int32_t UniformBelow(RandomSource& random, std::int32_t bound) {
   // Draws past the last whole multiple of `bound` are drawn again, so every
   // result is equally likely.
-  const std::int64_t range = std::int64_t{RandomSource::Max} + 1;
-  const std::int64_t limit = range - range % bound;
+  // Every value fits 32 bits unsigned, where division is quicker.
+  const std::uint32_t range = std::uint32_t{RandomSource::Max} + 1;
+  const auto below = static_cast<std::uint32_t>(bound);
+  const std::uint32_t limit = range - range % below;
   for (;;) {
-    const std::int64_t draw = random.Draw();
-    if (draw < limit) return static_cast<std::int32_t>(draw % bound);
+    const auto draw = static_cast<std::uint32_t>(random.Draw());
+    if (draw < limit) return static_cast<std::int32_t>(draw % below);
   }
 }
 
@@ -596,16 +692,44 @@ void ShuffleChoices(std::vector<AnsiString>& choices, RandomSource& random) {
   ShuffleNotAsGiven(std::span<AnsiString>(choices), std::span<AnsiString>(given), random);
 }
 
-void ImportedProblem::SetLines(const std::array<std::string_view, RecordLines>& lines) {
-  std::size_t bytes = 0;
-  for (const std::string_view line : lines) bytes += line.size();
-  text_.clear();
-  text_.reserve(bytes);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    text_ += lines[k];
-    ends_[k] = text_.size();
+// Hands out the problems' text from blocks that the problems share: a block
+// is freed with the last problem in it. Blocks grow from a small one, so a
+// few pasted rows take little memory and a large table few blocks.
+class ProblemTextArena {
+ public:
+  void SetLines(ImportedProblem& problem, const std::array<std::string_view, RecordLines>& lines) {
+    std::size_t bytes = 0;
+    for (const std::string_view line : lines) bytes += line.size();
+    if (size_ - used_ < bytes) NewBlock(bytes);
+    char* const text = block_.get() + used_;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (!lines[k].empty()) std::memcpy(text + at, lines[k].data(), lines[k].size());
+      at += lines[k].size();
+      problem.ends_[k] = at;
+    }
+    problem.block_ = block_;
+    problem.text_ = text;
+    used_ += bytes;
   }
-}
+
+ private:
+  static constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
+  static constexpr std::size_t kLargestBlock = std::size_t{16} << 20;
+
+  void NewBlock(std::size_t bytes) {
+    size_ = std::max(bytes, next_);
+    next_ = std::min(next_ * 2, kLargestBlock);
+    block_ = std::shared_ptr<char[]>(new char[size_]);
+    AdviseHugePages(block_.get(), size_);
+    used_ = 0;
+  }
+
+  std::shared_ptr<char[]> block_;
+  std::size_t size_ = 0;
+  std::size_t used_ = 0;
+  std::size_t next_ = kFirstBlock;
+};
 
 void AppendProblems(TStringList& lines, const std::vector<ImportedProblem>& problems) {
   std::vector<AnsiString> texts;
@@ -646,6 +770,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   result.problems.reserve(static_cast<std::size_t>(table.RowCount()));
   AdviseHugePages(result.problems.data(), result.problems.capacity() * sizeof(ImportedProblem));
   RowText text;
+  ProblemTextArena texts;
   // Read off iconv once for the program's life.
   thread_local Utf8ToCp932 encoder;
   Pieces pieces;
@@ -660,7 +785,8 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
     problem.row = r + 1;
     std::array<std::string_view, RecordLines> lines{};
     const std::string_view japanese = row.Cell(columns.japanese);
-    const std::string_view english = row.Cell(columns.english);
+    bool englishAscii = false;
+    const std::string_view english = row.Cell(columns.english, englishAscii);
     const auto leaveOut = [&] {
       result.problems.pop_back();
       ++result.rowsLeftOut;
@@ -673,9 +799,12 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       lines[SlotSentenceEnd] = row.Cell(columns.end);
       lines[SlotSentenceStart] = row.Cell(columns.start);
     } else {
-      const std::string_view marking = row.Cell(columns.marked);
-      const std::string_view startCell = row.Cell(columns.start);
-      const std::string_view endCell = row.Cell(columns.end);
+      bool markingAscii = false;
+      bool startAscii = false;
+      bool endAscii = false;
+      const std::string_view marking = row.Cell(columns.marked, markingAscii);
+      const std::string_view startCell = row.Cell(columns.start, startAscii);
+      const std::string_view endCell = row.Cell(columns.end, endAscii);
       const std::string_view extra = Trim(row.Cell(columns.extra));
       if (row.Failed()) {
         leaveOut();
@@ -693,8 +822,12 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
         return cell;
       };
       const bool ownEnglish = separateMarking && !IsBlankText(english);
-      if (!CutEnglish(source, cellGiven(startCell), cellGiven(endCell), options.noStart,
-                      !ownEnglish, row, pieces)) {
+      // A marking, start and end all in ASCII, as most English is, are
+      // cut without looking for double-byte characters.
+      const bool ascii = (separateMarking ? markingAscii : englishAscii) && startAscii && endAscii;
+      if (!(ascii ? CutEnglish<true> : CutEnglish<false>)(source, cellGiven(startCell),
+                                                          cellGiven(endCell), options.noStart,
+                                                          !ownEnglish, row, pieces)) {
         leaveOut();
         continue;
       }
@@ -732,8 +865,11 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       lines[SlotSentenceEnd] = pieces.end;
       lines[SlotSentenceStart] = pieces.start;
     }
-    problem.SetLines(lines);
-    if (row.Failed()) leaveOut();
+    if (row.Failed()) {
+      leaveOut();
+      continue;
+    }
+    texts.SetLines(problem, lines);
   }
   return result;
 }

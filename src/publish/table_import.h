@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,21 +45,26 @@ struct ImportFinding {
   QString message;
 };
 
+class ProblemTextArena;
+
 // One problem made from a row: its eleven lines in file order, kept one
-// after another in one text, so a problem costs one allocation, not one per
-// long line.
+// after another in a block of text that many problems share (the block
+// lives while any of them does), so a problem costs no allocation of its
+// own and a whole import frees a few blocks instead of one text a problem.
 class ImportedProblem {
  public:
   std::int32_t row = 0;
 
   std::string_view Line(std::size_t slot) const {
     const std::size_t begin = slot == 0 ? 0 : ends_[slot - 1];
-    return std::string_view(text_).substr(begin, ends_[slot] - begin);
+    return {text_ + begin, ends_[slot] - begin};
   }
-  void SetLines(const std::array<std::string_view, RecordLines>& lines);
 
  private:
-  AnsiString text_;
+  friend class ProblemTextArena;
+
+  std::shared_ptr<const char[]> block_;
+  const char* text_ = nullptr;
   std::array<std::size_t, RecordLines> ends_{};
 };
 

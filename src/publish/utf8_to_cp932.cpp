@@ -2,19 +2,33 @@
 
 #include <QChar>
 #include <QStringView>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "platform/cp932.h"
+#include "publish/byte_words.h"
 
-Utf8ToCp932::Utf8ToCp932() = default;
+namespace {
+
+constexpr std::uint32_t kPlane = 0x10000;
+
+// Whether a table entry holds bytes: neither 0 (lacking) nor unknown.
+constexpr bool Holds(std::uint32_t packed) { return packed - (1U << 24) < (2U << 24); }
+
+}  // namespace
+
+Utf8ToCp932::Utf8ToCp932() : table_(std::make_unique_for_overwrite<std::uint32_t[]>(kPlane)) {
+  std::fill(table_.get(), table_.get() + kPlane, Unknown);
+}
+
 Utf8ToCp932::~Utf8ToCp932() = default;
 
-const Utf8ToCp932::Block& Utf8ToCp932::BlockOf(std::uint32_t code) {
-  std::unique_ptr<Block>& block = blocks_[code >> 8];
-  if (block) return *block;
-  block = std::make_unique<Block>();
+std::uint32_t Utf8ToCp932::Fill(std::uint32_t code) {
   const std::uint32_t first = code & ~0xFFU;
   for (std::uint32_t c = first; c < first + 256; ++c) {
+    std::uint32_t& packed = table_[c];
+    packed = 0;
     // Surrogates are no characters, and a byte-order mark is left to the
     // slow way, which knows what to make of one.
     if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFEFF) continue;
@@ -22,25 +36,68 @@ const Utf8ToCp932::Block& Utf8ToCp932::BlockOf(std::uint32_t code) {
     const std::optional<std::string> bytes = cp932::Encode(QStringView(&unit, 1));
     if (!bytes || bytes->empty() || bytes->size() > 2) continue;
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>((*bytes)[k]); };
-    const std::uint32_t packed =
-        bytes->size() == 2 ? 2U << 24 | std::uint32_t{byte(0)} << 8 | byte(1) : 1U << 24 | byte(0);
-    (*block)[c & 0xFFU] = packed;
+    packed =
+        bytes->size() == 2 ? 2U << 24 | std::uint32_t{byte(1)} << 8 | byte(0) : 1U << 24 | byte(0);
   }
-  return *block;
+  return table_[code];
 }
 
 bool Utf8ToCp932::Append(std::string_view utf8, std::string& out) {
-  // Code page 932 never takes more bytes than UTF-8 for the same text.
   const std::size_t mark = out.size();
   out.resize(mark + utf8.size());
-  char* to = out.data() + mark;
+  const std::optional<std::size_t> written = Write(utf8, out.data() + mark);
+  out.resize(mark + written.value_or(0));
+  return written.has_value();
+}
+
+std::optional<std::size_t> Utf8ToCp932::Write(std::string_view utf8, char* const out) {
+  char* to = out;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = p + utf8.size();
-  const auto fail = [&] {
-    out.resize(mark);
-    return false;
+  // Both bytes of an entry are stored even for one: a sequence of UTF-8
+  // takes at least two, so the second still falls in the room.
+  const auto put = [&](std::uint32_t packed) {
+    to[0] = static_cast<char>(packed & 0xFFU);
+    to[1] = static_cast<char>((packed >> 8) & 0xFFU);
+    to += packed >> 24;
+  };
+  // The code point of the three-byte sequence in the low bytes of `word`.
+  const auto three = [](std::uint32_t word) {
+    return (word & 0x0FU) << 12 | (word & 0x3F00U) >> 2 | ((word >> 16) & 0x3FU);
   };
   while (p < end) {
+    // Runs of three-byte sequences, the kana and kanji of Japanese text:
+    // two at a time with one load and one test for their six bytes, then
+    // one. A character not yet in the table, or lacking, is left to the
+    // way below.
+    if constexpr (byte_words::WordsInOrder) {
+      while (end - p >= 8) {
+        const std::uint64_t word = byte_words::Load(reinterpret_cast<const char*>(p));
+        if ((word & 0xC0C0F0C0C0F0ULL) != 0x8080E08080E0ULL) break;
+        const std::uint32_t first = three(static_cast<std::uint32_t>(word));
+        const std::uint32_t second = three(static_cast<std::uint32_t>(word >> 24));
+        if (first < 0x800 || second < 0x800) return std::nullopt;  // overlong
+        const std::uint32_t a = table_[first];
+        const std::uint32_t b = table_[second];
+        if (!Holds(a) || !Holds(b)) break;
+        put(a);
+        put(b);
+        p += 6;
+      }
+      if (end - p >= 4) {
+        std::uint32_t word;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & 0x00C0C0F0U) == 0x008080E0U) {
+          const std::uint32_t code = three(word);
+          if (code < 0x800) return std::nullopt;  // overlong
+          const std::uint32_t packed = Packed(code);
+          if (packed == 0) return std::nullopt;
+          put(packed);
+          p += 3;
+          continue;
+        }
+      }
+    }
     const unsigned char b = *p;
     if (b < 0x80) {
       *to++ = static_cast<char>(b);
@@ -48,24 +105,19 @@ bool Utf8ToCp932::Append(std::string_view utf8, std::string& out) {
       continue;
     }
     std::uint32_t code = 0;
-    if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+    if ((b & 0xF0U) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      code = (b & 0x0FU) << 12 | (p[1] & 0x3FU) << 6 | (p[2] & 0x3FU);
+      if (code < 0x800) return std::nullopt;  // overlong
+      p += 3;
+    } else if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
       code = (b & 0x1FU) << 6 | (p[1] & 0x3FU);
       p += 2;
-    } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-               (p[2] & 0xC0) == 0x80) {
-      code = (b & 0x0FU) << 12 | (p[1] & 0x3FU) << 6 | (p[2] & 0x3FU);
-      if (code < 0x800) return fail();  // overlong
-      p += 3;
     } else {
-      return fail();  // beyond the basic plane, or no UTF-8
+      return std::nullopt;  // beyond the basic plane, or no UTF-8
     }
-    const Block* block = blocks_[code >> 8].get();
-    if (block == nullptr) block = &BlockOf(code);
-    const std::uint32_t packed = (*block)[code & 0xFFU];
-    if (packed == 0) return fail();
-    if (packed >> 24 == 2) *to++ = static_cast<char>((packed >> 8) & 0xFFU);
-    *to++ = static_cast<char>(packed & 0xFFU);
+    const std::uint32_t packed = Packed(code);
+    if (packed == 0) return std::nullopt;
+    put(packed);
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
-  return true;
+  return static_cast<std::size_t>(to - out);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,12 +23,24 @@ class Utf8ToCp932 {
   // plane that code page 932 holds, in which case the caller converts it
   // the slow way, which also says what is wrong.
   bool Append(std::string_view utf8, std::string& out);
+  // The same into room of at least utf8.size() bytes at `out` (code page
+  // 932 never takes more bytes than UTF-8 for the same text): the bytes
+  // written, or nothing when Append would refuse the text. The room past the
+  // bytes written may have been written over.
+  std::optional<std::size_t> Write(std::string_view utf8, char* out);
 
  private:
-  // Per code point: 0 when code page 932 lacks it; else the byte count in
-  // the top byte and the bytes below (lead byte first).
-  using Block = std::array<std::uint32_t, 256>;
-  const Block& BlockOf(std::uint32_t code);
+  // Per code point of the basic plane: Unknown until its block of 256 is
+  // read off iconv; then 0 when code page 932 lacks it, else the byte count
+  // in the top byte, the first byte in the lowest and any second one above
+  // it, so that two bytes can be stored whatever the count. One flat table,
+  // so that a character costs one look-up.
+  static constexpr std::uint32_t Unknown = 0xFFFFFFFFU;
+  std::uint32_t Fill(std::uint32_t code);
+  std::uint32_t Packed(std::uint32_t code) {
+    const std::uint32_t packed = table_[code];
+    return packed == Unknown ? Fill(code) : packed;
+  }
 
-  std::array<std::unique_ptr<Block>, 256> blocks_;
+  std::unique_ptr<std::uint32_t[]> table_;
 };

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <random>
 #include <set>
 
@@ -210,6 +211,139 @@ class TableImportTest : public QObject {
     QCOMPARE(AnsiString(problem.Line(SlotChoice1 + 3)), AnsiString("am"));
     QCOMPARE(FindingsOf(Import(QByteArray("和文,英文\nx,y\n"), options)),
              QStringList{QStringLiteral("1:header")});
+  }
+
+  // Problems share blocks of text: many rows fill several blocks, a row left
+  // out between them leaves the others whole, and a problem copied out of
+  // the import keeps its lines after the import is gone.
+  void problemsKeepTheirTextPastTheImport() {
+    QByteArray table = QStringLiteral("和文,英文,文頭,文末").toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    table += "\n";
+    const auto cells = [](int r) {
+      const QString n = QString::number(r);
+      return QStringList{QStringLiteral("第%1問の和文です。").arg(n),
+                         QStringLiteral("Row %1 has a long English sentence in it.").arg(n),
+                         QStringLiteral("Row"),
+                         QStringLiteral("."),
+                         n,
+                         QStringLiteral("has a long"),
+                         QString(),
+                         QStringLiteral("English sentence %1").arg(n),
+                         QStringLiteral("in it"),
+                         QString(),
+                         QStringLiteral("ｱ%1").arg(n)};
+    };
+    constexpr int kRows = 6000;
+    constexpr int kLeftOut = 3001;
+    for (int r = 0; r < kRows; ++r)
+      table += (r == kLeftOut ? QStringLiteral("한,x,,,,,,,,,") : cells(r).join(QLatin1Char(',')))
+                   .toUtf8() +
+               "\n";
+    ImportOptions options;
+    options.keepOrder = true;
+    std::vector<ImportedProblem> kept;
+    {
+      const TableImport imported = Import(table, options);
+      QCOMPARE(imported.rowsLeftOut, 1);
+      kept = imported.problems;
+    }
+    QCOMPARE(kept.size(), static_cast<std::size_t>(kRows - 1));
+    constexpr std::array<std::int32_t, 11> kSlots{
+        SlotJapanese,    SlotEnglish,     SlotSentenceStart, SlotSentenceEnd,
+        SlotChoice1,     SlotChoice1 + 1, SlotChoice1 + 2,   SlotChoice1 + 3,
+        SlotChoice1 + 4, SlotChoice1 + 5, SlotChoice1 + 6};
+    for (const ImportedProblem& problem : kept) {
+      const int r = problem.row - 2;
+      QVERIFY(r != kLeftOut);
+      const QStringList expected = cells(r);
+      for (std::size_t k = 0; k < kSlots.size(); ++k)
+        QCOMPARE(Text(problem.Line(static_cast<std::size_t>(kSlots[k]))),
+                 expected[static_cast<qsizetype>(k)]);
+    }
+  }
+
+  // A line break or a character beyond ASCII is found wherever it stands in
+  // a cell of any length: cells are looked at in blocks and words.
+  void lineBreaksAndOtherCharactersFoundAnywhere() {
+    QByteArray table = QStringLiteral("和文,英文,文頭,文末").toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    table += "\n";
+    QStringList expected;
+    for (int size = 1; size <= 40; ++size) {
+      for (int at = 0; at < size; ++at) {
+        QString broken(size, QLatin1Char('a'));
+        QString wide = broken;
+        broken[at] = QLatin1Char('\n');
+        wide[at] = QChar(0xFF41);  // ａ
+        table += QStringLiteral("x,\"%1\",,,%2,,,,,,\n").arg(broken, wide).toUtf8();
+        expected.append(QString(broken).replace(QLatin1Char('\n'), QLatin1Char(' ')) +
+                        QLatin1Char('|') + wide);
+      }
+    }
+    ImportOptions options;
+    options.keepOrder = true;
+    const TableImport imported = Import(table, options);
+    QStringList got;
+    for (const ImportedProblem& problem : imported.problems)
+      got.append(Text(problem.Line(SlotEnglish)) + QLatin1Char('|') +
+                 Text(problem.Line(SlotChoice1)));
+    QCOMPARE(got, expected);
+    QCOMPARE(imported.findings.size(), static_cast<std::size_t>(expected.size()));
+  }
+
+  // ASCII markings are cut without looking for double-byte characters:
+  // random markings give the same problems and findings as when full-width
+  // blanks around every cell send them the other way.
+  void asciiMarkingsCutAsAnyOther() {
+    std::mt19937 generator(23);
+    const std::vector<QString> alphabet{"a", "b", "I", " ", " ", "/",
+                                        "/", "|", ".", "?", "!", "\t"};
+    const std::vector<QString> ends{"", "", "", "", "", "", "a", "b a", ".", "?", "a."};
+    const auto pick = [&](const std::vector<QString>& from) {
+      return from[generator() % from.size()];
+    };
+    QStringList texts, starts, finals;
+    for (int r = 0; r < 3000; ++r) {
+      QString text;
+      const std::size_t size = generator() % 14;
+      for (std::size_t k = 0; k < size; ++k) text += pick(alphabet);
+      texts.append(text);
+      starts.append(pick(ends));
+      finals.append(pick(ends));
+    }
+    const auto tableOf = [&](const QString& around, bool marked) {
+      QByteArray table =
+          marked ? QByteArray("和文,区切り,文頭,文末\n") : QByteArray("和文,英文,文頭,文末\n");
+      for (qsizetype r = 0; r < texts.size(); ++r) {
+        QStringList cells{QStringLiteral("x")};
+        for (const QString& cell : {texts[r], starts[r], finals[r]})
+          cells.append(QLatin1Char('"') + around + cell + around + QLatin1Char('"'));
+        table += cells.join(QLatin1Char(',')).toUtf8() + "\n";
+      }
+      return table;
+    };
+    const auto linesOf = [](const TableImport& imported) {
+      QStringList lines;
+      for (const ImportedProblem& problem : imported.problems) {
+        QStringList one{QString::number(problem.row)};
+        for (std::size_t k = 0; k < RecordLines; ++k) one.append(Text(problem.Line(k)));
+        lines.append(one.join(QLatin1Char('|')));
+      }
+      for (const ImportFinding& finding : imported.findings)
+        lines.append(QStringLiteral("%1 %2").arg(finding.row).arg(finding.message));
+      return lines;
+    };
+    for (const bool marked : {true, false}) {
+      for (const bool noStart : {false, true}) {
+        ImportOptions options;
+        options.noStart = noStart;
+        const TableImport ascii = Import(tableOf({}, marked), options);
+        const TableImport wide = Import(tableOf(QStringLiteral("\u3000"), marked), options);
+        QVERIFY2(ascii.problems.size() > 400, qPrintable(QString::number(ascii.problems.size())));
+        QCOMPARE(linesOf(ascii), linesOf(wide));
+      }
+    }
   }
 
   // The shuffle draws every order alike and never gives back the given one

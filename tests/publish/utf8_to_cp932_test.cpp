@@ -1,6 +1,7 @@
 #include "publish/utf8_to_cp932.h"
 
 #include <QTest>
+#include <optional>
 #include <string>
 
 #include "choices/random_source.h"
@@ -21,12 +22,15 @@ class Utf8ToCp932Test : public QObject {
       if (code >= 0xD800 && code <= 0xDFFF) continue;
       const char16_t unit = static_cast<char16_t>(code);
       const QString text(QChar{unit});
-      const QByteArray utf8 = text.toUtf8();
+      // Three times and then a letter, so that the character is met inside
+      // a run, where characters are read in pairs, and alone before the end.
+      const QByteArray utf8 = text.toUtf8() + text.toUtf8() + text.toUtf8() + "z";
       std::string out = "x";
       const bool converted = encoder.Append(utf8.toStdString(), out);
       const std::optional<AnsiString> expected = cp932::Encode(text);
       if (converted) {
-        QVERIFY2(expected && out == "x" + *expected, qPrintable(QString::number(code, 16)));
+        QVERIFY2(expected && out == "x" + *expected + *expected + *expected + "z",
+                 qPrintable(QString::number(code, 16)));
         ++held;
       } else {
         // Refused: left to the slow way, the text as it was.
@@ -43,6 +47,9 @@ class Utf8ToCp932Test : public QObject {
     QTest::addColumn<QByteArray>("utf8");
     QTest::addColumn<bool>("converted");
     QTest::newRow("mixed") << QStringLiteral("私は I am ～ ｱ①").toUtf8() << true;
+    // One byte of code page 932 for three of UTF-8, and two for two, last.
+    QTest::newRow("half-width kana last") << QStringLiteral("aｱ").toUtf8() << true;
+    QTest::newRow("two-byte sequence last") << QStringLiteral("a§").toUtf8() << true;
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("outside the plane") << QStringLiteral("a😀").toUtf8() << false;
     QTest::newRow("Hangul") << QStringLiteral("한").toUtf8() << false;
@@ -52,6 +59,14 @@ class Utf8ToCp932Test : public QObject {
     QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
     QTest::newRow("overlong 3 bytes") << QByteArray("\xE0\x80\xAF") << false;
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    // The same inside a text, where three-byte sequences are read in runs.
+    QTest::newRow("overlong inside") << QByteArray("\xE3\x81\x82\xE0\x80\xAFxy") << false;
+    QTest::newRow("surrogate inside") << QByteArray("\xE3\x81\x82\xED\xA0\x80xy") << false;
+    QTest::newRow("cut inside") << QByteArray("\xE3\x81\x82\xE3\x81xyz") << false;
+    QTest::newRow("lacking in a run") << QStringLiteral("私は少年한です私は").toUtf8() << false;
+    QTest::newRow("long run") << QStringLiteral("私は少年です。あなたも少年ですか、").toUtf8()
+                              << true;
+    QTest::newRow("run then ASCII") << QStringLiteral("私は少年ですI am a boy").toUtf8() << true;
   }
   void texts() {
     QFETCH(QByteArray, utf8);
@@ -63,6 +78,14 @@ class Utf8ToCp932Test : public QObject {
       QCOMPARE(out, "kept" + cp932::FromUnicode(QString::fromUtf8(utf8)));
     else
       QCOMPARE(out, std::string("kept"));
+    // Write, into room of exactly the UTF-8's size: the same bytes, and
+    // nothing stored past the room.
+    const auto size = static_cast<std::size_t>(utf8.size());
+    std::string room(size + 4, '#');
+    const std::optional<std::size_t> written = encoder.Write(utf8.toStdString(), room.data());
+    QCOMPARE(written.has_value(), converted);
+    QCOMPARE(room.substr(size), std::string("####"));
+    if (written) QCOMPARE(room.substr(0, *written), out.substr(4));
   }
 
   // A row whose converted cells, joined line breaks and lower-cased first
