@@ -8,6 +8,7 @@
 
 #include "publish/choice_order.h"
 #include "publish/compare_text.h"
+#include "publish/order_list.h"
 #include "publish/problem_set.h"
 
 // The text as the answer check compares it: every run of blanks (ASCII
@@ -39,7 +40,7 @@ struct AnswerSearch {
   // between pieces, give the English sentence. In the order the search
   // finds them (stored order first where it is one), at most the limit the
   // search was given; `orderCount` says how many there are in all.
-  std::vector<ChoiceOrder> orders;
+  OrderList orders;
   std::uint64_t orderCount = 0;
   // The compare form of the English sentence: where the sentence already is
   // its own compare form, a view of the problem's text, which the search

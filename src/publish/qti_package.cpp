@@ -40,7 +40,7 @@ void CloseScoreCondition(std::string& out) {
 }
 
 // SCORE is 1 when the response is any of the accepted orders, else 0.
-void AppendAnyOrderProcessing(std::string& out, const std::vector<ChoiceOrder>& orders) {
+void AppendAnyOrderProcessing(std::string& out, const OrderList& orders) {
   out += "  <qti-response-processing>\n    <qti-response-condition>\n      <qti-response-if>\n";
   out += "        <qti-or>\n";
   for (const ChoiceOrder& order : orders) {
@@ -64,8 +64,7 @@ std::string SubsetAttributes(const AnswerSearch& answer) {
 // choices at its first places and none of the choices it leaves out. Place
 // by place rather than one match of the whole response: a player may keep
 // a place for every choice and give the unused ones as empty values.
-void AppendSubsetProcessing(std::string& out, const AnswerSearch& answer,
-                            const std::vector<ChoiceOrder>& orders) {
+void AppendSubsetProcessing(std::string& out, const AnswerSearch& answer, const OrderList& orders) {
   out += "  <qti-response-processing>\n    <qti-response-condition>\n      <qti-response-if>\n";
   out += "        <qti-or>\n";
   for (const ChoiceOrder& order : orders) {

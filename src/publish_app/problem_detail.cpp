@@ -49,10 +49,9 @@ QString AnswerText(const CheckedProblem& checked, Fields& fields) {
         .arg(sentence, OrderText(answer, answer.orders.front()));
   // The check keeps only the first few orders; one problem is searched
   // again for as many as the pane shows.
-  const std::vector<ChoiceOrder> listed =
-      answer.orders.size() >= kOrdersShown || answer.AllListed()
-          ? answer.orders
-          : FindAnswerOrders(*checked.problem, kOrdersShown).orders;
+  const OrderList listed = answer.orders.size() >= kOrdersShown || answer.AllListed()
+                               ? answer.orders
+                               : FindAnswerOrders(*checked.problem, kOrdersShown).orders;
   QStringList orders;
   for (std::size_t i = 0; i < listed.size() && i < kOrdersShown; ++i)
     orders.append(OrderText(answer, listed[i]));

@@ -216,8 +216,7 @@ class AnswerOrderTest : public QObject {
       const QByteArray context = QByteArray::fromStdString(english);
       QCOMPARE(s.orderCount, std::uint64_t{expected.orders.size()});
       const std::size_t listed = std::min(expected.orders.size(), ListedOrders);
-      QVERIFY2(s.orders == std::vector<ChoiceOrder>(expected.orders.begin(),
-                                                    expected.orders.begin() + listed),
+      QVERIFY2(s.orders == OrderList(expected.orders.begin(), expected.orders.begin() + listed),
                context);
       QVERIFY2(SwappableChoices(s) == expected.swappable, context);
       if (s.None() && s.startMatched) {

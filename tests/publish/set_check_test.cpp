@@ -266,7 +266,7 @@ class SetCheckTest : public QObject {
     QCOMPARE(RulesOf(check, 0), QStringList{"gap"});
     QCOMPARE(Only(check, rule::Gap).message,
              QStringLiteral("選択枝 2 が空なのに、その後の選択枝 3 に文字があります"));
-    QCOMPARE(check.problems[0].answer.orders, (std::vector<ChoiceOrder>{{2, 0}}));
+    QCOMPARE(check.problems[0].answer.orders, (OrderList{{2, 0}}));
   }
 
   // Choices that read the same once blanks are set aside cannot be
