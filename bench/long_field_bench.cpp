@@ -8,7 +8,6 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/test/bench/long_field_bench [megabytes]
 
-
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>

@@ -8,7 +8,6 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/test/bench/long_line_bench [megabytes]
 
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
