@@ -559,6 +559,14 @@ std::optional<Severity> SetCheck::WorstOf(std::size_t index) const {
   return worst;
 }
 
+void SetCheck::DropFindings() {
+  std::vector<Finding>().swap(findings);
+  for (CheckedProblem& checked : problems) {
+    checked.firstFinding = 0;
+    checked.findingCount = 0;
+  }
+}
+
 SetCheck CheckSet(const ProblemSet& set) {
   SetCheck check;
   if (set.nulLine != 0)

@@ -81,6 +81,9 @@ struct SetCheck {
   std::span<const Finding> FindingsOf(std::size_t index) const;
   // The most serious severity among them; none when there are no findings.
   std::optional<Severity> WorstOf(std::size_t index) const;
+  // Frees the findings once they have been reported: what an output writes
+  // needs only the answers. Every problem has no findings afterwards.
+  void DropFindings();
 };
 
 // Checks every problem of the set. The set must outlive the result.

@@ -72,6 +72,10 @@ int RunOutput(const Invocation& invocation) {
                        QStringLiteral(" not written"));
     return ExitNothingDone;
   }
+  // All the findings and notices are said: they go before the writer
+  // builds what it holds, as a large set's make up much of the peak.
+  std::vector<Finding>().swap(plan.notices);
+  file->check.DropFindings();
   const std::optional<QString> failure =
       WriteOutputFile(input, output, [&](QIODevice& device, QString& error) {
         return type.write(plan, *file->set, device, error);
