@@ -39,6 +39,13 @@ class ProblemCollector final : public ProblemLineSink {
     set_.problems.push_back(problem);
   }
 
+  // Once every line is in: lines past the last whole problem are counted.
+  void Finish() {
+    const std::int32_t body = set_.lineCount > 1 ? set_.lineCount - 1 : 0;
+    set_.strayLines = body % RecordLines;
+    set_.missingLines = set_.strayLines == 0 ? 0 : RecordLines - set_.strayLines;
+  }
+
   // Where the last line's bytes end, or null before any line.
   const char* End() const { return end_; }
 
@@ -67,12 +74,6 @@ std::int32_t FindNulLine(std::string_view text, const char* lastLineEnd, std::in
   return lines + 1;
 }
 
-void CountStrayLines(ProblemSet& set) {
-  const std::int32_t body = set.lineCount > 1 ? set.lineCount - 1 : 0;
-  set.strayLines = body % RecordLines;
-  set.missingLines = set.strayLines == 0 ? 0 : RecordLines - set.strayLines;
-}
-
 }  // namespace
 
 ProblemSet LoadProblemSet(const AnsiString& path) {
@@ -82,7 +83,7 @@ ProblemSet LoadProblemSet(const AnsiString& path) {
   const std::string_view text(set.text.get(), file.size);
   ProblemCollector collector(set);
   CutProblemLines(text, collector);
-  CountStrayLines(set);
+  collector.Finish();
   set.nulLine = FindNulLine(text, collector.End(), set.lineCount);
   return set;
 }
@@ -91,23 +92,9 @@ ProblemSet ProblemSetFromLines(TStringList lines) {
   ProblemSet set;
   set.lines = std::move(lines);
   const TStringList& l = set.lines;
-  const std::int32_t n = l.Count();
-  set.lineCount = n;
-  if (n > TitleLine) set.title = l.View(TitleLine);
-  CountStrayLines(set);
-  const std::int32_t whole = (n > 1 ? n - 1 : 0) / RecordLines;
-  set.problems.reserve(static_cast<std::size_t>(whole));
-  for (std::int32_t p = 0; p < whole; ++p) {
-    const std::int32_t first = 1 + p * RecordLines;
-    Problem problem;
-    problem.number = p + 1;
-    problem.japanese = l.View(first + SlotJapanese);
-    problem.english = l.View(first + SlotEnglish);
-    for (std::int32_t k = 0; k < ChoiceCount; ++k)
-      problem.choices[static_cast<std::size_t>(k)] = l.View(first + SlotChoice1 + k);
-    problem.sentenceEnd = l.View(first + SlotSentenceEnd);
-    problem.sentenceStart = l.View(first + SlotSentenceStart);
-    set.problems.push_back(problem);
-  }
+  ProblemCollector collector(set);
+  collector.Reserve(static_cast<std::size_t>(l.Count()));
+  for (std::int32_t i = 0; i < l.Count(); ++i) collector.Add(l.View(i));
+  collector.Finish();
   return set;
 }
