@@ -21,7 +21,7 @@ enum class OutputKind { Page, Worksheet, Qti, Moodle };
 struct OutputPlan {
   OutputKind kind = OutputKind::Page;
   std::vector<const CheckedProblem*> problems;
-  std::vector<Finding> notices;
+  FindingList notices;
   // Problems left out, lines past the last whole problem counted as one.
   std::int32_t leftOut = 0;
   // The worksheet's answer key after the sheet.

@@ -27,8 +27,7 @@ void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
   // One pass over the notices, which are in problem order as the plan's
   // problems are. A single choice keeps its own warnings, which say as much.
   const std::vector<const CheckedProblem*>& problems = plan.problems;
-  std::vector<Finding> notices;
-  notices.reserve(plan.notices.size());
+  FindingList notices;
   std::size_t next = 0;
   auto finishBelow = [&](std::int32_t number) {
     for (; next < problems.size() && problems[next]->problem->number < number; ++next)

@@ -339,7 +339,7 @@ bool RecordBytesValid(const std::array<std::string_view, RecordLines>& fields) {
 }
 
 // `fileLine` counts from 1, as editors and `less -N` show lines.
-void CheckBytes(std::vector<Finding>& findings, std::int32_t problem, std::int32_t slot,
+void CheckBytes(FindingList& findings, std::int32_t problem, std::int32_t slot,
                 std::string_view line, std::int64_t fileLine) {
   const BadBytes bad = FindBadBytes(line);
   if (bad.count == 0) return;
@@ -461,9 +461,8 @@ class ProblemChecker {
           QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）"));
     if (sameEnglishAs != 0)
       Add(Severity::Warning, rule::Duplicate,
-          QStringLiteral("問題 %1 と問題 %2 の英文が同じです（「%3」）")
+          QStringLiteral("問題 %1 と英文が同じです（「%2」）")
               .arg(sameEnglishAs)
-              .arg(number)
               .arg(Text(p.english)));
     if (facts.bytesValid) return;
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
@@ -547,9 +546,11 @@ std::int32_t SetCheck::Count(Severity severity) const {
       findings.begin(), findings.end(), [&](const Finding& f) { return f.severity == severity; }));
 }
 
-std::span<const Finding> SetCheck::FindingsOf(std::size_t index) const {
+FindingRun SetCheck::FindingsOf(std::size_t index) const {
   const CheckedProblem& checked = problems.at(index);
-  return std::span<const Finding>(findings).subspan(checked.firstFinding, checked.findingCount);
+  const auto first =
+      findings.begin() + static_cast<FindingList::difference_type>(checked.firstFinding);
+  return {first, first + checked.findingCount};
 }
 
 std::optional<Severity> SetCheck::WorstOf(std::size_t index) const {
@@ -560,7 +561,7 @@ std::optional<Severity> SetCheck::WorstOf(std::size_t index) const {
 }
 
 void SetCheck::DropFindings() {
-  std::vector<Finding>().swap(findings);
+  FindingList().swap(findings);
   for (CheckedProblem& checked : problems) {
     checked.firstFinding = 0;
     checked.findingCount = 0;
@@ -606,9 +607,10 @@ SetCheck CheckSet(const ProblemSet& set) {
   SharedMessages messages;
   for (std::size_t i = 0; i < check.problems.size(); ++i) {
     CheckedProblem& checked = check.problems[i];
-    checked.firstFinding = check.findings.size();
+    const std::size_t first = check.findings.size();
     ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i], facts[i]);
-    checked.findingCount = check.findings.size() - checked.firstFinding;
+    checked.firstFinding = static_cast<std::uint32_t>(first);
+    checked.findingCount = static_cast<std::uint32_t>(check.findings.size() - first);
   }
   return check;
 }

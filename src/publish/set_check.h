@@ -3,8 +3,8 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -51,6 +51,22 @@ struct Finding {
   Severity severity = Severity::Note;
 };
 
+// The findings of a set. A deque, as a vector that doubles holds up to
+// three times the findings while it grows, and a large set has a few for
+// each problem.
+using FindingList = std::deque<Finding>;
+// The findings of one problem, side by side in the list.
+struct FindingRun {
+  FindingList::const_iterator first, last;
+  FindingList::const_iterator begin() const { return first; }
+  FindingList::const_iterator end() const { return last; }
+  bool empty() const { return first == last; }
+  std::size_t size() const { return static_cast<std::size_t>(last - first); }
+  const Finding& operator[](std::size_t index) const {
+    return first[static_cast<FindingList::difference_type>(index)];
+  }
+};
+
 // A problem with its answer search and what the check found of it.
 struct CheckedProblem {
   const Problem* problem = nullptr;
@@ -63,8 +79,8 @@ struct CheckedProblem {
   // fits anywhere in the sentence.
   bool blankChoice = false;
   // Where this problem's findings lie in SetCheck::findings.
-  std::size_t firstFinding = 0;
-  std::size_t findingCount = 0;
+  std::uint32_t firstFinding = 0;
+  std::uint32_t findingCount = 0;
 
   bool HasError() const { return answer.None() || blankChoice; }
   // Fit to show a learner: an answer exists and the problem is not blank.
@@ -74,11 +90,11 @@ struct CheckedProblem {
 // The whole check of a set: the findings in problem order (set findings
 // first), and every problem with its recovered answer.
 struct SetCheck {
-  std::vector<Finding> findings;
+  FindingList findings;
   std::vector<CheckedProblem> problems;
   std::int32_t Count(Severity severity) const;
   // The findings of problems[index], in rule order.
-  std::span<const Finding> FindingsOf(std::size_t index) const;
+  FindingRun FindingsOf(std::size_t index) const;
   // The most serious severity among them; none when there are no findings.
   std::optional<Severity> WorstOf(std::size_t index) const;
   // Frees the findings once they have been reported: what an output writes

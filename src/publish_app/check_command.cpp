@@ -42,7 +42,7 @@ struct FileResult {
   QString file;
   QString failure;  // set when the file could not be read
   std::int32_t problems = 0;
-  std::vector<Finding> findings;
+  FindingList findings;
 };
 
 FileResult CheckFile(const QString& file) {

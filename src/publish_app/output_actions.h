@@ -24,7 +24,7 @@ void SetSaveDialogRunner(SaveDialogRunner runner);
 // What writing one output of a set came to.
 struct OutputResult {
   QString failure;  // empty when the file was written
-  std::vector<Finding> notices;
+  FindingList notices;
   std::int32_t written = 0;
   std::int32_t leftOut = 0;
   bool Written() const { return failure.isEmpty(); }

@@ -74,7 +74,7 @@ int RunOutput(const Invocation& invocation) {
   }
   // All the findings and notices are said: they go before the writer
   // builds what it holds, as a large set's make up much of the peak.
-  std::vector<Finding>().swap(plan.notices);
+  FindingList().swap(plan.notices);
   file->check.DropFindings();
   const std::optional<QString> failure =
       WriteOutputFile(input, output, [&](QIODevice& device, QString& error) {

@@ -10,7 +10,7 @@
 namespace {
 
 // The rules of a row once each, in rule order, through `name`.
-QString RuleList(std::span<const Finding> findings, QString (*name)(std::string_view),
+QString RuleList(FindingRun findings, QString (*name)(std::string_view),
                  const QString& separator) {
   QStringList rules;
   for (const Finding& finding : findings) {

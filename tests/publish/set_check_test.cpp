@@ -319,7 +319,7 @@ class SetCheckTest : public QObject {
     QVERIFY(!check.problems[0].Publishable());
   }
 
-  void sameEnglishNamesBothProblems() {
+  void sameEnglishNamesTheFirstProblem() {
     const ProblemLines a = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
     const ProblemLines b = SplitProblem("I am  a boy .", "I / am / a / boy / .|", {0, 3});
     const ProblemLines other = SplitProblem("You are a girl.", "You / are / a / girl / .|", {0, 3});
@@ -328,7 +328,20 @@ class SetCheckTest : public QObject {
     QCOMPARE(RulesOf(check, 2), QStringList{"duplicate"});
     const Finding& duplicate = Only(check, rule::Duplicate);
     QCOMPARE(duplicate.problem, 3);
-    QVERIFY(duplicate.message.startsWith(QStringLiteral("問題 1 と問題 3 の英文が同じです")));
+    QCOMPARE(duplicate.message, QStringLiteral("問題 1 と英文が同じです（「I am  a boy .」）"));
+  }
+
+  // Every copy of one sentence says the same, so a set of many copies
+  // keeps one text for them all, not one for each problem.
+  void copiesOfOneSentenceShareTheirMessage() {
+    const ProblemLines a = SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3});
+    const SetCheck check = CheckSet(SetOf(SetLines({a, a, a})));
+    const Finding& second = *check.FindingsOf(1).begin();
+    const Finding& third = *check.FindingsOf(2).begin();
+    QCOMPARE(second.rule, rule::Duplicate);
+    QCOMPARE(third.rule, rule::Duplicate);
+    QCOMPARE(third.message, QStringLiteral("問題 1 と英文が同じです（「I am a boy.」）"));
+    QCOMPARE(second.message.constData(), third.message.constData());
   }
 
   void lineCounts_data() {
@@ -419,7 +432,8 @@ class SetCheckTest : public QObject {
                  "（ファイルの 1 行目）"));
     // The cut trail byte also spoils the answer.
     QCOMPARE(RulesOf(check, 0), (QStringList{"rebuild", "bytes", "bytes"}));
-    const std::span<const Finding> notes = check.FindingsOf(0).subspan(1);
+    const FindingRun run = check.FindingsOf(0);
+    const FindingRun notes{run.begin() + 1, run.end()};
     QCOMPARE(notes[0].severity, Severity::Note);
     QCOMPARE(notes[0].message,
              QStringLiteral(
