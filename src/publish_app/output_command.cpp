@@ -1,5 +1,9 @@
 #include "publish_app/output_command.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "publish/checked_file.h"
 #include "publish/output_file.h"
 #include "publish_app/exit_status.h"
@@ -76,6 +80,11 @@ int RunOutput(const Invocation& invocation) {
   // builds what it holds, as a large set's make up much of the peak.
   FindingList().swap(plan.notices);
   file->check.DropFindings();
+#if defined(__GLIBC__)
+  // Their many small blocks would otherwise stay with the process, under
+  // what the writer then takes.
+  malloc_trim(0);
+#endif
   const std::optional<QString> failure =
       WriteOutputFile(input, output, [&](QIODevice& device, QString& error) {
         return type.write(plan, *file->set, device, error);
