@@ -4,7 +4,9 @@
 // is a peak at most 10 times the file's size above that baseline. The empty
 // set publishes nothing, so a set of one such problem is shown too: above
 // it is what grows with the set, not what an output costs once (its
-// tables, its buffers, the PDF engine and its fonts). Each
+// tables, its buffers, the PDF engine and its fonts). The probe's larger
+// set of 40,000 such problems is run too: what each added file byte costs
+// between the two sets is what grows with a set, free of those costs. Each
 // command runs as its own process, measured by wait4 (maximum resident set
 // and user plus system time), as `/usr/bin/time -v` measures it.
 #include <benchmark/benchmark.h>
@@ -25,6 +27,7 @@
 namespace {
 
 constexpr int kProblems = 10'000;
+constexpr int kLargeProblems = 40'000;
 
 class ProbeFiles {
  public:
@@ -36,16 +39,21 @@ class ProbeFiles {
     for (int p = 0; p < kProblems; ++p) bytes += problem;
     bytes_ = bytes.size();
     Write(equal_ = Path("equal.qvl"), bytes);
+    for (int p = kProblems; p < kLargeProblems; ++p) bytes += problem;
+    largeBytes_ = bytes.size();
+    Write(large_ = Path("large.qvl"), bytes);
     Write(one_ = Path("one.qvl"), "title\r\n" + problem);
     Write(empty_ = Path("empty.qvl"), "title\r\n");
   }
   const std::string& Equal() const { return equal_; }
   const std::string& Empty() const { return empty_; }
   const std::string& One() const { return one_; }
+  const std::string& Large() const { return large_; }
   std::string Path(const char* name) const {
     return QFile::encodeName(dir_.filePath(QString::fromLatin1(name))).toStdString();
   }
   double Megabytes() const { return static_cast<double>(bytes_) / 1e6; }
+  double LargeMegabytes() const { return static_cast<double>(largeBytes_) / 1e6; }
 
  private:
   static void Write(const std::string& path, const std::string& bytes) {
@@ -59,7 +67,9 @@ class ProbeFiles {
   std::string equal_;
   std::string empty_;
   std::string one_;
+  std::string large_;
   std::size_t bytes_ = 0;
+  std::size_t largeBytes_ = 0;
 };
 
 const ProbeFiles& Files() {
@@ -108,11 +118,12 @@ std::vector<std::string> Arguments(const char* command, const std::string& file)
 }
 
 void CommandMemory(benchmark::State& state, const char* command) {
-  Usage empty, one, equal;
+  Usage empty, one, equal, large;
   for (auto _ : state) {
     empty = Run(Arguments(command, Files().Empty()));
     one = Run(Arguments(command, Files().One()));
     equal = Run(Arguments(command, Files().Equal()));
+    large = Run(Arguments(command, Files().Large()));
   }
   const double file = Files().Megabytes();
   state.counters["file_MB"] = file;
@@ -122,6 +133,12 @@ void CommandMemory(benchmark::State& state, const char* command) {
   state.counters["above_empty_per_file"] = (equal.peakMegabytes - empty.peakMegabytes) / file;
   state.counters["one_peak_MB"] = one.peakMegabytes;
   state.counters["above_one_per_file"] = (equal.peakMegabytes - one.peakMegabytes) / file;
+  const double largeFile = Files().LargeMegabytes();
+  state.counters["large_peak_MB"] = large.peakMegabytes;
+  state.counters["large_above_empty_per_file"] =
+      (large.peakMegabytes - empty.peakMegabytes) / largeFile;
+  state.counters["added_per_file"] =
+      (large.peakMegabytes - equal.peakMegabytes) / (largeFile - file);
   state.counters["empty_cpu_ms"] = empty.cpuSeconds * 1e3;
   state.counters["cpu_ms"] = equal.cpuSeconds * 1e3;
 }
