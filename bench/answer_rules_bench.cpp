@@ -35,9 +35,9 @@ struct ExtraWordSet {
     texts.reserve(Sample().problems.size());
     for (const Problem& original : Sample().problems) {
       Problem p = original;
-      texts.push_back(std::string(p.japanese) + instruction);
-      p.japanese = texts.back();
-      for (std::string_view& choice : p.choices)
+      texts.push_back(std::string(p.japanese()) + instruction);
+      p.japanese() = texts.back();
+      for (std::string_view& choice : p.choices())
         if (choice.empty()) {
           choice = "the ";
           break;

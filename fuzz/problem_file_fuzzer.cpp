@@ -125,9 +125,7 @@ void ReadsAsLines(std::string_view text, const TStringList& lines, const std::st
   for (std::size_t i = 0; i < read.problems.size(); ++i) {
     const Problem& a = read.problems[i];
     const Problem& b = expected.problems[i];
-    FUZZ_CHECK(a.number == b.number && a.japanese == b.japanese && a.english == b.english &&
-               a.choices == b.choices && a.sentenceEnd == b.sentenceEnd &&
-               a.sentenceStart == b.sentenceStart);
+    FUZZ_CHECK(a.number == b.number && a.fields() == b.fields());
   }
   FUZZ_CHECK((read.nulLine != 0) == (text.find('\0') != std::string_view::npos));
 }

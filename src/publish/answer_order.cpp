@@ -136,9 +136,9 @@ bool FieldsInCompareForm(const Problem& problem) {
   // Every element given: an array left to be zeroed first costs a string
   // store, more than the fields it holds.
   const std::array<std::string_view, ChoiceCount + 3> fields = {
-      problem.english,     problem.choices[0],   problem.choices[1], problem.choices[2],
-      problem.choices[3],  problem.choices[4],   problem.choices[5], problem.choices[6],
-      problem.sentenceEnd, problem.sentenceStart};
+      problem.english(),     problem.choice(0),      problem.choice(1), problem.choice(2),
+      problem.choice(3),     problem.choice(4),      problem.choice(5), problem.choice(6),
+      problem.sentenceEnd(), problem.sentenceStart()};
   const char* const first = fields.front().data();
   const char* end = first + fields.front().size();
   for (std::size_t k = 0; k < fields.size(); ++k) {
@@ -240,10 +240,10 @@ class OrderSearch {
     }
     // Texts already in compare form (the usual case) are used in place.
     if (inCompareForm) {
-      start_ = problem.sentenceStart;
-      end_ = problem.sentenceEnd;
+      start_ = problem.sentenceStart();
+      end_ = problem.sentenceEnd();
       for (std::size_t i = 0; i < out_.filled.size(); ++i)
-        choices_[i] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+        choices_[i] = problem.choice(static_cast<std::size_t>(out_.filled[i]));
     } else {
       FormTexts(problem);
     }
@@ -289,9 +289,10 @@ class OrderSearch {
   // views stay valid.
   void FormTexts(const Problem& problem) {
     const std::array<std::string_view, ChoiceCount + 2> texts = [&] {
-      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart, problem.sentenceEnd};
+      std::array<std::string_view, ChoiceCount + 2> all{problem.sentenceStart(),
+                                                        problem.sentenceEnd()};
       for (std::size_t i = 0; i < out_.filled.size(); ++i)
-        all[i + 2] = problem.choices[static_cast<std::size_t>(out_.filled[i])];
+        all[i + 2] = problem.choice(static_cast<std::size_t>(out_.filled[i]));
       return all;
     }();
     std::array<bool, ChoiceCount + 2> ready{};
@@ -309,10 +310,10 @@ class OrderSearch {
       AppendCompareForm(forms_, text);
       return std::string_view(forms_).substr(from);
     };
-    start_ = form(problem.sentenceStart);
-    end_ = form(problem.sentenceEnd);
+    start_ = form(problem.sentenceStart());
+    end_ = form(problem.sentenceEnd());
     for (std::size_t i = 0; i < out_.filled.size(); ++i)
-      choices_[i] = form(problem.choices[static_cast<std::size_t>(out_.filled[i])]);
+      choices_[i] = form(problem.choice(static_cast<std::size_t>(out_.filled[i])));
   }
 
   // What the search keeps of the pieces: their lengths and which are alike.
@@ -577,17 +578,17 @@ bool SameCompareForm(std::string_view a, std::string_view b) {
 
 AnswerSearch FindExactOrders(const Problem& problem, std::size_t listLimit) {
   AnswerSearch search;
-  const auto filled = static_cast<std::size_t>(
-      std::count_if(problem.choices.begin(), problem.choices.end(),
-                    [](std::string_view choice) { return !choice.empty(); }));
+  const std::array<std::string_view, ChoiceCount> choices = problem.choices();
+  const auto filled = static_cast<std::size_t>(std::count_if(
+      choices.begin(), choices.end(), [](std::string_view choice) { return !choice.empty(); }));
   search.filled.reserve(filled);
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
-    if (!problem.choices[static_cast<std::size_t>(slot)].empty()) search.filled.push_back(slot);
+    if (!problem.choice(static_cast<std::size_t>(slot)).empty()) search.filled.push_back(slot);
   const bool inCompareForm = FieldsInCompareForm(problem);
-  if (inCompareForm || IsCompareForm(problem.english))
-    search.target.Refer(problem.english);
+  if (inCompareForm || IsCompareForm(problem.english()))
+    search.target.Refer(problem.english());
   else
-    search.target.Own(CompareForm(problem.english));
+    search.target.Own(CompareForm(problem.english()));
   OrderSearch(problem, search, listLimit, inCompareForm).Run();
   return search;
 }

@@ -38,10 +38,11 @@ char AsciiLower(char c) { return static_cast<char>(c - 'A' + 'a'); }
 // English sentence that begins with a capital letter, and a choice that
 // begins with that letter in lower case.
 bool LowerStartApplies(const Problem& problem) {
-  if (FirstByte(problem.sentenceStart) != 0) return false;
-  const char first = FirstByte(problem.english);
+  if (FirstByte(problem.sentenceStart()) != 0) return false;
+  const char first = FirstByte(problem.english());
   if (!IsAsciiUpper(first)) return false;
-  return std::any_of(problem.choices.begin(), problem.choices.end(), [&](std::string_view choice) {
+  const std::array<std::string_view, ChoiceCount> choices = problem.choices();
+  return std::any_of(choices.begin(), choices.end(), [&](std::string_view choice) {
     return FirstByte(choice) == AsciiLower(first);
   });
 }
@@ -49,7 +50,7 @@ bool LowerStartApplies(const Problem& problem) {
 ChoiceOrder FilledSlots(const Problem& problem) {
   ChoiceOrder filled;
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
-    if (!problem.choices[static_cast<std::size_t>(slot)].empty()) filled.push_back(slot);
+    if (!problem.choice(static_cast<std::size_t>(slot)).empty()) filled.push_back(slot);
   return filled;
 }
 
@@ -58,9 +59,9 @@ class RuleSearch {
   RuleSearch(const Problem& problem, std::size_t listLimit, bool lower)
       : problem_(problem), limit_(listLimit), lower_(lower) {
     out_.filled = FilledSlots(problem);
-    out_.target.Own(CompareForm(problem.english));
+    out_.target.Own(CompareForm(problem.english()));
     if (lower_) {
-      lowered_ = CompareForm(problem.english);
+      lowered_ = CompareForm(problem.english());
       lowered_[0] = AsciiLower(lowered_[0]);
     }
   }
@@ -86,13 +87,13 @@ class RuleSearch {
     std::vector<std::size_t> lengths;
     std::size_t bytes = 0;
     std::size_t blanks = 0;
-    for (std::string_view text : {problem_.sentenceStart, problem_.sentenceEnd}) {
+    for (std::string_view text : {problem_.sentenceStart(), problem_.sentenceEnd()}) {
       const std::size_t length = CompareForm(text).size();
       bytes += length;
       blanks += length > 0 ? 1 : 0;
     }
     for (std::int32_t slot : out_.filled) {
-      lengths.push_back(CompareForm(problem_.choices[static_cast<std::size_t>(slot)]).size());
+      lengths.push_back(CompareForm(problem_.choice(static_cast<std::size_t>(slot))).size());
       bytes += lengths.back();
       blanks += lengths.back() > 0 ? 1 : 0;
     }
@@ -113,13 +114,35 @@ class RuleSearch {
   // The exact searches of the problem without the choices of `mask` (bits
   // over `filled`), merged into `into`.
   void Try(unsigned mask, std::size_t limit, AnswerSearch& into) {
-    Problem part = problem_;
+    Problem::Fields fields = problem_.fields();
     for (std::size_t i = 0; i < into.filled.size(); ++i)
-      if ((mask >> i & 1U) != 0) part.choices[static_cast<std::size_t>(into.filled[i])] = {};
-    Merge(FindExactOrders(part, Room(limit, into)), mask, false, into);
+      if ((mask >> i & 1U) != 0)
+        fields[static_cast<std::size_t>(SlotChoice1 + into.filled[i])] = {};
+    Merge(FindExactOrders(Changed(fields), Room(limit, into)), mask, false, into);
     if (!lower_) return;
-    part.english = lowered_;
-    Merge(FindExactOrders(part, Room(limit, into)), mask, true, into);
+    fields[SlotEnglish] = lowered_;
+    Merge(FindExactOrders(Changed(fields), Room(limit, into)), mask, true, into);
+  }
+
+  // The problem with these fields, its texts copied into one buffer of the
+  // search's own, as a problem's texts lie in one place. The problem lasts
+  // until the next change.
+  Problem Changed(const Problem::Fields& fields) {
+    std::size_t size = 0;
+    for (std::string_view field : fields) size += field.size();
+    changedText_.clear();
+    changedText_.reserve(size);
+    for (std::string_view field : fields) changedText_ += field;
+    Problem::Fields held;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      held[k] = std::string_view(changedText_).substr(at, fields[k].size());
+      at += fields[k].size();
+    }
+    Problem changed;
+    changed.number = problem_.number;
+    changed.Hold(held);  // one buffer, in order: always held
+    return changed;
   }
 
   // A search lists at least one order, so that it can tell the others.
@@ -162,7 +185,7 @@ class RuleSearch {
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < into.filled.size(); ++i)
       if ((mask >> i & 1U) != 0)
-        texts.push_back(CompareForm(problem_.choices[static_cast<std::size_t>(into.filled[i])]));
+        texts.push_back(CompareForm(problem_.choice(static_cast<std::size_t>(into.filled[i]))));
     std::sort(texts.begin(), texts.end());
     if (std::find(extraTexts_.begin(), extraTexts_.end(), texts) == extraTexts_.end()) {
       extraTexts_.push_back(std::move(texts));
@@ -177,6 +200,7 @@ class RuleSearch {
   std::size_t limit_;
   bool lower_;
   std::string lowered_;
+  std::string changedText_;
   AnswerSearch out_;
   bool tried_ = false;
   // The texts of each different set of extra choices, and the first set.
@@ -188,7 +212,7 @@ class RuleSearch {
 }  // namespace
 
 AnswerSearch FindAnswerOrders(const Problem& problem, std::size_t listLimit) {
-  const std::int32_t leaveOut = LeaveOutCount(problem.japanese);
+  const std::int32_t leaveOut = LeaveOutCount(problem.japanese());
   const bool lower = LowerStartApplies(problem);
   // Made in place, not moved from a search of its own.
   const bool exact = leaveOut == 0 && !lower;

@@ -61,12 +61,12 @@ std::vector<PreviewRow> PreviewOf(const TableImport& imported) {
     const Problem& p = set.problems[next];
     PreviewRow preview;
     preview.row = problem.row;
-    preview.japanese = Text(p.japanese);
-    preview.english = Text(p.english);
-    preview.start = Text(p.sentenceStart);
-    preview.end = Text(p.sentenceEnd);
+    preview.japanese = Text(p.japanese());
+    preview.english = Text(p.english());
+    preview.start = Text(p.sentenceStart());
+    preview.end = Text(p.sentenceEnd());
     QStringList choices;
-    for (const std::string_view choice : p.choices)
+    for (const std::string_view choice : p.choices())
       if (!choice.empty()) choices.append(Text(choice));
     preview.choices = choices.join(QStringLiteral(" / "));
     std::optional<Severity> worst = check.WorstOf(next);

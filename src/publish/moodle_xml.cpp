@@ -20,15 +20,15 @@ void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::
   out += "  <question type=\"ordering\">\n    <name>\n      <text>";
   out += name;
   out += "</text>\n    </name>\n    <questiontext format=\"html\">\n      <text><![CDATA[";
-  const std::string_view japanese = xml::TrimBlanks(problem.japanese);
+  const std::string_view japanese = xml::TrimBlanks(problem.japanese());
   if (!japanese.empty()) AppendHtmlParagraph(out, "ja", japanese);
   out += "<p lang=\"en\">";
-  xml::AppendFrame(out, problem.sentenceStart, problem.sentenceEnd);
+  xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd());
   out += "</p>";
   out +=
       "]]></text>\n    </questiontext>\n    <generalfeedback format=\"html\">\n      "
       "<text><![CDATA[";
-  AppendHtmlParagraph(out, "en", xml::TrimBlanks(problem.english));
+  AppendHtmlParagraph(out, "en", xml::TrimBlanks(problem.english()));
   out +=
       "]]></text>\n    </generalfeedback>\n"
       "    <defaultgrade>1</defaultgrade>\n"
@@ -54,7 +54,7 @@ void AppendQuestion(std::string& out, const CheckedProblem& checked, const std::
     out += "    <answer fraction=\"";
     out += std::to_string(++place);
     out += "\" format=\"html\">\n      <text><![CDATA[";
-    xml::AppendHtml(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
+    xml::AppendHtml(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
     out += "]]></text>\n    </answer>\n";
   }
   // The two hints Moodle's own form gives an ordering question: in the

@@ -19,11 +19,11 @@ std::optional<std::string_view> RepeatedChoice(const CheckedProblem& checked) {
   const ChoiceOrder& filled = checked.answer.filled;
   std::vector<std::string> forms;
   for (std::int32_t slot : filled)
-    forms.push_back(CompareForm(checked.problem->choices[static_cast<std::size_t>(slot)]));
+    forms.push_back(CompareForm(checked.problem->choice(static_cast<std::size_t>(slot))));
   for (std::size_t i = 0; i < forms.size(); ++i)
     for (std::size_t j = i + 1; j < forms.size(); ++j)
       if (forms[i] == forms[j])
-        return xml::TrimBlanks(checked.problem->choices[static_cast<std::size_t>(filled[i])]);
+        return xml::TrimBlanks(checked.problem->choice(static_cast<std::size_t>(filled[i])));
   return std::nullopt;
 }
 

@@ -59,17 +59,17 @@ void AppendProblem(std::string& out, const CheckedProblem& checked) {
   out += "\">\n<h2>問題 ";
   AppendNumber(out, p.number);
   out += "</h2>\n<p class=\"japanese\" lang=\"ja\">";
-  AppendHtml(out, p.japanese);
+  AppendHtml(out, p.japanese());
   out += "</p>\n<div class=\"sentence\"><span class=\"start\" lang=\"en\">";
-  AppendHtml(out, p.sentenceStart);
+  AppendHtml(out, p.sentenceStart());
   out += "</span> <span class=\"answer\"></span> <span class=\"end\" lang=\"en\">";
-  AppendHtml(out, p.sentenceEnd);
+  AppendHtml(out, p.sentenceEnd());
   out += "</span></div>\n<div class=\"choices\">";
   for (std::int32_t slot : checked.answer.filled) {
     out += "<button lang=\"en\" data-slot=\"";
     AppendNumber(out, slot);
     out += "\">";
-    AppendHtml(out, p.choices[static_cast<std::size_t>(slot)]);
+    AppendHtml(out, p.choice(static_cast<std::size_t>(slot)));
     out += "</button>";
   }
   out += "</div>\n</section>\n";
@@ -117,20 +117,20 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
     AppendNumber(out, first[i]);
   }
   out += "],\"target\":";
-  AppendForm(out, p.english);
+  AppendForm(out, p.english());
   out += ",\"start\":";
-  AppendForm(out, p.sentenceStart);
+  AppendForm(out, p.sentenceStart());
   out += ",\"end\":";
-  AppendForm(out, p.sentenceEnd);
+  AppendForm(out, p.sentenceEnd());
   out += ",\"forms\":[";
   bool firstForm = true;
   for (std::int32_t slot : checked.answer.filled) {
     if (!firstForm) out += ',';
     firstForm = false;
-    AppendForm(out, p.choices[static_cast<std::size_t>(slot)]);
+    AppendForm(out, p.choice(static_cast<std::size_t>(slot)));
   }
   out += "],\"english\":\"";
-  AppendWebText(out, TrimBlanks(checked.problem->english), WebEscape::JsonString);
+  AppendWebText(out, TrimBlanks(checked.problem->english()), WebEscape::JsonString);
   out += "\"}";
 }
 

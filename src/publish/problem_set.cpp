@@ -2,10 +2,47 @@
 
 #include <array>
 #include <cstring>
+#include <limits>
 #include <utility>
 
+#include "platform/exceptions.h"
 #include "problems/problem_file.h"
 #include "problems/problem_lines.h"
+
+std::array<std::string_view, ChoiceCount> Problem::choices() const {
+  std::array<std::string_view, ChoiceCount> all;
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = choice(k);
+  return all;
+}
+
+Problem::Fields Problem::fields() const {
+  Fields all;
+  for (std::int32_t slot = 0; slot < RecordLines; ++slot)
+    all[static_cast<std::size_t>(slot)] = Field(slot);
+  return all;
+}
+
+bool Problem::Hold(const Fields& fields) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
+  const char* const base = fields.front().data() != nullptr ? fields.front().data() : "";
+  std::array<std::uint32_t, RecordLines> offsets{};
+  std::array<std::uint32_t, RecordLines> sizes{};
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const std::string_view field = fields[k];
+    const auto at = reinterpret_cast<std::uintptr_t>(field.data());
+    const auto from = reinterpret_cast<std::uintptr_t>(base);
+    const bool inReach = field.data() != nullptr && at >= from && at - from <= kMost &&
+                         field.size() <= kMost - (at - from);
+    // An empty field may point anywhere; where it is matters to no one.
+    if (!inReach && !field.empty()) return false;
+    offsets[k] = inReach ? static_cast<std::uint32_t>(at - from) : 0;
+    sizes[k] = static_cast<std::uint32_t>(field.size());
+  }
+  base_ = base;
+  offsets_ = offsets;
+  sizes_ = sizes;
+  return true;
+}
 
 namespace {
 
@@ -30,12 +67,9 @@ class ProblemCollector final : public ProblemLineSink {
     slot_ = 0;
     Problem problem;
     problem.number = static_cast<std::int32_t>(set_.problems.size()) + 1;
-    problem.japanese = record_[SlotJapanese];
-    problem.english = record_[SlotEnglish];
-    for (std::int32_t k = 0; k < ChoiceCount; ++k)
-      problem.choices[static_cast<std::size_t>(k)] = record_[SlotChoice1 + k];
-    problem.sentenceEnd = record_[SlotSentenceEnd];
-    problem.sentenceStart = record_[SlotSentenceStart];
+    // Only a problem of more than 4 GB does not fit.
+    if (!problem.Hold(record_))
+      throw Exception(QStringLiteral("problem %1 is larger than 4 GB").arg(problem.number));
     set_.problems.push_back(problem);
   }
 
@@ -88,13 +122,23 @@ ProblemSet LoadProblemSet(const AnsiString& path) {
   return set;
 }
 
-ProblemSet ProblemSetFromLines(TStringList lines) {
+ProblemSet ProblemSetFromLines(const TStringList& lines) {
+  // The lines go into one text, each followed by CR LF, as a file holds them.
+  std::size_t size = 0;
+  for (std::int32_t i = 0; i < lines.Count(); ++i) size += lines.View(i).size() + 2;
   ProblemSet set;
-  set.lines = std::move(lines);
-  const TStringList& l = set.lines;
+  set.text = std::make_unique_for_overwrite<char[]>(size + 1);
+  char* at = set.text.get();
   ProblemCollector collector(set);
-  collector.Reserve(static_cast<std::size_t>(l.Count()));
-  for (std::int32_t i = 0; i < l.Count(); ++i) collector.Add(l.View(i));
+  collector.Reserve(static_cast<std::size_t>(lines.Count()));
+  for (std::int32_t i = 0; i < lines.Count(); ++i) {
+    const std::string_view line = lines.View(i);
+    if (!line.empty()) std::memcpy(at, line.data(), line.size());
+    collector.Add(std::string_view(at, line.size()));
+    at += line.size();
+    *at++ = '\r';
+    *at++ = '\n';
+  }
   collector.Finish();
   return set;
 }

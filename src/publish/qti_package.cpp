@@ -113,7 +113,7 @@ std::string QtiItemPath(const std::string& identifier) { return "items/" + ident
 std::string QtiItem(const CheckedProblem& checked, const std::string& identifier) {
   const Problem& problem = *checked.problem;
   const AnswerSearch& answer = checked.answer;
-  const std::string_view japanese = xml::TrimBlanks(problem.japanese);
+  const std::string_view japanese = xml::TrimBlanks(problem.japanese());
   std::string out;
   out.reserve(2048);
   out += kDeclaration;
@@ -148,11 +148,11 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
     out += "</p>";
   }
   out += "<p xml:lang=\"en\">";
-  xml::AppendFrame(out, problem.sentenceStart, problem.sentenceEnd);
+  xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd());
   out += "</p></qti-prompt>\n";
   for (std::int32_t slot : QtiShownOrder(answer)) {
     out += "      <qti-simple-choice identifier=\"" + ChoiceIdentifier(slot) + "\">";
-    xml::AppendText(out, xml::TrimBlanks(problem.choices[static_cast<std::size_t>(slot)]));
+    xml::AppendText(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
     out += "</qti-simple-choice>\n";
   }
   out += "    </qti-order-interaction>\n  </qti-item-body>\n";

@@ -54,7 +54,7 @@ QString ChoicesWithText(const Problem& problem, const ChoiceOrder& order) {
   for (std::int32_t slot : order)
     parts.append(QStringLiteral("%1「%2」")
                      .arg(slot + 1)
-                     .arg(Text(problem.choices[static_cast<std::size_t>(slot)])));
+                     .arg(Text(problem.choice(static_cast<std::size_t>(slot)))));
   return parts.join(QStringLiteral("、"));
 }
 
@@ -133,12 +133,12 @@ QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
 QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const QString& head) {
   const std::string_view target = answer.target;
   if (target.empty()) return QStringLiteral("英文がないので、答えになる順がありません");
-  if (answer.filled.empty() && CompareForm(problem.sentenceStart).empty() &&
-      CompareForm(problem.sentenceEnd).empty())
+  if (answer.filled.empty() && CompareForm(problem.sentenceStart()).empty() &&
+      CompareForm(problem.sentenceEnd()).empty())
     return head + QStringLiteral("選択枝も文頭も文末も空です");
   if (!answer.startMatched)
     return head + QStringLiteral("文頭「%1」が英文「%2」の始まりと合いません")
-                      .arg(Text(problem.sentenceStart), Text(target));
+                      .arg(Text(problem.sentenceStart()), Text(target));
 
   ChoiceOrder left;
   for (std::int32_t slot : answer.filled)
@@ -147,7 +147,7 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
         std::find(answer.rebuiltWithout.begin(), answer.rebuiltWithout.end(), slot) ==
             answer.rebuiltWithout.end())
       left.push_back(slot);
-  const QString end = Text(problem.sentenceEnd);
+  const QString end = Text(problem.sentenceEnd());
   const QString rebuilt = TextTail(target.substr(0, answer.rebuiltBytes));
   std::string_view rest = target.substr(answer.rebuiltBytes);
   if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
@@ -156,7 +156,7 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
     QString extra =
         left.empty() ? QString()
                      : QStringLiteral("選択枝 %1 が余ります").arg(ChoicesWithText(problem, left));
-    if (!CompareForm(problem.sentenceEnd).empty())
+    if (!CompareForm(problem.sentenceEnd()).empty())
       extra += (extra.isEmpty() ? QString() : QStringLiteral("。")) +
                QStringLiteral("文末「%1」が余ります").arg(end);
     return head + QStringLiteral("「%1」で英文は終わりですが、%2").arg(rebuilt, extra);
@@ -187,10 +187,11 @@ bool HasText(std::string_view text) {
 }
 
 bool IsBlank(const Problem& problem) {
-  if (!problem.japanese.empty() || !problem.english.empty() || !problem.sentenceEnd.empty() ||
-      !problem.sentenceStart.empty())
+  if (!problem.japanese().empty() || !problem.english().empty() || !problem.sentenceEnd().empty() ||
+      !problem.sentenceStart().empty())
     return false;
-  return std::all_of(problem.choices.begin(), problem.choices.end(),
+  const std::array<std::string_view, ChoiceCount> choices = problem.choices();
+  return std::all_of(choices.begin(), choices.end(),
                      [](std::string_view choice) { return choice.empty(); });
 }
 
@@ -208,9 +209,9 @@ bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
         return stored == order;
       }))
     return false;
-  const std::string_view first = problem.choices[static_cast<std::size_t>(answer.filled.front())];
+  const std::string_view first = problem.choice(static_cast<std::size_t>(answer.filled.front()));
   return std::any_of(answer.filled.begin() + 1, answer.filled.end(), [&](std::int32_t slot) {
-    return !SameCompareForm(problem.choices[static_cast<std::size_t>(slot)], first);
+    return !SameCompareForm(problem.choice(static_cast<std::size_t>(slot)), first);
   });
 }
 
@@ -309,12 +310,6 @@ BadBytes FindBadBytes(std::string_view line) {
     }
   }
   return bad;
-}
-
-// A problem's fields in file order.
-std::array<std::string_view, RecordLines> RecordFields(const Problem& p) {
-  return {p.japanese,   p.english,    p.choices[0], p.choices[1],  p.choices[2],   p.choices[3],
-          p.choices[4], p.choices[5], p.choices[6], p.sentenceEnd, p.sentenceStart};
 }
 
 // Whether every field of a problem is whole code page 932 text, in one scan
@@ -463,10 +458,10 @@ class ProblemChecker {
       Add(Severity::Warning, rule::Duplicate,
           QStringLiteral("問題 %1 と英文が同じです（「%2」）")
               .arg(sameEnglishAs)
-              .arg(Text(p.english)));
+              .arg(Text(p.english())));
     if (facts.bytesValid) return;
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
-    const std::array<std::string_view, RecordLines> fields = RecordFields(p);
+    const std::array<std::string_view, RecordLines> fields = p.fields();
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
       CheckBytes(check_.findings, number, slot, fields[static_cast<std::size_t>(slot)],
                  firstLine + slot);
@@ -500,7 +495,7 @@ class ProblemChecker {
     if (!checked_.blankChoice) return;
     ChoiceOrder blanks;
     for (std::int32_t slot : checked_.answer.filled)
-      if (!HasText(problem_.choices[static_cast<std::size_t>(slot)])) blanks.push_back(slot);
+      if (!HasText(problem_.choice(static_cast<std::size_t>(slot)))) blanks.push_back(slot);
     if (blanks.empty()) return;
     Add(Severity::Error, rule::BlankChoice,
         QStringLiteral("選択枝 %1 は空白だけです（空のボタンになり、どこに置いても合います）")
@@ -593,11 +588,11 @@ SetCheck CheckSet(const ProblemSet& set) {
     if (!checked.blank && checked.answer.target.empty()) checked.answer.ClearOrders();
     checked.blankChoice = std::any_of(
         checked.answer.filled.begin(), checked.answer.filled.end(), [&](std::int32_t slot) {
-          return !HasText(problem.choices[static_cast<std::size_t>(slot)]);
+          return !HasText(problem.choice(static_cast<std::size_t>(slot)));
         });
     check.problems.push_back(std::move(checked));
     const CheckedProblem& stored = check.problems.back();
-    facts[i] = {RecordBytesValid(RecordFields(problem)), HasText(problem.japanese),
+    facts[i] = {RecordBytesValid(problem.fields()), HasText(problem.japanese()),
                 StoredInAnswerOrder(problem, stored.answer)};
     if (!stored.blank && !stored.answer.target.empty())
       keyed.emplace_back(hash(stored.answer.target), static_cast<std::int32_t>(i));

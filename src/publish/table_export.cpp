@@ -57,11 +57,12 @@ QString AnswerMarking(const CheckedProblem& checked) {
   if (checked.answer.None()) return {};
   const Problem& p = *checked.problem;
   QStringList pieces;
-  if (!Text(p.sentenceStart).trimmed().isEmpty()) pieces.append(Text(p.sentenceStart).trimmed());
+  if (!Text(p.sentenceStart()).trimmed().isEmpty())
+    pieces.append(Text(p.sentenceStart()).trimmed());
   for (const std::int32_t slot : checked.answer.orders.front())
-    pieces.append(Text(p.choices[static_cast<std::size_t>(slot)]).trimmed());
+    pieces.append(Text(p.choice(static_cast<std::size_t>(slot))).trimmed());
   QString marking = pieces.join(QStringLiteral(" / "));
-  const QString end = Text(p.sentenceEnd).trimmed();
+  const QString end = Text(p.sentenceEnd()).trimmed();
   if (!end.isEmpty()) marking += QStringLiteral(" / ") + end + QLatin1Char('|');
   return marking;
 }
@@ -75,9 +76,10 @@ SetTable TableOfSet(const ProblemSet& set, const SetCheck& check) {
   table.rows.reserve(set.problems.size());
   for (std::size_t i = 0; i < set.problems.size(); ++i) {
     const Problem& p = set.problems[i];
-    QStringList row{QString::number(p.number),        Text(p.japanese),      Text(p.english),
-                    AnswerMarking(check.problems[i]), Text(p.sentenceStart), Text(p.sentenceEnd)};
-    for (const std::string_view choice : p.choices) row.append(Text(choice));
+    QStringList row{QString::number(p.number), Text(p.japanese()),
+                    Text(p.english()),         AnswerMarking(check.problems[i]),
+                    Text(p.sentenceStart()),   Text(p.sentenceEnd())};
+    for (const std::string_view choice : p.choices()) row.append(Text(choice));
     row.append({StatusText(check.WorstOf(i)), Rules(check, i)});
     table.rows.push_back(std::move(row));
   }

@@ -62,7 +62,7 @@ QStringList ShownChoices(const VersionProblem& shown, ChoiceLabels labels, bool 
   QStringList choices;
   int index = 0;
   for (std::int32_t slot : shown.shown) {
-    const QString choice = Text(shown.checked->problem->choices[static_cast<std::size_t>(slot)]);
+    const QString choice = Text(shown.checked->problem->choice(static_cast<std::size_t>(slot)));
     choices << (marks ? ChoiceLabel(labels, index) + QLatin1Char(' ') + choice : choice);
     ++index;
   }
@@ -73,11 +73,11 @@ QStringList ShownChoices(const VersionProblem& shown, ChoiceLabels labels, bool 
 // the choices inline, as tests print it.
 QString InlineFrame(const VersionProblem& shown, ChoiceLabels labels, bool marks) {
   const Problem& p = *shown.checked->problem;
-  QString frame = Text(p.sentenceStart);
+  QString frame = Text(p.sentenceStart());
   if (!frame.isEmpty()) frame += QLatin1Char(' ');
   frame += QStringLiteral("( ") + ShownChoices(shown, labels, marks).join(QStringLiteral(" / ")) +
            QStringLiteral(" )");
-  const QString end = Text(p.sentenceEnd);
+  const QString end = Text(p.sentenceEnd());
   if (!end.isEmpty()) {
     if (end.front().isLetterOrNumber()) frame += QLatin1Char(' ');
     frame += end;
@@ -150,7 +150,7 @@ class Sheet {
     const double width = area_.width() - left;
     block.texts.push_back({QPointF(0, numberMetrics_->ascent()),
                            QString::number(shown.number) + QLatin1Char('.'), &number_});
-    double y = Paragraph(block, Text(p.japanese), left, 0, width);
+    double y = Paragraph(block, Text(p.japanese()), left, 0, width);
     y += 2 * mm_;
     // The choices, numbered in stored order, boxed and flowed into rows.
     const double pad = kBoxPaddingMm * mm_;
@@ -159,7 +159,7 @@ class Sheet {
     int index = 0;
     for (std::int32_t slot : shown.shown) {
       const QString label = ChoiceLabel(labels, index++);
-      const QString choice = Text(p.choices[static_cast<std::size_t>(slot)]);
+      const QString choice = Text(p.choice(static_cast<std::size_t>(slot)));
       const double labelWidth = smallGlyphs_->Covers(label)
                                     ? smallGlyphs_->Advance(label)
                                     : smallMetrics_->horizontalAdvance(label);
@@ -184,8 +184,8 @@ class Sheet {
     }
     // Start, answer line, end; the line gets a row of its own when the two
     // leave it too little room.
-    const QString start = Text(p.sentenceStart);
-    const QString end = Text(p.sentenceEnd);
+    const QString start = Text(p.sentenceStart());
+    const QString end = Text(p.sentenceEnd());
     const double lineHeight = bodyMetrics_->height() * 1.6;
     const double baseline = y + lineHeight - bodyMetrics_->descent();
     const double startWidth = start.isEmpty() ? 0 : BodyWidth(start);
@@ -235,7 +235,7 @@ class Sheet {
       }
     }
     const double textY =
-        Paragraph(block, Text(checked.problem->english), textLeft, 0, area_.width() - textLeft);
+        Paragraph(block, Text(checked.problem->english()), textLeft, 0, area_.width() - textLeft);
     block.height = std::max(orderY, textY);
     return block;
   }
@@ -249,7 +249,7 @@ class Sheet {
     const double width = area_.width() - left;
     block.texts.push_back(
         {QPointF(0, numberMetrics_->ascent()), QStringLiteral("(%1)").arg(shown.number), &number_});
-    double y = Paragraph(block, Text(shown.checked->problem->japanese), left, 0, width);
+    double y = Paragraph(block, Text(shown.checked->problem->japanese()), left, 0, width);
     y += 0.8 * mm_;
     y = Paragraph(block, InlineFrame(shown, labels, marks), left + 3 * mm_, y, width - 3 * mm_);
     block.height = y;
@@ -297,12 +297,12 @@ class Sheet {
     const QString mark = QStringLiteral("(%1)").arg(shown.number);
     // The Japanese sentence above the cards says what to build; it is not cut out.
     block.texts.push_back({QPointF(0, numberMetrics_->ascent()), mark, &number_});
-    double y = Paragraph(block, Text(shown.checked->problem->japanese), kNumberColumnMm * mm_, 0,
+    double y = Paragraph(block, Text(shown.checked->problem->japanese()), kNumberColumnMm * mm_, 0,
                          area_.width() - kNumberColumnMm * mm_) +
                1.5 * mm_;
     double x = 0;
     for (std::int32_t slot : shown.shown) {
-      const QString choice = Text(shown.checked->problem->choices[static_cast<std::size_t>(slot)]);
+      const QString choice = Text(shown.checked->problem->choice(static_cast<std::size_t>(slot)));
       const double textWidth =
           std::min(cardMetrics_->horizontalAdvance(choice), area_.width() - 2 * pad);
       const double width = std::max(textWidth + 2 * pad, 30 * mm_);
@@ -444,7 +444,7 @@ class Sheet {
         {QPointF(left, numberMetrics_->ascent()), asked.join(QStringLiteral("　")), &number_});
     double y = numberMetrics_->height();
     const QString detail = orders.join(QStringLiteral(" / ")) + QStringLiteral("　") +
-                           Text(shown.checked->problem->english);
+                           Text(shown.checked->problem->english());
     block.texts.push_back({QPointF(left, y), detail, &small_, area_.width() - left});
     QFontMetricsF metrics(small_, &device_);
     y += metrics

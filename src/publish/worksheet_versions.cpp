@@ -14,7 +14,7 @@ constexpr int kDraws = 64;
 std::vector<std::string> Looks(const CheckedProblem& checked, const ChoiceOrder& order) {
   std::vector<std::string> looks;
   for (std::int32_t slot : order)
-    looks.push_back(CompareForm(checked.problem->choices[static_cast<std::size_t>(slot)]));
+    looks.push_back(CompareForm(checked.problem->choice(static_cast<std::size_t>(slot))));
   return looks;
 }
 
@@ -49,10 +49,10 @@ bool PlacesRight(const CheckedProblem& checked, const ChoiceOrder& order) {
   if (answer.AllListed()) return false;
   // Past the listed orders: join the pieces as the answer search compares them.
   const Problem& problem = *checked.problem;
-  std::string joined(problem.sentenceStart);
+  std::string joined(problem.sentenceStart());
   for (std::int32_t slot : order)
-    joined.append(" ").append(problem.choices[static_cast<std::size_t>(slot)]);
-  joined.append(" ").append(problem.sentenceEnd);
+    joined.append(" ").append(problem.choice(static_cast<std::size_t>(slot)));
+  joined.append(" ").append(problem.sentenceEnd());
   const std::string form = CompareForm(joined);
   const std::string_view target = answer.target;
   if (form == target) return true;

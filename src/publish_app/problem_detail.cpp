@@ -70,12 +70,12 @@ ProblemDetail DescribeProblem(const SetCheck& check, std::size_t index) {
   ProblemDetail detail;
   Fields fields;
   detail.heading = QStringLiteral("問題 %1").arg(problem.number);
-  detail.japanese = fields.Show(problem.japanese, QStringLiteral("和文"));
-  detail.sentenceStart = fields.Show(problem.sentenceStart, QStringLiteral("文頭"));
+  detail.japanese = fields.Show(problem.japanese(), QStringLiteral("和文"));
+  detail.sentenceStart = fields.Show(problem.sentenceStart(), QStringLiteral("文頭"));
   for (std::int32_t slot : checked.answer.filled)
-    detail.tiles.push_back({slot + 1, fields.Show(problem.choices[static_cast<std::size_t>(slot)],
+    detail.tiles.push_back({slot + 1, fields.Show(problem.choice(static_cast<std::size_t>(slot)),
                                                   QStringLiteral("選択枝 %1").arg(slot + 1))});
-  detail.sentenceEnd = fields.Show(problem.sentenceEnd, QStringLiteral("文末"));
+  detail.sentenceEnd = fields.Show(problem.sentenceEnd(), QStringLiteral("文末"));
   detail.answer = AnswerText(checked, fields);
   detail.cut = fields.Note();
   for (const Finding& finding : check.FindingsOf(index))

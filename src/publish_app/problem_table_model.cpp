@@ -10,8 +10,7 @@
 namespace {
 
 // The rules of a row once each, in rule order, through `name`.
-QString RuleList(FindingRun findings, QString (*name)(std::string_view),
-                 const QString& separator) {
+QString RuleList(FindingRun findings, QString (*name)(std::string_view), const QString& separator) {
   QStringList rules;
   for (const Finding& finding : findings) {
     const QString text = name(finding.rule);
@@ -68,7 +67,7 @@ QVariant ProblemTableModel::data(const QModelIndex& index, int role) const {
       break;
     case EnglishColumn:
       if (role == Qt::DisplayRole || role == SortRole)
-        return ShownField(checked.problem->english).text;
+        return ShownField(checked.problem->english()).text;
       break;
     case StatusColumn:
       if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return StatusText(worst);

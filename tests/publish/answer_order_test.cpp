@@ -12,16 +12,23 @@
 
 namespace {
 
-Problem MakeProblem(std::string_view english, std::string_view start,
-                    std::initializer_list<std::string_view> choices, std::string_view end) {
-  Problem problem;
-  problem.number = 1;
-  problem.english = english;
-  problem.sentenceStart = start;
-  problem.sentenceEnd = end;
-  std::size_t k = 0;
-  for (std::string_view choice : choices) problem.choices[k++] = choice;
-  return problem;
+// A problem over lines of its own, as a set holds it.
+struct MadeProblem {
+  ProblemSet set;
+  operator const Problem&() const { return set.problems.front(); }  // NOLINT: reads as one
+};
+
+MadeProblem MakeProblem(std::string_view english, std::string_view start,
+                        const std::vector<std::string>& choices, std::string_view end) {
+  TStringList lines;
+  lines.Add("title");
+  lines.Add("");
+  lines.Add(std::string(english));
+  for (std::size_t k = 0; k < ChoiceCount; ++k)
+    lines.Add(k < choices.size() ? choices[k] : std::string());
+  lines.Add(std::string(end));
+  lines.Add(std::string(start));
+  return {ProblemSetFromLines(lines)};
 }
 
 // The rule as the README states it, applied to each order of the choices in
@@ -38,18 +45,18 @@ struct AllOrders {
 AllOrders EveryOrder(const Problem& p) {
   ChoiceOrder filled;
   for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
-    if (!p.choices[static_cast<std::size_t>(slot)].empty()) filled.push_back(slot);
-  const std::string target = CompareForm(p.english);
+    if (!p.choice(static_cast<std::size_t>(slot)).empty()) filled.push_back(slot);
+  const std::string target = CompareForm(p.english());
   AllOrders all;
   std::vector<std::size_t> index(filled.size());
   std::iota(index.begin(), index.end(), std::size_t{0});
-  all.rebuiltBytes = CompareForm(p.sentenceStart).size();
+  all.rebuiltBytes = CompareForm(p.sentenceStart()).size();
   do {
-    std::string joined(p.sentenceStart);
+    std::string joined(p.sentenceStart());
     ChoiceOrder order;
     for (std::size_t i : index) {
       joined += ' ';
-      joined += p.choices[static_cast<std::size_t>(filled[i])];
+      joined += p.choice(static_cast<std::size_t>(filled[i]));
       order.push_back(filled[i]);
       const std::string start = CompareForm(joined);
       if (target.compare(0, start.size(), start) != 0) break;
@@ -60,14 +67,14 @@ AllOrders EveryOrder(const Problem& p) {
       }
     }
     order.clear();
-    joined = p.sentenceStart;
+    joined = p.sentenceStart();
     for (std::size_t i : index) {
       joined += ' ';
-      joined += p.choices[static_cast<std::size_t>(filled[i])];
+      joined += p.choice(static_cast<std::size_t>(filled[i]));
       order.push_back(filled[i]);
     }
     joined += ' ';
-    joined += p.sentenceEnd;
+    joined += p.sentenceEnd();
     if (!target.empty() && CompareForm(joined) == target) all.orders.push_back(order);
   } while (std::next_permutation(index.begin(), index.end()));
   for (std::size_t position = 0; !all.orders.empty() && position < filled.size(); ++position)
@@ -175,15 +182,16 @@ class AnswerOrderTest : public QObject {
   }
 
   void findsTheOneOrder() {
-    const Problem p = MakeProblem("My brother has lived in Tokyo for three years.", "My brother ",
-                                  {"for three years ", "has lived ", "in Tokyo "}, " .");
+    const MadeProblem p =
+        MakeProblem("My brother has lived in Tokyo for three years.", "My brother ",
+                    {"for three years ", "has lived ", "in Tokyo "}, " .");
     const AnswerSearch s = FindAnswerOrders(p);
     QVERIFY(s.Unique());
     QCOMPARE(s.orders.front(), (ChoiceOrder{1, 2, 0}));
   }
 
   void equalChoicesAreAmbiguous() {
-    const Problem p = MakeProblem("a b a c.", "", {"a", "b", "a", "c"}, ".");
+    const MadeProblem p = MakeProblem("a b a c.", "", {"a", "b", "a", "c"}, ".");
     const AnswerSearch s = FindAnswerOrders(p);
     QCOMPARE(s.orders.size(), std::size_t{2});
     QCOMPARE(SwappableChoices(s), (ChoiceOrder{0, 2}));
@@ -208,8 +216,7 @@ class AnswerOrderTest : public QObject {
       std::string english = random() % 3 == 0 ? "a" : "";
       for (const std::string& text : shuffled) english += " " + text;
       english += ".";
-      Problem p = MakeProblem(english, english.front() == 'a' ? "a" : "", {}, ".");
-      for (std::size_t i = 0; i < texts.size(); ++i) p.choices[i] = texts[i];
+      const MadeProblem p = MakeProblem(english, english.front() == 'a' ? "a" : "", texts, ".");
 
       const AllOrders expected = EveryOrder(p);
       const AnswerSearch s = FindAnswerOrders(p);
@@ -231,7 +238,8 @@ class AnswerOrderTest : public QObject {
   // Seven equal choices have 5,040 right orders; the search counts them
   // and lists only a few.
   void equalChoicesAreCountedNotListed() {
-    const Problem p = MakeProblem("a a a a a a a.", "", {"a", "a", "a", "a", "a", "a", "a"}, ".");
+    const MadeProblem p =
+        MakeProblem("a a a a a a a.", "", {"a", "a", "a", "a", "a", "a", "a"}, ".");
     const AnswerSearch s = FindAnswerOrders(p);
     QCOMPARE(s.orderCount, std::uint64_t{5040});
     QCOMPARE(s.orders.size(), ListedOrders);
@@ -243,7 +251,7 @@ class AnswerOrderTest : public QObject {
   // Pieces "a" to "a a a a a a a" fit no sentence of 29 a's: nothing
   // rebuilds it, and the longest rebuilt start is all 28 of the pieces.
   void backtrackingFamilyFindsTheLongestStart() {
-    const Problem p = MakeProblem(
+    const MadeProblem p = MakeProblem(
         "a a a a a a a a a a a a a a a a a a a a a a a a a a a a a", "",
         {"a", "a a", "a a a", "a a a a", "a a a a a", "a a a a a a", "a a a a a a a"}, "");
     const AnswerSearch s = FindAnswerOrders(p);
@@ -270,15 +278,16 @@ class AnswerOrderTest : public QObject {
     const std::string e = english.toStdString();
     const std::string st = start.toStdString();
     const std::string c = choice.toStdString();
-    Problem p = MakeProblem(e, st, {"c", "b"}, "");
-    if (!c.empty()) p.choices[2] = c;
+    const MadeProblem p = MakeProblem(
+        e, st,
+        c.empty() ? std::vector<std::string>{"c", "b"} : std::vector<std::string>{"c", "b", c}, "");
     const AnswerSearch s = FindAnswerOrders(p);
     QVERIFY(s.Unique());
     QCOMPARE(s.orders.front(), c.empty() ? (ChoiceOrder{1, 0}) : (ChoiceOrder{2, 1, 0}));
   }
 
   void cutLetterRebuildsNothingAndSaysWhere() {
-    const Problem p = MakeProblem("I am a boy.", "I", {"m", "boy"}, ".");
+    const MadeProblem p = MakeProblem("I am a boy.", "I", {"m", "boy"}, ".");
     const AnswerSearch s = FindAnswerOrders(p);
     QVERIFY(s.None());
     QVERIFY(s.startMatched);

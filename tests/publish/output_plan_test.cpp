@@ -120,7 +120,9 @@ class OutputPlanTest : public QObject {
   void strayLinesAreNamedForTheSet() {
     ProblemSet whole = MixedSet();
     TStringList lines;
-    for (int i = 0; i < whole.lines.Count(); ++i) lines.Add(whole.lines.View(i));
+    lines.Add(whole.title);
+    for (const Problem& problem : whole.problems)
+      for (std::string_view field : problem.fields()) lines.Add(field);
     lines.Add("stray");
     const ProblemSet set = ProblemSetFromLines(std::move(lines));
     const SetCheck check = CheckSet(set);

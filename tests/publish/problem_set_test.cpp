@@ -24,9 +24,9 @@ std::string SetFile(const QTemporaryDir& folder, const QByteArray& bytes) {
 }
 
 QByteArrayList Fields(const Problem& p) {
-  QByteArrayList fields{Bytes(p.japanese), Bytes(p.english)};
-  for (std::string_view choice : p.choices) fields.append(Bytes(choice));
-  fields << Bytes(p.sentenceEnd) << Bytes(p.sentenceStart);
+  QByteArrayList fields{Bytes(p.japanese()), Bytes(p.english())};
+  for (std::string_view choice : p.choices()) fields.append(Bytes(choice));
+  fields << Bytes(p.sentenceEnd()) << Bytes(p.sentenceStart());
   return fields;
 }
 
@@ -85,7 +85,7 @@ class ProblemSetTest : public QObject {
     ProblemSet read = LoadProblemSet(SetFile(folder, bytes));
     const ProblemSet moved = std::move(read);
     QCOMPARE(Bytes(moved.title), QByteArray("title"));
-    QCOMPARE(Bytes(moved.problems.at(0).sentenceStart), QByteArray("f10"));
+    QCOMPARE(Bytes(moved.problems.at(0).sentenceStart()), QByteArray("f10"));
   }
 };
 

@@ -412,9 +412,9 @@ class TableImportTest : public QObject {
       ambiguous += equal ? 1 : 0;
       bool markingFound = false;
       for (const ChoiceOrder& order : checked.answer.orders) {
-        std::vector<std::string> texts{std::string(set.problems[0].sentenceStart)};
+        std::vector<std::string> texts{std::string(set.problems[0].sentenceStart())};
         for (const std::int32_t slot : order)
-          texts.emplace_back(set.problems[0].choices[static_cast<std::size_t>(slot)]);
+          texts.emplace_back(set.problems[0].choice(static_cast<std::size_t>(slot)));
         markingFound = markingFound || texts == phrases;
       }
       QVERIFY2(markingFound, marking.c_str());

@@ -25,7 +25,7 @@ ProblemLines Stored(std::string english, std::vector<std::string> choices, std::
 std::vector<std::string> Looks(const VersionProblem& shown) {
   std::vector<std::string> looks;
   for (std::int32_t slot : shown.shown)
-    looks.push_back(CompareForm(shown.checked->problem->choices[static_cast<std::size_t>(slot)]));
+    looks.push_back(CompareForm(shown.checked->problem->choice(static_cast<std::size_t>(slot))));
   return looks;
 }
 
