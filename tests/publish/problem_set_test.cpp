@@ -77,6 +77,32 @@ class ProblemSetTest : public QObject {
     QCOMPARE(read.nulLine != 0, bytes.contains('\0'));
   }
 
+  // A problem holds its texts as places in one buffer from its first text
+  // on: a text before it is refused, not read back wrong; an empty text may
+  // be anywhere.
+  void problemHoldsTextsOfOneBuffer() {
+    const std::string text = "japanese english c1 c2 end start";
+    const std::string_view all(text);
+    Problem::Fields fields{all.substr(0, 8), all.substr(9, 7), all.substr(17, 2),
+                           all.substr(20, 2)};
+    fields[SlotSentenceEnd] = all.substr(23, 3);
+    fields[SlotSentenceStart] = all.substr(27, 5);
+    fields[SlotChoice1 + 4] = std::string_view();       // no bytes at all
+    fields[SlotChoice1 + 5] = std::string_view("", 0);  // empty, elsewhere
+    Problem problem;
+    QVERIFY(problem.Hold(fields));
+    QCOMPARE(Fields(problem), (QByteArrayList{"japanese", "english", "c1", "c2", "", "", "", "", "",
+                                              "end", "start"}));
+
+    // A text before the first does not fit.
+    Problem::Fields before = fields;
+    before[SlotJapanese] = all.substr(4, 4);
+    before[SlotEnglish] = all.substr(0, 3);
+    Problem kept = problem;
+    QVERIFY(!kept.Hold(before));
+    QCOMPARE(Fields(kept), Fields(problem));
+  }
+
   // The views point into the set's own bytes, so a moved set keeps them.
   void movedSetKeepsItsTexts() {
     QTemporaryDir folder;
