@@ -17,5 +17,6 @@ struct CheckedFile {
   bool Loaded() const { return set != nullptr; }
 };
 
-// Reads and checks the file; never writes it.
-std::unique_ptr<CheckedFile> LoadCheckedFile(const QString& path);
+// Reads and checks the file; never writes it. The check keeps the findings
+// `keep` passes, or all of them.
+std::unique_ptr<CheckedFile> LoadCheckedFile(const QString& path, FindingFilter keep = nullptr);

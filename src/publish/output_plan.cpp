@@ -148,6 +148,10 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
   return plan;
 }
 
+bool PlanReads(const CheckedProblem& checked, const Finding& finding) {
+  return !checked.Publishable() || finding.rule == rule::Unshuffled || finding.rule == rule::Few;
+}
+
 std::string ProblemName(std::int32_t number, int width) {
   std::string digits = std::to_string(number);
   if (static_cast<int>(digits.size()) < width)

@@ -45,5 +45,10 @@ struct OutputPlan {
 // outlive it.
 OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set = nullptr);
 
+// Whether PlanOutput reads this finding of the problem: it reads all those
+// of a problem it leaves out, and the warnings that a problem written gives
+// its answer away. A check made only to plan an output needs keep no more.
+bool PlanReads(const CheckedProblem& checked, const Finding& finding);
+
 // The short ASCII name of problem `number`: "Q" and the number, zero-padded.
 std::string ProblemName(std::int32_t number, int width);

@@ -563,7 +563,7 @@ void SetCheck::DropFindings() {
   }
 }
 
-SetCheck CheckSet(const ProblemSet& set) {
+SetCheck CheckSet(const ProblemSet& set, FindingFilter keep) {
   SetCheck check;
   if (set.nulLine != 0)
     check.findings.push_back({Severity::Error, rule::Lines, 0, NulMessage(set)});
@@ -604,6 +604,12 @@ SetCheck CheckSet(const ProblemSet& set) {
     CheckedProblem& checked = check.problems[i];
     const std::size_t first = check.findings.size();
     ProblemChecker(check, messages, *checked.problem, checked).Run(firstWithEnglish[i], facts[i]);
+    if (keep != nullptr)
+      check.findings.erase(
+          std::remove_if(check.findings.begin() + static_cast<FindingList::difference_type>(first),
+                         check.findings.end(),
+                         [&](const Finding& finding) { return !keep(checked, finding); }),
+          check.findings.end());
     checked.firstFinding = static_cast<std::uint32_t>(first);
     checked.findingCount = static_cast<std::uint32_t>(check.findings.size() - first);
   }

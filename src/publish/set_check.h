@@ -102,5 +102,11 @@ struct SetCheck {
   void DropFindings();
 };
 
-// Checks every problem of the set. The set must outlive the result.
-SetCheck CheckSet(const ProblemSet& set);
+// Which findings of a problem a check keeps: one made for a single use
+// (an output) may keep only those that use reads.
+using FindingFilter = bool (*)(const CheckedProblem& checked, const Finding& finding);
+
+// Checks every problem of the set. The set must outlive the result. With a
+// filter, a problem keeps only the findings it passes; the set's own
+// findings are always kept.
+SetCheck CheckSet(const ProblemSet& set, FindingFilter keep = nullptr);

@@ -87,6 +87,7 @@ std::vector<WorksheetVersion> MakeVersions(const std::vector<const CheckedProble
   std::vector<WorksheetVersion> versions;
   if (options.variants <= 1 && !options.shuffleProblems) {
     WorksheetVersion& only = versions.emplace_back();
+    only.problems.reserve(problems.size());
     for (const CheckedProblem* checked : problems)
       only.problems.push_back({checked, checked->problem->number, checked->answer.filled});
     return versions;
@@ -108,6 +109,7 @@ std::vector<WorksheetVersion> MakeVersions(const std::vector<const CheckedProble
       problemOrders.push_back(at);
     }
     std::int32_t number = 0;
+    version.problems.reserve(at.size());
     for (std::size_t index : at) {
       const CheckedProblem* checked = problems[index];
       version.problems.push_back({checked,

@@ -41,7 +41,7 @@ OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, cons
     result.failure = *refusal;
     return result;
   }
-  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath);
+  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath, PlanReads);
   if (!file->Loaded()) {
     result.failure = file->failure;
     return result;

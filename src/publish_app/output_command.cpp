@@ -52,7 +52,8 @@ int RunOutput(const Invocation& invocation) {
       return ExitNothingDone;
     }
   }
-  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(input);
+  // Only what the plan reads: the other findings are for `check`.
+  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(input, PlanReads);
   if (!file->Loaded()) {
     PrintLine(err, prefix + input + QStringLiteral(": cannot read: ") + file->failure);
     return ExitNothingDone;

@@ -192,6 +192,42 @@ class OutputPlanTest : public QObject {
     QVERIFY(moodle.notices.back().message.endsWith(QStringLiteral("（書き出しません）")));
   }
 
+  // An output's check keeps only the findings the plan reads, and plans
+  // the same as the whole check: every kind of problem the plan leaves out
+  // or warns of, with findings the plan does not read beside them.
+  void planReadsNoFindingItDoesNotKeep() {
+    const ProblemSet set = BuildSet(
+        u"All", {{u"兄は東京に住んでいる。",
+                  u"My brother lives in Tokyo.",
+                  {u"in Tokyo", u"lives"},
+                  u".",
+                  u"My brother"},
+                 {u"壊れた", u"This is broken.", {u"is", u"brokn"}, u".", u"This"},
+                 {u"赤と赤", u"I like red and red.", {u"red", u"and", u"red"}, u".", u"I like"},
+                 {u"", u"", {}, u"", u""},
+                 {u"これはペンです。", u"This is a pen.", {u"This", u"is", u"a pen"}, u".", u""},
+                 {u"こんにちは。", u"Hello.", {u"Hello"}, u".", u""},
+                 {u"", u"My brother lives in Tokyo.", {u"lives", u"in Tokyo"}, u".", u"My brother"},
+                 {u"だめ", u"She said no no no.", {u"no no", u"no"}, u".", u"She said"},
+                 kExtraWordProblem});
+    const SetCheck whole = CheckSet(set);
+    const SetCheck kept = CheckSet(set, PlanReads);
+    QVERIFY(kept.findings.size() < whole.findings.size());
+    const auto lines = [](const OutputPlan& plan) {
+      QStringList out;
+      for (const Finding& n : plan.notices)
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(n.problem)
+                   .arg(QLatin1String(SeverityName(n.severity).data()),
+                        QLatin1String(n.rule.data()), n.message);
+      for (const CheckedProblem* p : plan.problems) out << QString::number(p->problem->number);
+      return out << QString::number(plan.leftOut);
+    };
+    for (OutputKind kind :
+         {OutputKind::Page, OutputKind::Worksheet, OutputKind::Qti, OutputKind::Moodle})
+      QCOMPARE(lines(PlanOutput(kept, kind, &set)), lines(PlanOutput(whole, kind, &set)));
+  }
+
   void titleFallsBackWhenBlank() {
     const ProblemSet set = BuildSet(u"\u3000 ", {});
     QCOMPARE(OutputTitle(set), std::string("並べ替え問題"));
