@@ -269,7 +269,7 @@ class OrderSearch {
         counts_.Reset();
         Explore(at, 0, restBytes_, restBlanks_);
       }
-      out_.rebuiltBytes = bestAt_;
+      out_.rebuiltBytes = static_cast<std::uint32_t>(bestAt_);
       out_.rebuiltChoices = bestPath_;
       return;
     }

@@ -49,8 +49,8 @@ struct AnswerSearch {
   // The longest start of `target` that some sequence of pieces rebuilds (in
   // bytes), and the pieces that got there: whether the sentence start
   // matched (`startMatched`), then the choice slots in order. Only searched
-  // for when no order is right.
-  std::size_t rebuiltBytes = 0;
+  // for when no order is right. A problem's texts are less than 4 GB.
+  std::uint32_t rebuiltBytes = 0;
   ChoiceOrder rebuiltChoices;
   // The non-empty choices, by slot, in stored order.
   ChoiceOrder filled;

@@ -256,7 +256,7 @@ class AnswerOrderTest : public QObject {
         {"a", "a a", "a a a", "a a a a", "a a a a a", "a a a a a a", "a a a a a a a"}, "");
     const AnswerSearch s = FindAnswerOrders(p);
     QVERIFY(s.None());
-    QCOMPARE(s.rebuiltBytes, std::size_t{55});
+    QCOMPARE(s.rebuiltBytes, std::uint32_t{55});
     QCOMPARE(s.rebuiltChoices.size(), std::size_t{7});
   }
 
@@ -291,7 +291,7 @@ class AnswerOrderTest : public QObject {
     const AnswerSearch s = FindAnswerOrders(p);
     QVERIFY(s.None());
     QVERIFY(s.startMatched);
-    QCOMPARE(s.rebuiltBytes, std::size_t{1});
+    QCOMPARE(s.rebuiltBytes, std::uint32_t{1});
   }
 };
 
