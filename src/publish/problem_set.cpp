@@ -9,19 +9,6 @@
 #include "problems/problem_file.h"
 #include "problems/problem_lines.h"
 
-std::array<std::string_view, ChoiceCount> Problem::choices() const {
-  std::array<std::string_view, ChoiceCount> all;
-  for (std::size_t k = 0; k < all.size(); ++k) all[k] = choice(k);
-  return all;
-}
-
-Problem::Fields Problem::fields() const {
-  Fields all;
-  for (std::int32_t slot = 0; slot < RecordLines; ++slot)
-    all[static_cast<std::size_t>(slot)] = Field(slot);
-  return all;
-}
-
 bool Problem::Hold(const Fields& fields) {
   constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
   const char* const base = fields.front().data() != nullptr ? fields.front().data() : "";

@@ -27,11 +27,20 @@ class Problem {
   std::string_view choice(std::size_t slot) const {
     return Field(SlotChoice1 + static_cast<std::int32_t>(slot));
   }
-  std::array<std::string_view, ChoiceCount> choices() const;
+  std::array<std::string_view, ChoiceCount> choices() const {
+    std::array<std::string_view, ChoiceCount> all;
+    for (std::size_t k = 0; k < all.size(); ++k) all[k] = choice(k);
+    return all;
+  }
   std::string_view sentenceEnd() const { return Field(SlotSentenceEnd); }
   std::string_view sentenceStart() const { return Field(SlotSentenceStart); }
   // Every field in file order.
-  Fields fields() const;
+  Fields fields() const {
+    Fields all;
+    for (std::int32_t slot = 0; slot < RecordLines; ++slot)
+      all[static_cast<std::size_t>(slot)] = Field(slot);
+    return all;
+  }
 
   // The fields in file order, each starting no earlier than the first and
   // less than 4 GB after it, as a problem's lines do in one buffer; false
