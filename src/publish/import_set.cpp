@@ -6,10 +6,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/cp932.h"
 #include "platform/exceptions.h"
@@ -22,8 +24,8 @@ namespace {
 
 // A regular file's bytes as the system holds them, mapped read-only: the
 // table is cut where it lies instead of being copied into a buffer first.
-// Nothing when the file cannot be mapped, or is no longer the size it had,
-// in which case it is read instead.
+// Nothing when the file cannot be mapped, is no longer the size it had or
+// is not all in memory once mapped, in which case it is read instead.
 std::optional<TableText> MappedFile(int fd, std::size_t size) {
   struct stat info {};
   if (size == 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
@@ -36,6 +38,13 @@ std::optional<TableText> MappedFile(int fd, std::size_t size) {
   char beyond = 0;
   if (::fstat(fd, &info) != 0 || static_cast<std::size_t>(info.st_size) != size ||
       ::pread(fd, &beyond, 1, static_cast<off_t>(size)) != 0)
+    return std::nullopt;
+  // A page the system could not bring in (a failing disk, a stick pulled
+  // out) would fault where the table is cut; a read says what went wrong.
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  if (::mincore(at, size, resident.data()) != 0 ||
+      std::any_of(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }))
     return std::nullopt;
   return TableText(std::move(bytes), size);
 }
