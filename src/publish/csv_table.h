@@ -31,7 +31,6 @@ class TableText {
       : data_(std::move(data)), size_(size) {}
 
   std::string_view View() const { return {data_.get(), size_}; }
-  bool Empty() const { return size_ == 0; }
 
  private:
   std::shared_ptr<const char> data_;
