@@ -73,7 +73,7 @@ void BM_ReadTableBytes(benchmark::State& state) {
   const QString& table = TablePath();
   for (auto _ : state) {
     const TableBytes bytes = ReadTableFile(table);
-    benchmark::DoNotOptimize(bytes.bytes.data());
+    benchmark::DoNotOptimize(bytes.bytes.View().data());
   }
   state.counters["table_MB"] = static_cast<double>(QFileInfo(table).size()) / 1e6;
 }

@@ -59,10 +59,16 @@ std::string_view CsvTable::Cell(std::int32_t row, std::size_t column) const {
   return column < cells.size() ? cells[column] : std::string_view{};
 }
 
-CsvTable CsvTable::Read(std::string text, std::optional<TableEncoding> forced) {
+TableText::TableText(std::string text) {
+  const auto owner = std::make_shared<const std::string>(std::move(text));
+  size_ = owner->size();
+  data_ = std::shared_ptr<const char>(owner, owner->data());
+}
+
+CsvTable CsvTable::Read(TableText text, std::optional<TableEncoding> forced) {
   CsvTable table;
-  table.text_ = std::make_unique<std::string>(std::move(text));
-  std::string_view all = *table.text_;
+  table.text_ = std::move(text);
+  const std::string_view all = table.text_.View();
   const bool marked = all.starts_with(kByteOrderMark);
   if (marked && forced.value_or(TableEncoding::Utf8) == TableEncoding::Utf8)
     table.bodyStart_ = kByteOrderMark.size();
@@ -78,7 +84,7 @@ CsvTable CsvTable::Read(std::string text, std::optional<TableEncoding> forced) {
 // where no code page 932 character has its second byte, so the bytes can be
 // scanned as they are in either encoding.
 void CsvTable::Parse() {
-  const std::string_view text = std::string_view(*text_).substr(bodyStart_);
+  const std::string_view text = text_.View().substr(bodyStart_);
   separator_ = FirstRowHasTab(text) ? '\t' : ',';
   const char sep = separator_;
   // Which bytes end an unquoted cell.

@@ -20,11 +20,32 @@ std::optional<TableEncoding> TableEncodingNamed(const QString& name);
 // The name shown to the teacher.
 QString TableEncodingName(TableEncoding encoding);
 
+// The bytes of a table, never written to, wherever they are held: a file
+// mapped into memory, a buffer a read filled, a string. Copies share them.
+class TableText {
+ public:
+  TableText() = default;
+  explicit TableText(std::string text);
+  // `data` holds `size` bytes, and frees them as it likes.
+  TableText(std::shared_ptr<const char> data, std::size_t size)
+      : data_(std::move(data)), size_(size) {}
+
+  std::string_view View() const { return {data_.get(), size_}; }
+
+ private:
+  std::shared_ptr<const char> data_;
+  std::size_t size_ = 0;
+};
+
 // A table as spreadsheets save it: CSV (RFC 4180 quoting) with commas, or
 // text with tabs as a spreadsheet copies it. The cells keep the bytes of
 // the file, in its encoding, quotes taken off.
 class CsvTable {
  public:
+  // Not copied: cells that lost doubled quotes are views into the table's own copies.
+  CsvTable(CsvTable&&) = default;
+  CsvTable& operator=(CsvTable&&) = default;
+
   TableEncoding Encoding() const { return encoding_; }
   char Separator() const { return separator_; }
   std::int32_t RowCount() const { return static_cast<std::int32_t>(rowStarts_.size()); }
@@ -38,12 +59,16 @@ class CsvTable {
   // separator is a tab when the first row holds one outside quotes, else a
   // comma. Lines end in CR LF, LF or CR, inside quotes too, where the line
   // break stays in the cell as it was written.
-  static CsvTable Read(std::string text, std::optional<TableEncoding> forced = std::nullopt);
+  static CsvTable Read(TableText text, std::optional<TableEncoding> forced = std::nullopt);
+  static CsvTable Read(std::string text, std::optional<TableEncoding> forced = std::nullopt) {
+    return Read(TableText(std::move(text)), forced);
+  }
 
  private:
+  CsvTable() = default;
   void Parse();
 
-  std::unique_ptr<std::string> text_;
+  TableText text_;
   // Cells that lost doubled quotes are copies; a deque keeps them in place.
   std::deque<std::string> unquoted_;
   std::vector<std::string_view> cells_;

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "platform/string_list.h"
+#include "publish/csv_table.h"
 #include "publish/table_import.h"
 
 // Reads a whole table file (or standard input for "-"); why it cannot be
-// read otherwise.
+// read otherwise. A regular file is mapped into memory rather than copied.
 struct TableBytes {
-  std::string bytes;
+  TableText bytes;
   QString failure;
 };
 TableBytes ReadTableFile(const QString& path);

@@ -371,6 +371,7 @@ class RowImport {
   RowImport(const CsvTable& table, std::int32_t row, const std::vector<QString>& names,
             std::vector<ImportFinding>& findings, RowText& text, Utf8ToCp932& encoder)
       : table_(table),
+        cells_(table.Row(row)),
         row_(row),
         names_(names),
         findings_(findings),
@@ -396,7 +397,7 @@ class RowImport {
   std::string_view Cell(std::optional<std::size_t> column, bool& ascii) {
     ascii = true;
     if (!column) return {};
-    const std::string_view raw = table_.Cell(row_, *column);
+    const std::string_view raw = *column < cells_.size() ? cells_[*column] : std::string_view{};
     const auto [rawAscii, lineBreak] = LookAt(raw);
     ascii = rawAscii;
     std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
@@ -472,6 +473,7 @@ class RowImport {
   }
 
   const CsvTable& table_;
+  std::span<const std::string_view> cells_;  // looked up once for all the row's cells
   std::int32_t row_;
   const std::vector<QString>& names_;
   std::vector<ImportFinding>& findings_;

@@ -16,6 +16,20 @@ constexpr std::uint32_t kPlane = 0x10000;
 // Whether a table entry holds bytes: neither 0 (lacking) nor unknown.
 constexpr bool Holds(std::uint32_t packed) { return packed - (1U << 24) < (2U << 24); }
 
+// Two three-byte sequences in the low six bytes of a little-endian word:
+// lead bytes 1110xxxx, the others 10xxxxxx.
+constexpr std::uint64_t kThreeTwiceMask = 0xC0C0F0C0C0F0ULL;
+constexpr std::uint64_t kThreeTwice = 0x8080E08080E0ULL;
+
+// The code points of those two sequences at once, the first in bits 0 to
+// 15 and the second in bits 24 to 39: each sequence's last six bits, middle
+// six and first four moved into place for both with one shift and mask.
+constexpr std::uint64_t CodesOfThreeTwice(std::uint64_t word) {
+  return ((word >> 16) & 0x00003F00003FULL) | ((word >> 2) & 0x000FC0000FC0ULL) |
+         ((word << 12) & 0x00F00000F000ULL);
+}
+static_assert(CodesOfThreeTwice(0xBF81E3'8281E3ULL) == (0x307FULL << 24 | 0x3042ULL));
+
 }  // namespace
 
 Utf8ToCp932::Utf8ToCp932() : table_(std::make_unique_for_overwrite<std::uint32_t[]>(kPlane)) {
@@ -65,20 +79,44 @@ std::optional<std::size_t> Utf8ToCp932::Write(std::string_view utf8, char* const
   const auto three = [](std::uint32_t word) {
     return (word & 0x0FU) << 12 | (word & 0x3F00U) >> 2 | ((word >> 16) & 0x3FU);
   };
+  const std::uint32_t* const table = table_.get();
   while (p < end) {
     // Runs of three-byte sequences, the kana and kanji of Japanese text:
-    // two at a time with one load and one test for their six bytes, then
-    // one. A character not yet in the table, or lacking, is left to the
-    // way below.
+    // four at a time with two loads and two tests for their twelve bytes,
+    // then two, then one. A character not yet in the table, or lacking, is
+    // left to the way below.
     if constexpr (byte_words::WordsInOrder) {
+      while (end - p >= 14) {
+        const std::uint64_t front = byte_words::Load(reinterpret_cast<const char*>(p));
+        const std::uint64_t back = byte_words::Load(reinterpret_cast<const char*>(p + 6));
+        if (((front & kThreeTwiceMask) != kThreeTwice) | ((back & kThreeTwiceMask) != kThreeTwice))
+          break;
+        const std::uint64_t firstTwo = CodesOfThreeTwice(front);
+        const std::uint64_t lastTwo = CodesOfThreeTwice(back);
+        const auto a = static_cast<std::uint32_t>(firstTwo & 0xFFFFU);
+        const auto b = static_cast<std::uint32_t>((firstTwo >> 24) & 0xFFFFU);
+        const auto c = static_cast<std::uint32_t>(lastTwo & 0xFFFFU);
+        const auto d = static_cast<std::uint32_t>((lastTwo >> 24) & 0xFFFFU);
+        if ((a < 0x800) | (b < 0x800) | (c < 0x800) | (d < 0x800)) return std::nullopt;  // overlong
+        const std::uint32_t packedA = table[a];
+        const std::uint32_t packedB = table[b];
+        const std::uint32_t packedC = table[c];
+        const std::uint32_t packedD = table[d];
+        if (!(Holds(packedA) & Holds(packedB) & Holds(packedC) & Holds(packedD))) break;
+        put(packedA);
+        put(packedB);
+        put(packedC);
+        put(packedD);
+        p += 12;
+      }
       while (end - p >= 8) {
         const std::uint64_t word = byte_words::Load(reinterpret_cast<const char*>(p));
-        if ((word & 0xC0C0F0C0C0F0ULL) != 0x8080E08080E0ULL) break;
+        if ((word & kThreeTwiceMask) != kThreeTwice) break;
         const std::uint32_t first = three(static_cast<std::uint32_t>(word));
         const std::uint32_t second = three(static_cast<std::uint32_t>(word >> 24));
         if (first < 0x800 || second < 0x800) return std::nullopt;  // overlong
-        const std::uint32_t a = table_[first];
-        const std::uint32_t b = table_[second];
+        const std::uint32_t a = table[first];
+        const std::uint32_t b = table[second];
         if (!Holds(a) || !Holds(b)) break;
         put(a);
         put(b);

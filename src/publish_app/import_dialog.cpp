@@ -99,8 +99,9 @@ bool ImportDialog::OpenTable(const QString& path) {
     summary_->setText(QStringLiteral("%1 を読めません: %2").arg(path, bytes.failure));
     return false;
   }
-  const CsvTable table = CsvTable::Read(bytes.bytes);
-  tableBytes_ = std::move(bytes.bytes);
+  // A copy: the file may change while the window shows it.
+  tableBytes_.assign(bytes.bytes.View());
+  const CsvTable table = CsvTable::Read(tableBytes_);
   tablePath_ = path;
   // The box shows the table as read; editing it afterwards edits a copy.
   loadingFile_ = true;

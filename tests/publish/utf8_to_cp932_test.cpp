@@ -42,6 +42,37 @@ class Utf8ToCp932Test : public QObject {
     QVERIFY(held > 7000);
   }
 
+  // The same at each place of a run of four three-byte sequences, which are
+  // read twelve bytes at a time: every character, and the sequences that are
+  // refused, among kana that the table holds.
+  void everyPlaceInARunOfFour() {
+    Utf8ToCp932 encoder;
+    const QString kana = QStringLiteral("あいう");
+    for (char32_t code = 1; code < 0x10000; ++code) {
+      if (code >= 0xD800 && code <= 0xDFFF) continue;
+      const QString character(QChar{static_cast<char16_t>(code)});
+      const bool held = cp932::Encode(character).has_value() && code != 0xFEFF;
+      for (qsizetype at = 0; at < 4; ++at) {
+        const QString text = kana.left(at) + character + kana.mid(at) + kana;
+        std::string out = "x";
+        QVERIFY2(encoder.Append(text.toUtf8().toStdString(), out) == held,
+                 qPrintable(QStringLiteral("%1 at %2").arg(QString::number(code, 16)).arg(at)));
+        QCOMPARE(out, held ? "x" + *cp932::Encode(text) : std::string("x"));
+      }
+    }
+    for (const QByteArray& refused :
+         {QByteArray("\xE0\x80\xAF"), QByteArray("\xE0\x9F\xBF"), QByteArray("\xED\xA0\x80"),
+          QByteArray("\xE3\x81"), QByteArray("\xE3\x81\x82\x82")}) {
+      for (qsizetype at = 0; at < 4; ++at) {
+        const QByteArray utf8 =
+            kana.left(at).toUtf8() + refused + kana.mid(at).toUtf8() + kana.toUtf8();
+        std::string out = "x";
+        QVERIFY2(!encoder.Append(utf8.toStdString(), out), utf8.toHex().constData());
+        QCOMPARE(out, std::string("x"));
+      }
+    }
+  }
+
   // Whole texts, and what is left to the slow way.
   void texts_data() {
     QTest::addColumn<QByteArray>("utf8");
