@@ -28,6 +28,12 @@ const PublishableSet& Sample() {
   return sample;
 }
 
+// The import command maps the table rather than copying it.
+const CutShortExit& MapAsTheCommandDoes() {
+  static const CutShortExit onCut{"import_bench: the table was cut short\n", 2};
+  return onCut;
+}
+
 const QString& TablePath() {
   static const QString path = [] {
     const ProblemSet set = LoadProblemSet(Sample().Path());
@@ -72,7 +78,7 @@ void BM_ReadSetOfTableSize(benchmark::State& state) {
 void BM_ReadTableBytes(benchmark::State& state) {
   const QString& table = TablePath();
   for (auto _ : state) {
-    const TableBytes bytes = ReadTableFile(table);
+    const TableBytes bytes = ReadTableFile(table, &MapAsTheCommandDoes());
     benchmark::DoNotOptimize(bytes.bytes.View().data());
   }
   state.counters["table_MB"] = static_cast<double>(QFileInfo(table).size()) / 1e6;
@@ -82,7 +88,7 @@ void BM_ReadTableBytes(benchmark::State& state) {
 void BM_ReadTable(benchmark::State& state) {
   const QString& table = TablePath();
   for (auto _ : state) {
-    TableBytes bytes = ReadTableFile(table);
+    TableBytes bytes = ReadTableFile(table, &MapAsTheCommandDoes());
     const CsvTable rows = CsvTable::Read(std::move(bytes.bytes));
     benchmark::DoNotOptimize(rows.RowCount());
   }
@@ -95,7 +101,7 @@ void BM_ImportTable(benchmark::State& state) {
   for (auto _ : state) {
     ProgramRandom random;
     random.Seed(1);
-    TableBytes bytes = ReadTableFile(table);
+    TableBytes bytes = ReadTableFile(table, &MapAsTheCommandDoes());
     const CsvTable rows = CsvTable::Read(std::move(bytes.bytes));
     const TableImport imported = ImportTable(rows, {}, random);
     problems = static_cast<std::int32_t>(imported.problems.size());
@@ -110,7 +116,7 @@ void BM_ImportTableKeepOrder(benchmark::State& state) {
   options.keepOrder = true;
   for (auto _ : state) {
     ProgramRandom random;
-    TableBytes bytes = ReadTableFile(table);
+    TableBytes bytes = ReadTableFile(table, &MapAsTheCommandDoes());
     const CsvTable rows = CsvTable::Read(std::move(bytes.bytes));
     const TableImport imported = ImportTable(rows, options, random);
     benchmark::DoNotOptimize(imported.problems.data());

@@ -1,9 +1,5 @@
 #include "publish/import_set.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -20,38 +16,7 @@
 #include "publish/huge_pages.h"
 #include "publish/read_failure.h"
 
-namespace {
-
-// A regular file's bytes as the system holds them, mapped read-only: the
-// table is cut where it lies instead of being copied into a buffer first.
-// Nothing when the file cannot be mapped, is no longer the size it had or
-// is not all in memory once mapped, in which case it is read instead.
-std::optional<TableText> MappedFile(int fd, std::size_t size) {
-  struct stat info {};
-  if (size == 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  void* const at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  if (at == MAP_FAILED) return std::nullopt;
-  std::shared_ptr<const char> bytes(static_cast<const char*>(at), [size](const char* mapped) {
-    ::munmap(const_cast<char*>(mapped), size);
-  });
-  // A file that shrank would fault past its end; one that grew is read to it.
-  char beyond = 0;
-  if (::fstat(fd, &info) != 0 || static_cast<std::size_t>(info.st_size) != size ||
-      ::pread(fd, &beyond, 1, static_cast<off_t>(size)) != 0)
-    return std::nullopt;
-  // A page the system could not bring in (a failing disk, a stick pulled
-  // out) would fault where the table is cut; a read says what went wrong.
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  std::vector<unsigned char> resident((size + page - 1) / page);
-  if (::mincore(at, size, resident.data()) != 0 ||
-      std::any_of(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) == 0; }))
-    return std::nullopt;
-  return TableText(std::move(bytes), size);
-}
-
-}  // namespace
-
-TableBytes ReadTableFile(const QString& path) {
+TableBytes ReadTableFile(const QString& path, const CutShortExit* mapOnCut) {
   TableBytes table;
   QFile file;
   const bool opened = path == QLatin1String("-")
@@ -62,15 +27,15 @@ TableBytes ReadTableFile(const QString& path) {
     return table;
   }
   const qint64 size = file.isSequential() ? 0 : file.size();
-  if (size > 0) {
+  if (mapOnCut != nullptr && size > 0) {
     if (std::optional<TableText> mapped =
-            MappedFile(file.handle(), static_cast<std::size_t>(size))) {
+            MapFile(file.handle(), static_cast<std::size_t>(size), *mapOnCut)) {
       table.bytes = *std::move(mapped);
       return table;
     }
   }
-  // Otherwise a file is read straight into a buffer that is not cleared
-  // first; whatever a pipe (or a file that grew) holds beyond that comes after.
+  // Otherwise read straight into a buffer that is not cleared first;
+  // whatever a pipe (or a file that grew) holds beyond that comes after.
   const auto bytes = static_cast<std::size_t>(size);
   std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(bytes);
   AdviseHugePages(buffer.get(), bytes);

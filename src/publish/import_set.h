@@ -6,15 +6,19 @@
 
 #include "platform/string_list.h"
 #include "publish/csv_table.h"
+#include "publish/mapped_file.h"
 #include "publish/table_import.h"
 
 // Reads a whole table file (or standard input for "-"); why it cannot be
-// read otherwise. A regular file is mapped into memory rather than copied.
+// read otherwise. Given `mapOnCut`, a regular file is mapped into memory
+// rather than copied, for a process that reads it before it writes
+// anything and may end as `mapOnCut` says (see MapFile); a window keeps a
+// copy.
 struct TableBytes {
   TableText bytes;
   QString failure;
 };
-TableBytes ReadTableFile(const QString& path);
+TableBytes ReadTableFile(const QString& path, const CutShortExit* mapOnCut = nullptr);
 
 // Where and how imported problems are written.
 struct ImportTarget {

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <optional>
 
 #include "choices/random_source.h"
 #include "platform/exceptions.h"
@@ -71,18 +72,28 @@ int RunImport(const Invocation& invocation) {
   if (table != QLatin1String("-") && SameFile(table, setPath))
     return usageError(QStringLiteral("the problem file would be the table itself"));
 
-  TableBytes bytes = ReadTableFile(table);
+  // The table is mapped rather than copied. Should another program cut it
+  // short meanwhile, the import ends with this line: it is read to the end
+  // before the set is written.
+  const CutShortExit onCut{
+      (TerminalSafe(QStringLiteral("quorvel-publish import: %1: cut short while it was read; "
+                                   "nothing was written")
+                        .arg(table)) +
+       QLatin1Char('\n'))
+          .toStdString(),
+      ExitNothingDone};
+  TableBytes bytes = ReadTableFile(table, &onCut);
   if (!bytes.failure.isEmpty()) {
     PrintLine(
         err,
         QStringLiteral("quorvel-publish import: %1: cannot read: %2").arg(table, bytes.failure));
     return ExitNothingDone;
   }
-  const CsvTable rows = CsvTable::Read(std::move(bytes.bytes), forced);
+  std::optional<CsvTable> rows = CsvTable::Read(std::move(bytes.bytes), forced);
   ImportOptions options;
   options.noStart = parser.isSet(QStringLiteral("no-start"));
   options.keepOrder = parser.isSet(QStringLiteral("keep-order"));
-  const TableImport imported = ImportTable(rows, options, random);
+  const TableImport imported = ImportTable(*rows, options, random);
   for (const ImportFinding& finding : imported.findings)
     PrintLine(err,
               FindingLine(table, {finding.severity, finding.rule, finding.row, finding.message}));
@@ -107,6 +118,8 @@ int RunImport(const Invocation& invocation) {
   target.force = parser.isSet(QStringLiteral("force"));
   target.append = parser.isSet(QStringLiteral("append"));
   const SetLines lines = ImportedSetLines(imported.problems, target);
+  // Nothing is read from the table from here on.
+  rows.reset();
   if (!lines.failure.isEmpty()) {
     PrintLine(err, QStringLiteral("quorvel-publish import: ") + lines.failure);
     return ExitNothingDone;
