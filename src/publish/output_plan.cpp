@@ -17,13 +17,12 @@ const QString kLeftOut = QStringLiteral("（書き出しません）");
 // The first choice whose compare form another choice repeats, if any.
 std::optional<std::string_view> RepeatedChoice(const CheckedProblem& checked) {
   const ChoiceOrder& filled = checked.answer.filled;
-  std::vector<std::string> forms;
-  for (std::int32_t slot : filled)
-    forms.push_back(CompareForm(checked.problem->choice(static_cast<std::size_t>(slot))));
-  for (std::size_t i = 0; i < forms.size(); ++i)
-    for (std::size_t j = i + 1; j < forms.size(); ++j)
-      if (forms[i] == forms[j])
-        return xml::TrimBlanks(checked.problem->choice(static_cast<std::size_t>(filled[i])));
+  const auto choice = [&](std::size_t at) {
+    return checked.problem->choice(static_cast<std::size_t>(filled[at]));
+  };
+  for (std::size_t i = 0; i < filled.size(); ++i)
+    for (std::size_t j = i + 1; j < filled.size(); ++j)
+      if (SameCompareForm(choice(i), choice(j))) return xml::TrimBlanks(choice(i));
   return std::nullopt;
 }
 

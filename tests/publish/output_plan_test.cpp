@@ -11,19 +11,18 @@ namespace {
 
 // 1 unique, 2 no order rebuilds it, 3 equal choices, 4 two orders without
 // equal choices.
-ProblemSet MixedSet() {
-  return BuildSet(
-      u"Mixed", {
-                    {u"兄は東京に住んでいる。",
-                     u"My brother lives in Tokyo.",
-                     {u"in Tokyo", u"lives"},
-                     u".",
-                     u"My brother"},
-                    {u"壊れた", u"This is broken.", {u"is", u"brokn"}, u".", u"This"},
-                    {u"赤と赤", u"I like red and red.", {u"red", u"and", u"red"}, u".", u"I like"},
-                    {u"だめ", u"She said no no no.", {u"no no", u"no"}, u".", u"She said"},
-                });
+std::vector<ProblemText> MixedProblems() {
+  return {{u"兄は東京に住んでいる。",
+           u"My brother lives in Tokyo.",
+           {u"in Tokyo", u"lives"},
+           u".",
+           u"My brother"},
+          {u"壊れた", u"This is broken.", {u"is", u"brokn"}, u".", u"This"},
+          {u"赤と赤", u"I like red and red.", {u"red", u"and", u"red"}, u".", u"I like"},
+          {u"だめ", u"She said no no no.", {u"no no", u"no"}, u".", u"She said"}};
 }
+
+ProblemSet MixedSet() { return BuildSet(u"Mixed", MixedProblems()); }
 
 std::vector<std::int32_t> Numbers(const OutputPlan& plan) {
   std::vector<std::int32_t> numbers;
@@ -196,20 +195,15 @@ class OutputPlanTest : public QObject {
   // the same as the whole check: every kind of problem the plan leaves out
   // or warns of, with findings the plan does not read beside them.
   void planReadsNoFindingItDoesNotKeep() {
-    const ProblemSet set = BuildSet(
-        u"All", {{u"兄は東京に住んでいる。",
-                  u"My brother lives in Tokyo.",
-                  {u"in Tokyo", u"lives"},
-                  u".",
-                  u"My brother"},
-                 {u"壊れた", u"This is broken.", {u"is", u"brokn"}, u".", u"This"},
-                 {u"赤と赤", u"I like red and red.", {u"red", u"and", u"red"}, u".", u"I like"},
-                 {u"", u"", {}, u"", u""},
-                 {u"これはペンです。", u"This is a pen.", {u"This", u"is", u"a pen"}, u".", u""},
-                 {u"こんにちは。", u"Hello.", {u"Hello"}, u".", u""},
-                 {u"", u"My brother lives in Tokyo.", {u"lives", u"in Tokyo"}, u".", u"My brother"},
-                 {u"だめ", u"She said no no no.", {u"no no", u"no"}, u".", u"She said"},
-                 kExtraWordProblem});
+    std::vector<ProblemText> problems = MixedProblems();
+    problems.insert(
+        problems.end(),
+        {{u"", u"", {}, u"", u""},
+         {u"これはペンです。", u"This is a pen.", {u"This", u"is", u"a pen"}, u".", u""},
+         {u"こんにちは。", u"Hello.", {u"Hello"}, u".", u""},
+         {u"", u"My brother lives in Tokyo.", {u"lives", u"in Tokyo"}, u".", u"My brother"},
+         kExtraWordProblem});
+    const ProblemSet set = BuildSet(u"All", problems);
     const SetCheck whole = CheckSet(set);
     const SetCheck kept = CheckSet(set, PlanReads);
     QVERIFY(kept.findings.size() < whole.findings.size());

@@ -19,7 +19,8 @@ struct ProblemText {
   const char16_t* start;
 };
 
-inline ProblemSet BuildSet(const char16_t* title, std::initializer_list<ProblemText> problems) {
+template <typename Problems>
+ProblemSet BuildSetOf(const char16_t* title, const Problems& problems) {
   TStringList lines;
   lines.Add(cp932::FromUnicode(title));
   for (const ProblemText& p : problems) {
@@ -31,6 +32,14 @@ inline ProblemSet BuildSet(const char16_t* title, std::initializer_list<ProblemT
     lines.Add(cp932::FromUnicode(p.start));
   }
   return ProblemSetFromLines(std::move(lines));
+}
+
+inline ProblemSet BuildSet(const char16_t* title, std::initializer_list<ProblemText> problems) {
+  return BuildSetOf(title, problems);
+}
+
+inline ProblemSet BuildSet(const char16_t* title, const std::vector<ProblemText>& problems) {
+  return BuildSetOf(title, problems);
 }
 
 // A one-extra-word problem: "the" is the choice the learner leaves out.
