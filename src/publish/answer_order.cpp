@@ -576,14 +576,16 @@ bool SameCompareForm(std::string_view a, std::string_view b) {
   return CompareForm(a) == CompareForm(b);
 }
 
+ChoiceOrder FilledSlots(const Problem& problem) {
+  ChoiceOrder filled;
+  for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
+    if (!problem.choice(static_cast<std::size_t>(slot)).empty()) filled.push_back(slot);
+  return filled;
+}
+
 AnswerSearch FindExactOrders(const Problem& problem, std::size_t listLimit) {
   AnswerSearch search;
-  const std::array<std::string_view, ChoiceCount> choices = problem.choices();
-  const auto filled = static_cast<std::size_t>(std::count_if(
-      choices.begin(), choices.end(), [](std::string_view choice) { return !choice.empty(); }));
-  search.filled.reserve(filled);
-  for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
-    if (!problem.choice(static_cast<std::size_t>(slot)).empty()) search.filled.push_back(slot);
+  search.filled = FilledSlots(problem);
   const bool inCompareForm = FieldsInCompareForm(problem);
   if (inCompareForm || IsCompareForm(problem.english()))
     search.target.Refer(problem.english());

@@ -18,6 +18,9 @@
 // lead byte followed by a byte that cannot trail it is a character alone.
 std::string CompareForm(std::string_view text);
 
+// The slots of the problem's non-empty choices, in stored order.
+ChoiceOrder FilledSlots(const Problem& problem);
+
 // Whether two texts have the same compare form. Builds no form where both
 // texts already are their own, as most choices are.
 bool SameCompareForm(std::string_view a, std::string_view b);

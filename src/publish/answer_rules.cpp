@@ -47,13 +47,6 @@ bool LowerStartApplies(const Problem& problem) {
   });
 }
 
-ChoiceOrder FilledSlots(const Problem& problem) {
-  ChoiceOrder filled;
-  for (std::int32_t slot = 0; slot < ChoiceCount; ++slot)
-    if (!problem.choice(static_cast<std::size_t>(slot)).empty()) filled.push_back(slot);
-  return filled;
-}
-
 class RuleSearch {
  public:
   RuleSearch(const Problem& problem, std::size_t listLimit, bool lower)

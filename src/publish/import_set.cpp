@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -48,10 +47,6 @@ TableBytes ReadTableFile(const QString& path, const CutShortExit* mapOnCut) {
   if (rest.isEmpty()) {
     table.bytes = TableText(
         std::shared_ptr<const char>(buffer.release(), std::default_delete<const char[]>()), bytes);
-  } else if (bytes == 0) {
-    const auto owner = std::make_shared<const QByteArray>(rest);
-    table.bytes = TableText(std::shared_ptr<const char>(owner, owner->constData()),
-                            static_cast<std::size_t>(owner->size()));
   } else {
     std::string all;
     all.reserve(bytes + static_cast<std::size_t>(rest.size()));

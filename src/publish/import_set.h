@@ -12,8 +12,8 @@
 // Reads a whole table file (or standard input for "-"); why it cannot be
 // read otherwise. Given `mapOnCut`, a regular file is mapped into memory
 // rather than copied, for a process that reads it before it writes
-// anything and may end as `mapOnCut` says (see MapFile); a window keeps a
-// copy.
+// anything and may end as `mapOnCut` says (see MapFile). Without it the
+// file is read, as a window that keeps the bytes must.
 struct TableBytes {
   TableText bytes;
   QString failure;

@@ -187,12 +187,9 @@ bool HasText(std::string_view text) {
 }
 
 bool IsBlank(const Problem& problem) {
-  if (!problem.japanese().empty() || !problem.english().empty() || !problem.sentenceEnd().empty() ||
-      !problem.sentenceStart().empty())
-    return false;
-  const std::array<std::string_view, ChoiceCount> choices = problem.choices();
-  return std::all_of(choices.begin(), choices.end(),
-                     [](std::string_view choice) { return choice.empty(); });
+  const Problem::Fields fields = problem.fields();
+  return std::all_of(fields.begin(), fields.end(),
+                     [](std::string_view field) { return field.empty(); });
 }
 
 // Whether the choices as stored already stand in an order that rebuilds the
@@ -461,7 +458,7 @@ class ProblemChecker {
               .arg(Text(p.english())));
     if (facts.bytesValid) return;
     const std::int64_t firstLine = 2 + std::int64_t{RecordLines} * (number - 1);
-    const std::array<std::string_view, RecordLines> fields = p.fields();
+    const Problem::Fields fields = p.fields();
     for (std::int32_t slot = 0; slot < RecordLines; ++slot)
       CheckBytes(check_.findings, number, slot, fields[static_cast<std::size_t>(slot)],
                  firstLine + slot);

@@ -52,7 +52,7 @@ ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
     if (loadingFile_) return;
     tablePath_.clear();
     const QByteArray utf8 = paste_->toPlainText().toUtf8();
-    tableBytes_.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    tableBytes_ = TableText(utf8.toStdString());
     Reimport();
   });
   column->addWidget(pasteLabel);
@@ -99,15 +99,17 @@ bool ImportDialog::OpenTable(const QString& path) {
     summary_->setText(QStringLiteral("%1 を読めません: %2").arg(path, bytes.failure));
     return false;
   }
-  // A copy: the file may change while the window shows it.
-  tableBytes_.assign(bytes.bytes.View());
+  // Read, not mapped: the window keeps the bytes as they were, whatever
+  // the file becomes while it shows them.
+  tableBytes_ = std::move(bytes.bytes);
   const CsvTable table = CsvTable::Read(tableBytes_);
   tablePath_ = path;
   // The box shows the table as read; editing it afterwards edits a copy.
   loadingFile_ = true;
   paste_->setPlainText(
       table.Encoding() == TableEncoding::Utf8
-          ? QString::fromUtf8(tableBytes_.data(), static_cast<qsizetype>(tableBytes_.size()))
+          ? QString::fromUtf8(tableBytes_.View().data(),
+                              static_cast<qsizetype>(tableBytes_.View().size()))
           : QStringLiteral("（%1 を Shift_JIS として読みました）").arg(QFileInfo(path).fileName()));
   loadingFile_ = false;
   Reimport();
@@ -184,7 +186,7 @@ void ImportDialog::Reimport() {
   if (imported_.rowsLeftOut > 0)
     summary += QStringLiteral("。%1 行は取り込めません（保存するとその行は除かれます）")
                    .arg(imported_.rowsLeftOut);
-  summary_->setText(tableBytes_.empty() ? QString() : summary);
+  summary_->setText(tableBytes_.View().empty() ? QString() : summary);
   save_->setEnabled(problems > 0 && !imported_.refused);
 }
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <string>
 
+#include "publish/csv_table.h"
 #include "publish/table_import.h"
 
 class QCheckBox;
@@ -51,8 +51,8 @@ class ImportDialog : public QDialog {
   int Run(QFileDialog& dialog);
 
   FileDialogRunner runDialog_;
-  std::string tableBytes_;
-  QString tablePath_;  // empty for pasted text
+  TableText tableBytes_;  // shared with the tables read from it, not copied
+  QString tablePath_;     // empty for pasted text
   TableImport imported_;
   QPlainTextEdit* paste_ = nullptr;
   QCheckBox* noStart_ = nullptr;
