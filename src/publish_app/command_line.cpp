@@ -23,7 +23,7 @@ QCommandLineOption ParserOption(const CommandOption& option) {
   if (option.valueName == nullptr)
     return QCommandLineOption(option.names, QString::fromUtf8(option.description));
   return QCommandLineOption(option.names, QString::fromUtf8(option.description),
-                            QLatin1String(option.valueName));
+                            QString::fromUtf8(option.valueName));
 }
 
 QString OptionNames(const QStringList& names, const char* valueName) {
@@ -31,7 +31,7 @@ QString OptionNames(const QStringList& names, const char* valueName) {
   for (const QString& name : names)
     shown << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
   QString text = shown.join(QStringLiteral(", "));
-  if (valueName != nullptr) text += QLatin1Char(' ') + QLatin1String(valueName);
+  if (valueName != nullptr) text += QLatin1Char(' ') + QString::fromUtf8(valueName);
   return text;
 }
 
@@ -42,8 +42,8 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
       return QStringLiteral("%1 given more than once")
           .arg(OptionNames(option.names, nullptr).section(QStringLiteral(", "), 0, 0));
   const qsizetype given = parser.positionalArguments().size();
-  const bool several = QLatin1String(command.positional).endsWith(QLatin1String("..."));
-  QString name = QLatin1String(command.positional);
+  const bool several = QString::fromUtf8(command.positional).endsWith(QLatin1String("..."));
+  QString name = QString::fromUtf8(command.positional);
   name.remove(QStringLiteral("..."));
   if (given == 0) return QStringLiteral("no %1 given").arg(name);
   if (!several && given > 1) return QStringLiteral("one %1 at a time").arg(name);
@@ -53,12 +53,12 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
 }  // namespace
 
 QString CommandHelp(const Command& command) {
-  QString summary = QLatin1String(command.summary);
+  QString summary = QString::fromUtf8(command.summary);
   if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
   // "Usage: quorvel-publish " is as wide as the indent it takes.
   QString help = QStringLiteral("Usage: quorvel-publish ") + WrappedSynopsis(command, 23).mid(23) +
                  QStringLiteral("\n\n") + summary + QStringLiteral(".\n");
-  if (command.details != nullptr) help += QLatin1Char('\n') + QLatin1String(command.details);
+  if (command.details != nullptr) help += QLatin1Char('\n') + QString::fromUtf8(command.details);
   help += QStringLiteral("\nOptions:\n");
   auto line = [&help](const QString& names, const QString& description) {
     help += QStringLiteral("  %1  %2\n").arg(names, -18).arg(description);
@@ -68,7 +68,7 @@ QString CommandHelp(const Command& command) {
   line(OptionNames(HelpOption().names(), nullptr), HelpOption().description());
   line(OptionNames(VersionOption().names(), nullptr), VersionOption().description());
   line(QStringLiteral("--"), QStringLiteral("take every later argument as a FILE"));
-  help += QLatin1Char('\n') + QLatin1String(kExitStatusHelp);
+  help += QLatin1Char('\n') + QString::fromUtf8(kExitStatusHelp);
   return help;
 }
 
@@ -78,11 +78,13 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
   parser.addOption(HelpOption());
   parser.addOption(VersionOption());
   for (const CommandOption& option : command.options) parser.addOption(ParserOption(option));
-  const QString prefix = QStringLiteral("quorvel-publish %1: ").arg(QLatin1String(command.name));
+  const QString prefix =
+      QStringLiteral("quorvel-publish %1: ").arg(QString::fromUtf8(command.name));
   auto refuse = [&](const QString& problem) {
     PrintLine(err, prefix + problem);
-    PrintLine(err,
-              QStringLiteral("Try 'quorvel-publish %1 --help'.").arg(QLatin1String(command.name)));
+    PrintLine(
+        err,
+        QStringLiteral("Try 'quorvel-publish %1 --help'.").arg(QString::fromUtf8(command.name)));
     return ExitNothingDone;
   };
   if (!parser.parse(QStringList{QStringLiteral("quorvel-publish")} + arguments))

@@ -91,14 +91,14 @@ namespace {
 
 // The name, then each option in brackets, then the positional arguments.
 QStringList SynopsisParts(const Command& command) {
-  QStringList parts{QLatin1String(command.name)};
+  QStringList parts{QString::fromUtf8(command.name)};
   for (const CommandOption& option : command.options) {
     const QString& name = option.names.constFirst();
     QString part = (name.size() == 1 ? QStringLiteral("[-") : QStringLiteral("[--")) + name;
-    if (option.valueName != nullptr) part += QLatin1Char(' ') + QLatin1String(option.valueName);
+    if (option.valueName != nullptr) part += QLatin1Char(' ') + QString::fromUtf8(option.valueName);
     parts << part + QLatin1Char(']');
   }
-  if (command.positional != nullptr) parts << QLatin1String(command.positional);
+  if (command.positional != nullptr) parts << QString::fromUtf8(command.positional);
   return parts;
 }
 

@@ -31,7 +31,7 @@ struct Command {
   const char* summary;
   std::vector<CommandOption> options;
   const char* positional;  // "FILE" (exactly one) or "FILE..." (one or more)
-  const char* details;     // help text after the usage, or nullptr
+  const char* details;     // help text after the usage (UTF-8), or nullptr
   bool needsGui;           // needs a QGuiApplication (fonts, PDF); it runs offscreen
   int (*run)(const Invocation& invocation);
   const OutputType* output = nullptr;  // the output the command writes, if any
