@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/qt_translation.h"
+#include "publish_app/exit_status.h"
 #include "publish_app/publish_window.h"
 #include "ui/window_fonts.h"
 
@@ -23,7 +24,7 @@ int RunPublishWindow(int& argc, char** argv, const QString& file) {
         "quorvel-publish: no display to open the window on (DISPLAY is not set); to check files "
         "without one, use: quorvel-publish check FILE...\n",
         stderr);
-    return 1;
+    return ExitNothingDone;
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quorvel-publish"));
