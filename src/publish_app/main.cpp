@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include "publish_app/command_line.h"
 #include "publish_app/command_table.h"
 #include "publish_app/exit_status.h"
+#include "publish_app/runtime_dir_warning.h"
 #include "publish_app/terminal_text.h"
 #include "publish_app/window_start.h"
 
@@ -40,7 +43,14 @@ int main(int argc, char** argv) {
     // A command runs without a display; one that lays out text gets the
     // offscreen platform unless the caller chose one.
     std::unique_ptr<QCoreApplication> application;
+    DropRuntimeDirWarning();
     if (command->needsGui) {
+      // Qt's PDF engine grows and frees a large buffer for every page; without
+      // these glibc hands that memory back and faults it in again each time.
+      // The process is this one command, so the setting is the program's to make.
+      mallopt(M_TRIM_THRESHOLD, 256 << 20);
+      mallopt(M_TOP_PAD, 64 << 20);
+      mallopt(M_MMAP_THRESHOLD, 256 << 20);
       if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
       application = std::make_unique<QGuiApplication>(argc, argv);
     } else {
