@@ -1,9 +1,9 @@
 #include "publish_app/window_actions.h"
 
 #include "publish/output_table.h"
-#include "publish_app/learner_actions.h"
 #include "publish_app/output_actions.h"
 #include "publish_app/page_options_dialog.h"
+#include "publish_app/worksheet_print_action.h"
 
 const std::vector<WindowAction>& WindowActions() {
   // One button per output of the table; the worksheet's goes to its print

@@ -1,4 +1,4 @@
-#include "publish_app/learner_actions.h"
+#include "publish_app/worksheet_print_action.h"
 
 #include <QMessageBox>
 

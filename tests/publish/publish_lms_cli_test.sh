@@ -2,7 +2,7 @@
 # quorvel-publish qti and moodle as a teacher runs them: what is written,
 # what is left out and said on stderr, the exit statuses, and that the
 # problem file is never overwritten. Needs xmllint and unzip.
-# usage: export_cli_test.sh QUORVEL_PUBLISH
+# usage: publish_lms_cli_test.sh QUORVEL_PUBLISH
 set -uo pipefail
 publish=$1
 here=$(cd "$(dirname "$0")" && pwd)
@@ -133,5 +133,5 @@ run replace moodle "$set_file" -o "$work/old.xml"
 status_is replace 1
 cmp -s "$data/export_set.moodle.xml" "$work/old.xml" || fail "the old output was not replaced"
 
-[[ $failures -eq 0 ]] && echo "export_cli_test: all passed"
+[[ $failures -eq 0 ]] && echo "publish_lms_cli_test: all passed"
 exit $((failures > 0))
