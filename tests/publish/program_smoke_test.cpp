@@ -1,6 +1,7 @@
 // The program itself, as a shell runs it: the commands are tested in
 // process; this shows the real binary wires them up.
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,8 +15,10 @@ struct Run {
   QString err;
 };
 
-Run RunProgram(const QStringList& arguments) {
+Run RunProgram(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
+  process.setProcessEnvironment(environment);
   process.start(QStringLiteral(QUORVEL_PUBLISH), arguments);
   Run run;
   if (!process.waitForFinished(60000)) {
@@ -64,6 +67,51 @@ class ProgramSmokeTest : public QObject {
     QCOMPARE(missing.status, 2);
     QVERIFY2(missing.err.contains("cannot read: No such file or directory"),
              qPrintable(missing.err));
+  }
+
+  // The help's Japanese column names are UTF-8 whatever the locale says.
+  void importHelpShowsJapaneseInEveryLocale_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : {"C.UTF-8", "C", "ja_JP.UTF-8"}) QTest::newRow(locale) << locale;
+  }
+  void importHelpShowsJapaneseInEveryLocale() {
+    QFETCH(QString, locale);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LANGUAGE"));
+    environment.insert(QStringLiteral("LANG"), locale);
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    const Run run = RunProgram({"import", "--help"}, environment);
+    QCOMPARE(run.status, 0);
+    for (const char* name : {"和文", "英文", "区切り", "文頭", "文末", "不要語"})
+      QVERIFY2(run.out.contains(QString::fromUtf8(name)), qPrintable(run.out));
+  }
+
+  // A shell without XDG_RUNTIME_DIR (cron, ssh) gets no warning from Qt
+  // about it, and nothing else on standard error for a clean set.
+  void worksheetWithoutRuntimeDirIsQuiet() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString set = dir.filePath(QStringLiteral("set.qvl"));
+    QFile file(set);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Title\r\nJ\r\nI am a boy.\r\na boy\r\nam\r\n\r\n\r\n\r\n\r\n\r\n.\r\nI\r\n");
+    file.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const Run run = RunProgram({"worksheet", set}, environment);
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("set.pdf"))));
+  }
+
+  void windowWithoutDisplayDoesNothing() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+      environment.remove(QString::fromLatin1(name));
+    const Run run = RunProgram({}, environment);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.contains("no display"), qPrintable(run.err));
   }
 
   void unknownOptionOfTheWindow() {
