@@ -57,13 +57,13 @@ std::optional<Finding> LeftOutOf(OutputKind kind, const CheckedProblem& checked)
   // the bank and silently drops every question after it.
   if (items < 2)
     return Finding{Severity::Warning, rule::Few, number,
-                   (items == 0 ? QStringLiteral("選択枝がありません")
-                               : QStringLiteral("選択枝が %1 個しかありません").arg(items)) +
+                   (items == 0 ? QStringLiteral("選択肢がありません")
+                               : QStringLiteral("選択肢が %1 個しかありません").arg(items)) +
                        QStringLiteral("。Moodle の並べ替え問題には 2 個以上要ります")};
   if (const std::optional<std::string_view> repeated = RepeatedChoice(checked))
     return Finding{
         Severity::Warning, rule::Duplicate, number,
-        QStringLiteral("同じ選択枝「%1」が2つあります。Moodle は同じ項目を受け付けません")
+        QStringLiteral("同じ選択肢「%1」が2つあります。Moodle は同じ項目を受け付けません")
             .arg(cp932::Decode(*repeated))};
   if (checked.answer.orderCount > 1)
     return Finding{

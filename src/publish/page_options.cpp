@@ -33,7 +33,7 @@ void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
     for (; next < problems.size() && problems[next]->problem->number < number; ++next)
       if (problems[next]->answer.filled.size() >= 2 && EveryOrderRight(*problems[next]))
         notices.push_back({Severity::Warning, rule::Unshuffled, problems[next]->problem->number,
-                           QStringLiteral("どの順に並べても正解になる選択枝です"
+                           QStringLiteral("どの順に並べても正解になる選択肢です"
                                           "（並べ替えずに、答えがわかる形で書き出します）")});
   };
   for (Finding& notice : plan.notices) {

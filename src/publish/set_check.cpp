@@ -75,7 +75,7 @@ QString SlotName(std::int32_t slot) {
     case SlotSentenceStart:
       return QStringLiteral("文頭");
     default:
-      return QStringLiteral("選択枝 %1").arg(slot - SlotChoice1 + 1);
+      return QStringLiteral("選択肢 %1").arg(slot - SlotChoice1 + 1);
   }
 }
 
@@ -111,7 +111,7 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
 // to be.
 QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
   if (answer.leaveOut > 0 && answer.filled.size() <= static_cast<std::size_t>(answer.leaveOut))
-    return QStringLiteral("和文に「（%1語不要）」とありますが、選択枝が %2 個しかありません")
+    return QStringLiteral("和文に「（%1語不要）」とありますが、選択肢が %2 個しかありません")
         .arg(answer.leaveOut)
         .arg(answer.filled.size());
   const QString head = answer.leaveOut > 0
@@ -119,11 +119,11 @@ QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
                                  "和文に「（%1語不要）」とありますが、どの %1 個を除いて並べても"
                                  "英文になりません。")
                                  .arg(answer.leaveOut)
-                           : QStringLiteral("選択枝をどの順に並べても英文になりません。");
+                           : QStringLiteral("選択肢をどの順に並べても英文になりません。");
   QString message = RebuildDetail(problem, answer, head);
   if (!answer.fitsWithout.empty())
     message += QStringLiteral(
-                   "。選択枝 %1を除くと英文になります。和文に「（1語不要）」と書けば、"
+                   "。選択肢 %1を除くと英文になります。和文に「（1語不要）」と書けば、"
                    "1 語不要の問題になります")
                    .arg(ChoicesWithText(problem, answer.fitsWithout));
   return message;
@@ -135,7 +135,7 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
   if (target.empty()) return QStringLiteral("英文がないので、答えになる順がありません");
   if (answer.filled.empty() && CompareForm(problem.sentenceStart()).empty() &&
       CompareForm(problem.sentenceEnd()).empty())
-    return head + QStringLiteral("選択枝も文頭も文末も空です");
+    return head + QStringLiteral("選択肢も文頭も文末も空です");
   if (!answer.startMatched)
     return head + QStringLiteral("文頭「%1」が英文「%2」の始まりと合いません")
                       .arg(Text(problem.sentenceStart()), Text(target));
@@ -155,7 +155,7 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
   if (rest.empty()) {
     QString extra =
         left.empty() ? QString()
-                     : QStringLiteral("選択枝 %1 が余ります").arg(ChoicesWithText(problem, left));
+                     : QStringLiteral("選択肢 %1 が余ります").arg(ChoicesWithText(problem, left));
     if (!CompareForm(problem.sentenceEnd()).empty())
       extra += (extra.isEmpty() ? QString() : QStringLiteral("。")) +
                QStringLiteral("文末「%1」が余ります").arg(end);
@@ -168,7 +168,7 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
   if (left.empty())
     return head + where + QStringLiteral("に合う文末がありません（文末は「%1」）").arg(end);
   return head + where +
-         QStringLiteral("に合う選択枝も文末もありません（残りの選択枝: %1）")
+         QStringLiteral("に合う選択肢も文末もありません（残りの選択肢: %1）")
              .arg(ChoicesWithText(problem, left));
 }
 
@@ -336,7 +336,7 @@ void CheckBytes(FindingList& findings, std::int32_t problem, std::int32_t slot,
   const BadBytes bad = FindBadBytes(line);
   if (bad.count == 0) return;
   const QString field = SlotName(slot);
-  // "選択枝 2 の" keeps the blank that sets the number off.
+  // "選択肢 2 の" keeps the blank that sets the number off.
   const QString owner = field.back().isDigit() ? field + QLatin1Char(' ') : field;
   QString message =
       QStringLiteral(
@@ -438,19 +438,19 @@ class ProblemChecker {
                                   : QStringLiteral("英文がありません"));
     if (answer.filled.size() < 2)
       Add(Severity::Warning, rule::Few,
-          QStringLiteral("選択枝が %1 個しかありません（並べ替えには 2 個以上要ります）")
+          QStringLiteral("選択肢が %1 個しかありません（並べ替えには 2 個以上要ります）")
               .arg(answer.filled.size()));
     CheckGap();
     if (answer.extraSets > 1)
       Add(Severity::Warning, rule::Ambiguous, ExtraChoicesMessage());
     else if (answer.Ambiguous())
       Add(Severity::Warning, rule::Ambiguous,
-          QStringLiteral("答えの順が %1 通りあります: 選択枝 %2 は入れ替えても英文になります")
+          QStringLiteral("答えの順が %1 通りあります: 選択肢 %2 は入れ替えても英文になります")
               .arg(answer.orderCount)
               .arg(ChoiceNumbers(SwappableChoices(answer))));
     if (facts.storedInAnswerOrder)
       Add(Severity::Warning, rule::Unshuffled,
-          QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）"));
+          QStringLiteral("選択肢が答えの順のまま並んでいます（シャッフルされていません）"));
     if (sameEnglishAs != 0)
       Add(Severity::Warning, rule::Duplicate,
           QStringLiteral("問題 %1 と英文が同じです（「%2」）")
@@ -478,11 +478,11 @@ class ProblemChecker {
       if ((answer.extraChoices >> i & 1U) != 0) extras.push_back(answer.filled[i]);
     if (answer.leaveOut <= 1)
       return QStringLiteral(
-                 "不要な語が 1 つに決まりません: 選択枝 %1のどれを除いても英文になります")
+                 "不要な語が 1 つに決まりません: 選択肢 %1のどれを除いても英文になります")
           .arg(ChoicesWithText(problem_, extras));
     return QStringLiteral(
                "不要な %1 語が 1 通りに決まりません: 除いて英文になる組が %2 通りあります"
-               "（選択枝 %3のうちから）")
+               "（選択肢 %3のうちから）")
         .arg(answer.leaveOut)
         .arg(answer.extraSets)
         .arg(ChoicesWithText(problem_, extras));
@@ -495,7 +495,7 @@ class ProblemChecker {
       if (!HasText(problem_.choice(static_cast<std::size_t>(slot)))) blanks.push_back(slot);
     if (blanks.empty()) return;
     Add(Severity::Error, rule::BlankChoice,
-        QStringLiteral("選択枝 %1 は空白だけです（空のボタンになり、どこに置いても合います）")
+        QStringLiteral("選択肢 %1 は空白だけです（空のボタンになり、どこに置いても合います）")
             .arg(ChoiceNumbers(blanks)));
   }
 
@@ -508,7 +508,7 @@ class ProblemChecker {
       if (std::find(filled.begin(), filled.end(), slot) == filled.end()) holes.push_back(slot);
     if (holes.empty()) return;
     Add(Severity::Warning, rule::Gap,
-        QStringLiteral("選択枝 %1 が空なのに、その後の選択枝 %2 に文字があります")
+        QStringLiteral("選択肢 %1 が空なのに、その後の選択肢 %2 に文字があります")
             .arg(ChoiceNumbers(holes))
             .arg(last + 1));
   }

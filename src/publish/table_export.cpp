@@ -71,7 +71,7 @@ SetTable TableOfSet(const ProblemSet& set, const SetCheck& check) {
   SetTable table;
   table.header = {QStringLiteral("番号"),   QStringLiteral("和文"), QStringLiteral("英文"),
                   QStringLiteral("区切り"), QStringLiteral("文頭"), QStringLiteral("文末")};
-  for (int k = 1; k <= ChoiceCount; ++k) table.header.append(QStringLiteral("選択枝%1").arg(k));
+  for (int k = 1; k <= ChoiceCount; ++k) table.header.append(QStringLiteral("選択肢%1").arg(k));
   table.header.append({QStringLiteral("判定"), QStringLiteral("規則")});
   table.rows.reserve(set.problems.size());
   for (std::size_t i = 0; i < set.problems.size(); ++i) {

@@ -57,8 +57,9 @@ std::optional<std::int32_t> ColumnNamed(const QString& cell) {
   const QString n = Normal(cell);
   if (const auto it = names.find(n); it != names.end())
     return static_cast<std::int32_t>(it->second);
+  // 選択枝 is how tables written by earlier versions head these columns.
   for (const QString& prefix :
-       {QStringLiteral("選択枝"), QStringLiteral("選択肢"), QStringLiteral("choice")}) {
+       {QStringLiteral("選択肢"), QStringLiteral("選択枝"), QStringLiteral("choice")}) {
     if (n.size() == prefix.size() + 1 && n.startsWith(prefix)) {
       const QChar digit = n.back();
       if (digit >= QLatin1Char('1') && digit <= QLatin1Char('7'))
@@ -763,7 +764,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
     result.findings.push_back(
         {Severity::Error, import_rule::Header, 1,
          QStringLiteral(
-             "--keep-order には選択枝1〜選択枝7 の列が要ります（table で書き出した表）")});
+             "--keep-order には選択肢1〜選択肢7 の列が要ります（table で書き出した表）")});
     result.refused = true;
     return result;
   }
@@ -837,7 +838,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       if (pieces.choices.size() > static_cast<std::size_t>(ChoiceCount)) {
         row.Error(
             import_rule::Choices,
-            QStringLiteral("選択枝が %1 個になります（問題ファイルには 7 個までしか入りません）")
+            QStringLiteral("選択肢が %1 個になります（問題ファイルには 7 個までしか入りません）")
                 .arg(pieces.choices.size()));
         leaveOut();
         continue;

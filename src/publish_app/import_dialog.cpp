@@ -35,9 +35,9 @@ ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
   open->setAccessibleName(QStringLiteral("表を開く"));
   connect(open, &QPushButton::clicked, this, &ImportDialog::ChooseAndOpen);
   row->addWidget(open);
-  noStart_ = new QCheckBox(QStringLiteral("文頭も選択枝にする (&N)"), this);
-  noStart_->setAccessibleName(QStringLiteral("文頭も選択枝にする"));
-  noStart_->setToolTip(QStringLiteral("最初の語句を小文字にして選択枝に入れ、文頭を空にします"));
+  noStart_ = new QCheckBox(QStringLiteral("文頭も選択肢にする (&N)"), this);
+  noStart_->setAccessibleName(QStringLiteral("文頭も選択肢にする"));
+  noStart_->setToolTip(QStringLiteral("最初の語句を小文字にして選択肢に入れ、文頭を空にします"));
   connect(noStart_, &QCheckBox::toggled, this, &ImportDialog::Reimport);
   row->addWidget(noStart_);
   row->addStretch();
@@ -61,7 +61,7 @@ ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
   model_ = new QStandardItemModel(0, 8, this);
   model_->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("和文"),
                                      QStringLiteral("英文"), QStringLiteral("文頭"),
-                                     QStringLiteral("選択枝"), QStringLiteral("文末"),
+                                     QStringLiteral("選択肢"), QStringLiteral("文末"),
                                      QStringLiteral("判定"), QStringLiteral("検査の結果")});
   preview_ = new QTableView(this);
   preview_->setModel(model_);

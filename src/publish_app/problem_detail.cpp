@@ -45,7 +45,7 @@ QString AnswerText(const CheckedProblem& checked, Fields& fields) {
   if (answer.None()) return QStringLiteral("答えの順が見つかりません。");
   const QString sentence = fields.Show(answer.target, QStringLiteral("答え"));
   if (answer.Unique())
-    return QStringLiteral("答え: %1\n選択枝の順: %2")
+    return QStringLiteral("答え: %1\n選択肢の順: %2")
         .arg(sentence, OrderText(answer, answer.orders.front()));
   // The check keeps only the first few orders; one problem is searched
   // again for as many as the pane shows.
@@ -56,7 +56,7 @@ QString AnswerText(const CheckedProblem& checked, Fields& fields) {
   for (std::size_t i = 0; i < listed.size() && i < kOrdersShown; ++i)
     orders.append(OrderText(answer, listed[i]));
   if (answer.orderCount > kOrdersShown) orders.append(QStringLiteral("…"));
-  return QStringLiteral("答え: %1\n選択枝の順（%2 通り）: %3")
+  return QStringLiteral("答え: %1\n選択肢の順（%2 通り）: %3")
       .arg(sentence)
       .arg(answer.orderCount)
       .arg(orders.join(QStringLiteral(" / ")));
@@ -74,7 +74,7 @@ ProblemDetail DescribeProblem(const SetCheck& check, std::size_t index) {
   detail.sentenceStart = fields.Show(problem.sentenceStart(), QStringLiteral("文頭"));
   for (std::int32_t slot : checked.answer.filled)
     detail.tiles.push_back({slot + 1, fields.Show(problem.choice(static_cast<std::size_t>(slot)),
-                                                  QStringLiteral("選択枝 %1").arg(slot + 1))});
+                                                  QStringLiteral("選択肢 %1").arg(slot + 1))});
   detail.sentenceEnd = fields.Show(problem.sentenceEnd(), QStringLiteral("文末"));
   detail.answer = AnswerText(checked, fields);
   detail.cut = fields.Note();

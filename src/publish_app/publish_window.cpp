@@ -332,7 +332,7 @@ void PublishWindow::ShowSelected() {
     label->setTextFormat(Qt::PlainText);
     label->setText(tile.text);
     label->setObjectName(QStringLiteral("tile%1").arg(tile.number));
-    label->setAccessibleName(QStringLiteral("選択枝 %1: %2").arg(tile.number).arg(tile.text));
+    label->setAccessibleName(QStringLiteral("選択肢 %1: %2").arg(tile.number).arg(tile.text));
     label->setFont(WindowFont(15, true));
     label->setFrameShape(QFrame::Box);
     label->setMargin(4);

@@ -48,7 +48,7 @@ void WorksheetPartsDialog::AddLayoutChoices(QVBoxLayout* column) {
   labels_ = new QComboBox(this);
   labels_->addItems({QStringLiteral("1 2 3"), QStringLiteral("a b c"), QStringLiteral("A B C"),
                      QStringLiteral("ア イ ウ"), QStringLiteral("① ② ③")});
-  add(labels_, QStringLiteral("選択枝の記号 (&M)"), QStringLiteral("選択枝の記号"));
+  add(labels_, QStringLiteral("選択肢の記号 (&M)"), QStringLiteral("選択肢の記号"));
   ask_ = new QLineEdit(this);
   ask_->setPlaceholderText(QStringLiteral("例 2,4（空なら全体の順）"));
   add(ask_, QStringLiteral("記号で答える位置 (&A)"), QStringLiteral("記号で答える位置"));

@@ -68,13 +68,13 @@ class CheckCommandTest : public QObject {
     const QString file = Path("broken.qvl");
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(file +
-                                ":2: error: [rebuild] 選択枝をどの順に並べても英文になりません。"));
+                                ":2: error: [rebuild] 選択肢をどの順に並べても英文になりません。"));
     QCOMPARE(
         lines[1],
-        file + ":2: warning: [few] 選択枝が 1 個しかありません（並べ替えには 2 個以上要ります）");
+        file + ":2: warning: [few] 選択肢が 1 個しかありません（並べ替えには 2 個以上要ります）");
     QCOMPARE(lines[2], file +
                            ":3: warning: [unshuffled] "
-                           "選択枝が答えの順のまま並んでいます（シャッフルされていません）");
+                           "選択肢が答えの順のまま並んでいます（シャッフルされていません）");
     QCOMPARE(run.err, QString());
   }
 

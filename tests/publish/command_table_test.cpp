@@ -148,10 +148,10 @@ class CommandTableTest : public QObject {
           << "broken.qvl: no problem to publish; out not written\n$" << none << QStringList{"out"};
     }
     QTest::newRow("page gives answers away") << QStringList{"page", "giveaway.qvl"} << 0
-        << "^giveaway.qvl:2: warning: \\[unshuffled\\] .+\n(.+\n)*giveaway.qvl:3: warning: \\[few\\] 選択枝が 1 個" << QStringList{"giveaway.html"} << none;
+        << "^giveaway.qvl:2: warning: \\[unshuffled\\] .+\n(.+\n)*giveaway.qvl:3: warning: \\[few\\] 選択肢が 1 個" << QStringList{"giveaway.html"} << none;
     // Shuffled on the page, a problem stored in the answer order gives nothing away.
     QTest::newRow("page --shuffle") << QStringList{"page", "giveaway.qvl", "--shuffle", "--no-answer", "--no-hints"} << 0
-        << "^giveaway.qvl:3: warning: \\[few\\] 選択枝が 1 個" << QStringList{"giveaway.html"} << none;
+        << "^giveaway.qvl:3: warning: \\[few\\] 選択肢が 1 個" << QStringList{"giveaway.html"} << none;
     QTest::newRow("page options are the page's") << QStringList{"worksheet", "good.qvl", "--no-hints"} << 2
         << "^quorvel-publish worksheet: Unknown option 'no-hints'.\n" << none << QStringList{"good.pdf"};
     QTest::newRow("moodle wants two choices") << QStringList{"moodle", "giveaway.qvl"} << 1

@@ -241,7 +241,7 @@ class OutputActionsTest : public QObject {
       return static_cast<QWidget*>(nullptr);
     };
     qobject_cast<QComboBox*>(named(QStringLiteral("形式")))->setCurrentIndex(layout);
-    qobject_cast<QComboBox*>(named(QStringLiteral("選択枝の記号")))->setCurrentIndex(labels);
+    qobject_cast<QComboBox*>(named(QStringLiteral("選択肢の記号")))->setCurrentIndex(labels);
     qobject_cast<QLineEdit*>(named(QStringLiteral("記号で答える位置")))->setText(ask);
     qobject_cast<QComboBox*>(named(QStringLiteral("版")))->setCurrentIndex(versions);
     QPushButton* preview = qobject_cast<QPushButton*>(named(QStringLiteral("印刷プレビュー")));

@@ -89,7 +89,7 @@ class OutputPlanTest : public QObject {
     const SetCheck check = CheckSet(set);
     const OutputPlan moodle = PlanOutput(check, OutputKind::Moodle);
     QCOMPARE(moodle.notices[1].message,
-             QStringLiteral("同じ選択枝「red」が2つあります。Moodle は同じ項目を受け付けません"
+             QStringLiteral("同じ選択肢「red」が2つあります。Moodle は同じ項目を受け付けません"
                             "（書き出しません）"));
     QCOMPARE(moodle.notices[2].message,
              QStringLiteral("正解の順が 2 通りあります。Moodle の並べ替え問題は正解の順を1つしか"

@@ -61,7 +61,7 @@ class PageOptionsTest : public QObject {
     QTest::addColumn<PageOptions>("options");
     QTest::addColumn<QStringList>("notices");
     const QString unshuffled =
-        QStringLiteral("選択枝が答えの順のまま並んでいます（シャッフルされていません）");
+        QStringLiteral("選択肢が答えの順のまま並んでいます（シャッフルされていません）");
     const QStringList unchanged{
         QStringLiteral(
             "2 warning ambiguous 正解の順が 2 通りあります。どの順も正解として書き出します"),
@@ -70,7 +70,7 @@ class PageOptionsTest : public QObject {
         QStringLiteral(
             "4 warning ambiguous 正解の順が 2 通りあります。どの順も正解として書き出します"),
         QStringLiteral(
-            "5 warning few 選択枝が 1 個しかありません（並べ替えには 2 個以上要ります）") +
+            "5 warning few 選択肢が 1 個しかありません（並べ替えには 2 個以上要ります）") +
             kGiveaway,
     };
     QTest::newRow("defaults") << PageOptions{} << unchanged;
@@ -78,7 +78,7 @@ class PageOptionsTest : public QObject {
     QStringList shuffled = unchanged;
     shuffled.removeAt(1);
     // Equal choices are only ambiguous to the check; shuffled, they are named.
-    shuffled.insert(3, QStringLiteral("4 warning unshuffled どの順に並べても正解になる選択枝です"
+    shuffled.insert(3, QStringLiteral("4 warning unshuffled どの順に並べても正解になる選択肢です"
                                       "（並べ替えずに、答えがわかる形で書き出します）"));
     QTest::newRow("shuffle") << Options(true, true, true) << shuffled;
   }

@@ -30,7 +30,7 @@ run qti qti "$set_file" -o "$work/set.zip"
 status_is qti 1
 # The check's own message for the problem, and that it is left out.
 left_out() { grep -q -- "$2.*（書き出しません）\$" "$work/$1.err" || fail "$1: no left-out line like: $2"; }
-left_out qti "export_set.qvl:3: error: \[rebuild\] 選択枝を"
+left_out qti "export_set.qvl:3: error: \[rebuild\] 選択肢を"
 says qti "export_set.qvl:4: warning: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
 says qti "export_set.qvl:5: warning: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
 silent_about qti 1
@@ -58,8 +58,8 @@ title=$(xmllint --xpath 'string(/*/@title)' "$work/package/test.xml")
 # --- Moodle: equal choices and ambiguity leave a problem out as well.
 run moodle moodle "$set_file" -o "$work/set.xml"
 status_is moodle 1
-left_out moodle "export_set.qvl:3: error: \[rebuild\] 選択枝を"
-says moodle "export_set.qvl:4: warning: [duplicate] 同じ選択枝「red and」が2つあります。Moodle は同じ項目を受け付けません（書き出しません）"
+left_out moodle "export_set.qvl:3: error: \[rebuild\] 選択肢を"
+says moodle "export_set.qvl:4: warning: [duplicate] 同じ選択肢「red and」が2つあります。Moodle は同じ項目を受け付けません（書き出しません）"
 says moodle "export_set.qvl:5: warning: [ambiguous] 正解の順が 2 通りあります。Moodle の並べ替え問題は正解の順を1つしか持てません（書き出しません）"
 silent_about moodle 6
 xmllint --noout "$work/set.xml" || fail "the Moodle XML is not well-formed"

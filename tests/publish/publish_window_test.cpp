@@ -70,7 +70,7 @@ class PublishWindowTest : public QObject {
     QCOMPARE(Cell(window, 0, ProblemTableModel::StatusColumn), QStringLiteral("OK"));
     QCOMPARE(Cell(window, 1, ProblemTableModel::StatusColumn), QStringLiteral("エラー"));
     QCOMPARE(Cell(window, 1, ProblemTableModel::RulesColumn),
-             QStringLiteral("組み立て不可、選択枝が少ない"));
+             QStringLiteral("組み立て不可、選択肢が少ない"));
     QCOMPARE(Cell(window, 2, ProblemTableModel::StatusColumn), QStringLiteral("警告"));
     QCOMPARE(Cell(window, 2, ProblemTableModel::EnglishColumn), QStringLiteral("You are a girl."));
     QCOMPARE(LabelText(window, QStringLiteral("検査の結果")),
@@ -87,11 +87,11 @@ class PublishWindowTest : public QObject {
     QCOMPARE(LabelText(window, QStringLiteral("問題番号")), QStringLiteral("問題 1"));
     QCOMPARE(LabelText(window, QStringLiteral("和文")), QStringLiteral("私は少年です。"));
     QCOMPARE(LabelText(window, QStringLiteral("文頭")), QStringLiteral("I "));
-    QCOMPARE(LabelText(window, QStringLiteral("選択枝 1: a ")), QStringLiteral("a "));
-    QCOMPARE(LabelText(window, QStringLiteral("選択枝 3: am ")), QStringLiteral("am "));
+    QCOMPARE(LabelText(window, QStringLiteral("選択肢 1: a ")), QStringLiteral("a "));
+    QCOMPARE(LabelText(window, QStringLiteral("選択肢 3: am ")), QStringLiteral("am "));
     QCOMPARE(LabelText(window, QStringLiteral("文末")), QStringLiteral(" ."));
     QCOMPARE(LabelText(window, QStringLiteral("答え")),
-             QStringLiteral("答え: I am a boy.\n選択枝の順: 3 → 1 → 2"));
+             QStringLiteral("答え: I am a boy.\n選択肢の順: 3 → 1 → 2"));
 
     // Down moves to problem 2, whose answer cannot be found.
     QTest::keyClick(window.Table(), Qt::Key_Down);
@@ -107,7 +107,7 @@ class PublishWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.Table(), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(QApplication::clipboard()->text().startsWith(
-        QStringLiteral("2\tI am a boy\tエラー\t組み立て不可、選択枝が少ない\t[rebuild] ")));
+        QStringLiteral("2\tI am a boy\tエラー\t組み立て不可、選択肢が少ない\t[rebuild] ")));
   }
 
   void filterKeepsProblemsOfOneSeverity() {
@@ -286,7 +286,7 @@ class PublishWindowTest : public QObject {
     QCOMPARE(japanese, QString(ShownCharacters, QLatin1Char('a')) + QStringLiteral("…"));
     QCOMPARE(Cell(window, 0, ProblemTableModel::EnglishColumn).size(), ShownCharacters + 1);
     QCOMPARE(LabelText(window, QStringLiteral("表示の省略")),
-             QStringLiteral("長すぎるため、先頭の 500 文字だけを表示している欄: 和文、選択枝 4"));
+             QStringLiteral("長すぎるため、先頭の 500 文字だけを表示している欄: 和文、選択肢 4"));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("tile4"))->text().size(),
              ShownCharacters + 1);
     // The long tile scrolls in the pane; the window stays as narrow as ever.

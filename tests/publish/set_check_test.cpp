@@ -65,9 +65,9 @@ class SetCheckTest : public QObject {
         << QStringList{"unshuffled"} << QString();
     QTest::newRow("no blanks: letters cut off") << QByteArray("I am a boy") << QByteArray("I/am/a/boy|")
         << QList<int>{1} << QStringList{"rebuild", "few"}
-        << QString("組み立てられるのは「I」までで、その後の「am a boy」に合う選択枝も文末もありません（残りの選択枝: 1「m」）");
+        << QString("組み立てられるのは「I」までで、その後の「am a boy」に合う選択肢も文末もありません（残りの選択肢: 1「m」）");
     QTest::newRow("no blanks, emptied choice first") << QByteArray("I am a boy") << QByteArray("I/am/a/boy|")
-        << QList<int>{0} << QStringList{"rebuild", "few", "gap"} << QString("選択枝 1 が空なのに、その後の選択枝 2");
+        << QList<int>{0} << QStringList{"rebuild", "few", "gap"} << QString("選択肢 1 が空なのに、その後の選択肢 2");
     QTest::newRow("more than eight pieces") << QByteArray("It is one of the best books I have read")
         << QByteArray("It / is / one / of / the / best / books / I / have / read|")
         << QList<int>{8, 8, 8, 8, 8, 8, 8} << QStringList{"rebuild"}
@@ -86,20 +86,20 @@ class SetCheckTest : public QObject {
         << boy << QByteArray::fromStdString(Cp932(u" /を適当な位置に挿入して下さい。最後は | を入れます。"))
         << QList<int>{} << QStringList{"rebuild", "few"} << QString("英文の最初の「I am a boy.」に合う文末がありません");
     QTest::newRow("no / at all") << boy << QByteArray("I am a boy.|") << QList<int>{}
-        << QStringList{"few"} << QString("選択枝が 0 個しかありません");
+        << QStringList{"few"} << QString("選択肢が 0 個しかありません");
     QTest::newRow("two phrases, the one draw swaps") << boy << QByteArray("I / am / a boy / .|")
         << QList<int>{0} << QStringList{} << QString();
     QTest::newRow("two phrases, the one draw keeps") << boy << QByteArray("I / am / a boy / .|")
         << QList<int>{1} << QStringList{"unshuffled"} << QString();
     QTest::newRow("equal phrases") << QByteArray("I think that that is right.")
         << QByteArray("I / think / that / that / is / right / .|") << QList<int>{0, 0, 0, 0}
-        << QStringList{"ambiguous"} << QString("答えの順が 2 通りあります: 選択枝 3, 4 は入れ替えても英文になります");
+        << QStringList{"ambiguous"} << QString("答えの順が 2 通りあります: 選択肢 3, 4 は入れ替えても英文になります");
     QTest::newRow("blanks differ only") << QByteArray("  I am   a boy .") << worked << QList<int>{0, 3}
         << QStringList{} << QString();
     QTest::newRow("English left empty") << QByteArray() << worked << QList<int>{0, 3}
         << QStringList{"rebuild", "empty"} << QString("英文がないので");
     QTest::newRow("not split yet") << boy << QByteArray() << QList<int>{}
-        << QStringList{"rebuild", "few"} << QString("選択枝も文頭も文末も空です");
+        << QStringList{"rebuild", "few"} << QString("選択肢も文頭も文末も空です");
     // clang-format on
   }
   void splitProblems() {
@@ -169,15 +169,15 @@ class SetCheckTest : public QObject {
     QTest::newRow("two possible extras: two answers; the rest in answer order") << two << QByteArray("I play tennis every day.")
         << QByteArray("I / play / tennis / every day / .|") << QList<QByteArray>{"tennis every ", "day "} << QByteArray() << 2 << false
         << QStringList{"ambiguous", "unshuffled"} << QList<int>{1, 2}
-        << QString("不要な 2 語が 1 通りに決まりません: 除いて英文になる組が 2 通りあります（選択枝 1「tennis 」、2「every day 」、4「tennis every 」、5「day 」のうちから）");
+        << QString("不要な 2 語が 1 通りに決まりません: 除いて英文になる組が 2 通りあります（選択肢 1「tennis 」、2「every day 」、4「tennis every 」、5「day 」のうちから）");
     QTest::newRow("equal extra: the copies trade places") << one << boy << worked << QList<QByteArray>{"boy "} << QByteArray() << 1 << false
         << QStringList{"ambiguous"} << QList<int>{2}
-        << QString("答えの順が 2 通りあります: 選択枝 2, 4 は入れ替えても英文になります");
+        << QString("答えの順が 2 通りあります: 選択肢 2, 4 は入れ替えても英文になります");
     QTest::newRow("instruction missing") << QStringLiteral("私は少年です。") << boy << worked << an << QByteArray() << 0 << false
         << QStringList{"rebuild"} << QList<int>{}
-        << QString("（残りの選択枝: 4「an 」）。選択枝 4「an 」を除くと英文になります。和文に「（1語不要）」と書けば、1 語不要の問題になります");
+        << QString("（残りの選択肢: 4「an 」）。選択肢 4「an 」を除くと英文になります。和文に「（1語不要）」と書けば、1 語不要の問題になります");
     QTest::newRow("instruction missing, two extra: no hint") << QStringLiteral("私は少年です。") << boy << worked << anThe << QByteArray() << 0 << false
-        << QStringList{"rebuild"} << QList<int>{} << QString("その後の「.」に合う選択枝も文末もありません（残りの選択枝: 4「an 」、5「the 」）");
+        << QStringList{"rebuild"} << QList<int>{} << QString("その後の「.」に合う選択肢も文末もありません（残りの選択肢: 4「an 」、5「the 」）");
     QTest::newRow("other instruction text") << QStringLiteral("私は少年です。（不要な語が1つあります）") << boy << worked << an << QByteArray() << 0 << false
         << QStringList{"rebuild"} << QList<int>{} << QString("和文に「（1語不要）」と書けば");
     QTest::newRow("lower-case start") << QStringLiteral("これはペンです。") << QByteArray("This is a pen.")
@@ -265,7 +265,7 @@ class SetCheckTest : public QObject {
     const SetCheck check = CheckSet(SetOf(SetLines({p})));
     QCOMPARE(RulesOf(check, 0), QStringList{"gap"});
     QCOMPARE(Only(check, rule::Gap).message,
-             QStringLiteral("選択枝 2 が空なのに、その後の選択枝 3 に文字があります"));
+             QStringLiteral("選択肢 2 が空なのに、その後の選択肢 3 に文字があります"));
     QCOMPARE(check.problems[0].answer.orders, (OrderList{{2, 0}}));
   }
 
@@ -313,7 +313,7 @@ class SetCheckTest : public QObject {
     QVERIFY(RulesOf(check, 0).contains(QStringLiteral("blank-choice")));
     const Finding& finding = Only(check, rule::BlankChoice);
     QCOMPARE(finding.severity, Severity::Error);
-    QVERIFY2(finding.message.startsWith(QStringLiteral("選択枝 2 は空白だけです")),
+    QVERIFY2(finding.message.startsWith(QStringLiteral("選択肢 2 は空白だけです")),
              qPrintable(finding.message));
     QVERIFY(check.problems[0].HasError());
     QVERIFY(!check.problems[0].Publishable());
@@ -439,7 +439,7 @@ class SetCheckTest : public QObject {
              QStringLiteral(
                  "和文の 3 バイト目の 0xff は Shift_JIS（コードページ 932）の文字ではありません"
                  "（ファイルの 2 行目）。この欄にはほかに 1 個あります"));
-    QVERIFY2(notes[1].message.startsWith(QStringLiteral("選択枝 2 の")),
+    QVERIFY2(notes[1].message.startsWith(QStringLiteral("選択肢 2 の")),
              qPrintable(notes[1].message));
     QVERIFY(notes[1].message.contains(QStringLiteral("0x81")));
     QVERIFY(notes[1].message.contains(QStringLiteral("ファイルの 5 行目")));

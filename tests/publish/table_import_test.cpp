@@ -196,9 +196,16 @@ class TableImportTest : public QObject {
     QCOMPARE(asSjis.problems.size(), 1U);
   }
 
+  // Tables written by earlier versions head the choices 選択枝1 to 選択枝7.
+  void keepOrderTakesTheCellsAsTheyAre_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("選択肢") << QStringLiteral("選択肢");
+    QTest::newRow("選択枝, earlier tables") << QStringLiteral("選択枝");
+  }
   void keepOrderTakesTheCellsAsTheyAre() {
+    QFETCH(QString, heading);
     QByteArray table = QStringLiteral("番号,和文,英文,区切り,文頭,文末").toUtf8();
-    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",%1%2").arg(heading).arg(k).toUtf8();
     table += "\r\n1,x, I am  a boy. ,,I,.,boy,,a,am,,,\r\n";
     ImportOptions options;
     options.keepOrder = true;
@@ -218,7 +225,7 @@ class TableImportTest : public QObject {
   // the import keeps its lines after the import is gone.
   void problemsKeepTheirTextPastTheImport() {
     QByteArray table = QStringLiteral("和文,英文,文頭,文末").toUtf8();
-    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択肢%1").arg(k).toUtf8();
     table += "\n";
     const auto cells = [](int r) {
       const QString n = QString::number(r);
@@ -267,7 +274,7 @@ class TableImportTest : public QObject {
   // a cell of any length: cells are looked at in blocks and words.
   void lineBreaksAndOtherCharactersFoundAnywhere() {
     QByteArray table = QStringLiteral("和文,英文,文頭,文末").toUtf8();
-    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択枝%1").arg(k).toUtf8();
+    for (int k = 1; k <= 7; ++k) table += QStringLiteral(",選択肢%1").arg(k).toUtf8();
     table += "\n";
     QStringList expected;
     for (int size = 1; size <= 40; ++size) {

@@ -45,7 +45,7 @@ class WindowModelTest : public QObject {
     QCOMPARE(cell(2, ProblemTableModel::StatusColumn), QStringLiteral("警告"));
     // The rules in Japanese; their ASCII names stay for scripts.
     QCOMPARE(cell(1, ProblemTableModel::RulesColumn),
-             QStringLiteral("組み立て不可、選択枝が少ない"));
+             QStringLiteral("組み立て不可、選択肢が少ない"));
     QCOMPARE(model.index(1, ProblemTableModel::RulesColumn)
                  .data(ProblemTableModel::RuleNamesRole)
                  .toString(),
@@ -96,7 +96,7 @@ class WindowModelTest : public QObject {
     QCOMPARE(detail.tiles[2].text, QStringLiteral("am "));
     QCOMPARE(detail.tiles[2].number, 3);
     QCOMPARE(detail.sentenceEnd, QStringLiteral(" ."));
-    QCOMPARE(detail.answer, QStringLiteral("答え: I am a boy.\n選択枝の順: 3 → 1 → 2"));
+    QCOMPARE(detail.answer, QStringLiteral("答え: I am a boy.\n選択肢の順: 3 → 1 → 2"));
     QVERIFY(detail.findings.isEmpty());
   }
 
@@ -109,7 +109,7 @@ class WindowModelTest : public QObject {
     const ProblemDetail twoWays = DescribeProblem(check_, 2);
     QCOMPARE(twoWays.answer,
              QStringLiteral("答え: I think that that is right.\n"
-                            "選択枝の順（2 通り）: 2 → 3 → 4 → 5 → 1 / 2 → 4 → 3 → 5 → 1"));
+                            "選択肢の順（2 通り）: 2 → 3 → 4 → 5 → 1 / 2 → 4 → 3 → 5 → 1"));
     QCOMPARE(DescribeProblem(check_, 3).answer, QStringLiteral("空の問題です。答えはありません。"));
   }
 

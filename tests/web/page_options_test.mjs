@@ -57,7 +57,7 @@ const unshuffled = (run) => [...run.stderr.matchAll(/:(\d+): warning: \[unshuffl
   .map((m) => [Number(m[1]), m[2]]);
 same(unshuffled(plain.run).map(([n]) => n), [inOrder.number], "unshuffled warnings without --shuffle");
 same(unshuffled(shuffledPage.run), [[allEqual.number,
-  "どの順に並べても正解になる選択枝です（並べ替えずに、答えがわかる形で書き出します）"]],
+  "どの順に並べても正解になる選択肢です（並べ替えずに、答えがわかる形で書き出します）"]],
 "unshuffled warnings with --shuffle");
 
 // Another set, and the same set with other options, for the stores.
