@@ -108,7 +108,7 @@ for qvl in "$sets"/*.qvl; do
     continue
   fi
   moodle_php "$here/import_and_grade.php" "$name" "$sets/$name.xml" "$sets/sets.json" 2>"$sets/$name.php.err" ||
-    { failures=$((failures + 1)); sed 's/^/  /' "$sets/$name.php.err" | head -20; }
+    { failures=$((failures + 1)); sed -n '1,20s/^/  /p' "$sets/$name.php.err"; }
 done
 [[ $failures -eq 0 ]] && echo "moodle test: every set imported and graded right"
 exit $((failures > 0))

@@ -59,9 +59,10 @@ for wanted in 'libqt6widgets6 (>=' 'libqt6printsupport6 (>=' 'libzip4 (>=' 'libc
   'qt6-qpa-plugins' 'fonts-vlgothic | fonts-ipafont-gothic'; do
   [[ "$depends" == *"$wanted"* ]] || fail "Depends lacks '$wanted': $depends"
 done
-# (Pipes into grep -q are avoided throughout: under pipefail the writer's
-# broken pipe would fail the check at random.)
-synopsis=$(field Description | head -n1)
+# A field is read whole and cut here: under pipefail a reader that stops
+# early (head, grep -q) breaks the writer's pipe and fails the check at random.
+description=$(field Description)
+synopsis=${description%%$'\n'*}
 [[ "$synopsis" == "editor for English word-order problem files" ]] ||
   fail "Description synopsis is '$synopsis'"
 
@@ -108,8 +109,8 @@ done
 status=0
 "$root/usr/bin/quorvel-publish" check "$source_dir/tests/publish/data/export_set.qvl" \
   >"$scratch/check.out" || status=$?
-tail -n1 "$scratch/check.out" | grep -Eq '^1 file, [0-9]+ problems: ' ||
-  fail "check printed no summary: $(tail -n1 "$scratch/check.out")"
+summary=$(tail -n1 "$scratch/check.out")
+[[ "$summary" =~ ^1\ file,\ [0-9]+\ problems:\  ]] || fail "check printed no summary: $summary"
 ((status <= 1)) || fail "check ended with $status"
 
 echo "== desktop entries, icons, file type, AppStream"

@@ -44,7 +44,7 @@ start_window_manager() {
   openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$session_dir/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *'window id'* ]] && return 0
     sleep 0.1
   done
   fail "the window manager did not start"
@@ -60,9 +60,11 @@ start_program() {
 
 # wait_for_window NAME-REGEX: prints the id of a visible window so named.
 wait_for_window() {
-  local id
+  local ids id
   for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    # Every id is read, then the first kept: head would break xdotool's pipe.
+    ids=$(xdotool search --onlyvisible --name "$1" 2>/dev/null || true)
+    id=${ids%%$'\n'*}
     if [[ -n "$id" ]]; then
       echo "$id"
       return 0
@@ -75,7 +77,7 @@ wait_for_window() {
 # wait_for_window_gone ID: waits until the window is no longer shown.
 wait_for_window_gone() {
   for _ in $(seq 200); do
-    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
+    [[ "$(xwininfo -id "$1" 2>/dev/null)" == *'Map State: IsViewable'* ]] || return 0
     sleep 0.1
   done
   return 1
