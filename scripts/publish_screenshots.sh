@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the companion window under Xvfb on a
+# Takes the guide's pictures of the companion window under Xvfb on a
 # 1280 x 800 screen: the window at the size it starts with
 # (docs/publish-window.png), the window beside the editor
 # (docs/publish-beside-editor.png), the print preview of the sheet alone

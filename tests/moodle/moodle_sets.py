@@ -86,7 +86,7 @@ def main():
     sets["practice"] = {"category": "英語の並べ替え 練習", "questions": [
         {"name": f"Q{p['number']:03d}", "answer": p["answer"]}
         for p in answers["problems"] if len(set(p["choices"])) == len(p["choices"])]}
-    # The golden set of the practice page and the README's demonstration set.
+    # The golden set of the practice page and the guide's demonstration set.
     sample_sets.small(os.path.join(folder, "small.qvl"))
     sets["small"] = {"category": "小さな問題集 &lt;1&gt;", "questions": [
         {"name": "Q001", "answer": ["has lived", "in Tokyo", "for three years"]},

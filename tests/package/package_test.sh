@@ -87,6 +87,18 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 for size in "${icon_sizes[@]}"; do
   expected+=("-rw-r--r-- ./usr/share/icons/hicolor/${size}x${size}/apps/quorvel.png")
 done
+# The teacher's guide and, beside it, every picture it shows.
+expected+=("-rw-r--r-- ./usr/share/doc/quorvel/guide-ja.md")
+guide=$(<"$source_dir/docs/guide-ja.md")
+declare -A shown=()
+while [[ "$guide" =~ \]\(([^\)]+\.png)\) ]]; do
+  shown[${BASH_REMATCH[1]}]=1
+  guide=${guide#*"${BASH_REMATCH[0]}"}
+done
+((${#shown[@]} > 0)) || fail "the guide shows no picture"
+for picture in "${!shown[@]}"; do
+  expected+=("-rw-r--r-- ./usr/share/doc/quorvel/$picture")
+done
 for entry in "${expected[@]}"; do
   awk -v mode="${entry%% *}" -v path="${entry#* }" '$1 == mode && $6 == path { found = 1 }
     END { exit !found }' "$scratch/contents" || fail "the package lacks $entry"

@@ -31,7 +31,7 @@ MadeProblem MakeProblem(std::string_view english, std::string_view start,
   return {ProblemSetFromLines(lines)};
 }
 
-// The rule as the README states it, applied to each order of the choices in
+// The rule as the reference states it, applied to each order of the choices in
 // turn: the compare form of all pieces joined with blanks is the sentence's.
 struct AllOrders {
   std::vector<ChoiceOrder> orders;  // in order of the choices' positions

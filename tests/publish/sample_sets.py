@@ -9,7 +9,7 @@ sample_sets.py practice COUNT SET.qvl ANSWERS.json [--errors]
 sample_sets.py small SET.qvl
     The small set of the golden page.
 sample_sets.py demo SET.qvl
-    Real sentences, for the README's picture of a worksheet page.
+    Real sentences, for the guide's picture of a worksheet page.
 sample_sets.py rules SET.qvl ANSWERS.json
     One-extra-word problems ("（1語不要）", "（2語不要）"), a lower-case
     first word and an ordinary problem; the JSON gives, per problem, its

@@ -216,7 +216,7 @@ try {
   await onlyWrong.click();
   same(await visible(), expected.map((p) => p.number), "nothing to try again after 最初から");
 
-  // For the README: the page as a learner sees it after some answers.
+  // For the guide: the page as a learner sees it after some answers.
   if (screenshot) {
     await page.reload();
     await answer(right.number, right.answer);
