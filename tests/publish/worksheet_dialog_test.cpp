@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "platform/cp932.h"
 #include "problem_fixture.h"
 #include "publish/checked_file.h"
 #include "publish/worksheet_versions.h"
@@ -39,10 +40,29 @@
 
 namespace {
 
-// Four problems that read apart in print: "I am a boy N." with N's own choice.
-ProblemLines Boy(int n) {
-  const std::string number = std::to_string(n);
-  return SplitProblem("I am a boy " + number + ".", "I / am / a / boy " + number + " / .|", {0, 3});
+// Four sentences of a lesson, each with four choices, so that versions A
+// and B can show each in an order of its own.
+std::vector<ProblemLines> Lesson() {
+  const struct {
+    const char16_t* japanese;
+    const char* english;
+    const char* marking;
+  } sentences[] = {
+      {u"私はバスで学校へ行きます。", "I go to school by bus.", "I / go / to school / by bus / .|"},
+      {u"彼女は毎日本を読みます。", "She reads a book every day.",
+       "She / reads / a book / every day / .|"},
+      {u"私たちは放課後テニスをしました。", "We played tennis after school.",
+       "We / played / tennis / after school / .|"},
+      {u"父は日曜日に夕食を作ります。", "My father cooks dinner on Sundays.",
+       "My father / cooks / dinner / on Sundays / .|"},
+  };
+  std::vector<ProblemLines> lesson;
+  for (const auto& sentence : sentences) {
+    ProblemLines problem = SplitProblem(sentence.english, sentence.marking, {0, 3});
+    problem.japanese = cp932::FromUnicode(sentence.japanese);
+    lesson.push_back(std::move(problem));
+  }
+  return lesson;
 }
 
 template <typename Field>
@@ -98,7 +118,7 @@ class WorksheetDialogTest : public QObject {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
     QFile::remove(settings_.filePath(QStringLiteral("quorvel/quorvel-publish.ini")));
     path_ = dir_.filePath(QStringLiteral("set.qvl"));
-    Write({Boy(1), Boy(2), Boy(3), Boy(4)});
+    Write(Lesson());
   }
   void cleanup() {
     SetSaveDialogRunner({});
@@ -201,6 +221,7 @@ class WorksheetDialogTest : public QObject {
           if (versions) {
             Named<QComboBox>(*dialog, QStringLiteral("形式"))->setCurrentIndex(1);
             Named<QComboBox>(*dialog, QStringLiteral("版"))->setCurrentIndex(1);
+            Named<QComboBox>(*dialog, QStringLiteral("選択枝の記号"))->setCurrentIndex(3);
           }
           Named<QRadioButton>(*dialog, part)->click();
           QTimer::singleShot(0, [] { SavePdfFromPreview(); });
@@ -344,7 +365,7 @@ class WorksheetDialogTest : public QObject {
   void Write(const std::vector<ProblemLines>& problems) {
     QFile file(path_);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(FileBytes(SetLines(problems)));
+    file.write(FileBytes(SetLines(problems, cp932::FromUnicode(u"第3課 並べ替え"))));
   }
 
   QTemporaryDir settings_;
