@@ -87,7 +87,8 @@ void WarnGiveaways(const SetCheck& check, std::size_t index, const AddNotice& no
 
 }  // namespace
 
-OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set) {
+OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set,
+                      const ProblemChoice& chosen) {
   OutputPlan plan;
   plan.kind = kind;
   // Moodle files the questions under a category made from the title.
@@ -114,6 +115,7 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
   for (std::size_t index = 0; index < check.problems.size(); ++index) {
     const CheckedProblem& checked = check.problems[index];
     const std::int32_t number = checked.problem->number;
+    if (!chosen.Has(number)) continue;
     if (!checked.Publishable()) {
       // An error says why; a problem without an error here is a blank one.
       const Severity worst = checked.HasError() ? Severity::Error : Severity::Warning;
@@ -145,6 +147,33 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
     plan.problems.push_back(&checked);
   }
   return plan;
+}
+
+FindingList PrintedNumberNotices(const std::vector<const CheckedProblem*>& problems) {
+  FindingList notices;
+  const auto say = [&](std::int32_t firstSet, std::int32_t lastSet, std::int32_t firstPrinted) {
+    const std::int32_t lastPrinted = firstPrinted + (lastSet - firstSet);
+    notices.push_back(
+        {Severity::Note, rule::Renumbered, firstSet,
+         firstSet == lastSet
+             ? QStringLiteral("問題 %1 は (%2) として印刷します").arg(firstSet).arg(firstPrinted)
+             : QStringLiteral("問題 %1〜%2 は (%3)〜(%4) として印刷します")
+                   .arg(firstSet)
+                   .arg(lastSet)
+                   .arg(firstPrinted)
+                   .arg(lastPrinted)});
+  };
+  // A run of set numbers that go up by one is printed with one shift.
+  for (std::size_t start = 0, end = 0; start < problems.size(); start = end) {
+    end = start + 1;
+    while (end < problems.size() &&
+           problems[end]->problem->number == problems[end - 1]->problem->number + 1)
+      ++end;
+    const std::int32_t firstSet = problems[start]->problem->number;
+    const auto printed = static_cast<std::int32_t>(start + 1);
+    if (firstSet != printed) say(firstSet, problems[end - 1]->problem->number, printed);
+  }
+  return notices;
 }
 
 bool PlanReads(const CheckedProblem& checked, const Finding& finding) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "publish/page_options.h"
+#include "publish/problem_choice.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
 #include "publish/worksheet_options.h"
@@ -41,9 +42,17 @@ struct OutputPlan {
 // more than one accepted order or with fewer than two choices is left out
 // too; the other outputs take an ambiguous problem with every accepted
 // order, QTI up to QtiOrderLimit of them. Given the set, the plan also says
-// what Moodle makes of its title. The plan points into the check, which must
-// outlive it.
-OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set = nullptr);
+// what Moodle makes of its title. Given a choice of problems, the plan
+// takes those only and says nothing of the others. The plan points into the
+// check, which must outlive it.
+OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set = nullptr,
+                      const ProblemChoice& chosen = {});
+
+// A printed sheet numbers its problems (1), (2), ... without gaps; where
+// that is not the set's number, a note names the set's problem for each
+// printed number, a run of them in one line ("問題 4〜20 は (3)〜(19) として
+// 印刷します").
+FindingList PrintedNumberNotices(const std::vector<const CheckedProblem*>& problems);
 
 // Whether PlanOutput reads this finding of the problem: it reads all those
 // of a problem it leaves out, and the warnings that a problem written gives

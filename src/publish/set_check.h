@@ -32,7 +32,8 @@ inline constexpr std::string_view Ambiguous = "ambiguous";       // warning
 inline constexpr std::string_view Unshuffled = "unshuffled";     // warning
 inline constexpr std::string_view Duplicate = "duplicate";       // warning
 inline constexpr std::string_view Bytes = "bytes";               // note, set (title) or problem
-inline constexpr std::string_view ExtraWord = "extra-word";  // warning, Moodle's left-out notice
+inline constexpr std::string_view ExtraWord = "extra-word";   // warning, Moodle's left-out notice
+inline constexpr std::string_view Renumbered = "renumbered";  // note, a printed sheet's numbers
 }  // namespace rule
 
 // One finding of the set check. `problem` is 0 for a finding about the set

@@ -36,6 +36,11 @@ struct WorksheetOptions {
   std::uint32_t seed = 0;
   // Word cards to cut out instead of the sheet.
   bool cards = false;
+  // The test's 大問 heading, as "1"; empty for none.
+  QString section;
+  int points = 0;  // 0: no points printed
+  // 組・番・名前 on the question sheet too.
+  bool nameLine = false;
 };
 
 // The mark of the choice shown at `index` (from 0).

@@ -3,6 +3,7 @@
 #include "publish_app/check_command.h"
 #include "publish_app/import_command.h"
 #include "publish_app/output_command.h"
+#include "publish_app/problems_option.h"
 #include "publish_app/table_command.h"
 #include "publish_app/worksheet_command_options.h"
 
@@ -24,6 +25,8 @@ Command OutputCommand(const OutputType& type) {
   }
   // The worksheet's layouts.
   if (type.kind == OutputKind::Worksheet) AddWorksheetOptions(options);
+  // Every output takes the same choice of problems.
+  options.push_back(ProblemsOption());
   return {type.command,   type.summary,  std::move(options), "FILE",
           kOutputDetails, type.needsGui, RunOutput,          &type};
 }
@@ -71,7 +74,8 @@ const std::vector<Command>& Commands() {
                         "write the set as a table for a spreadsheet (.csv or .xlsx)",
                         {{{QStringLiteral("o"), QStringLiteral("output")},
                           "FILE",
-                          "write to FILE (default: the input's name with .csv)"}},
+                          "write to FILE (default: the input's name with .csv)"},
+                         ProblemsOption()},
                         "FILE",
                         kTableDetails,
                         false,

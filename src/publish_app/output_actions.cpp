@@ -17,13 +17,16 @@ SaveDialogRunner& Runner() {
 }
 
 // The chosen path, or nothing when the teacher cancelled.
-QString AskOutputPath(QWidget* window, const QString& setPath, const OutputType& type) {
-  QFileDialog dialog(window, QString::fromUtf16(type.caption));
+QString AskOutputPath(QWidget* window, const QString& setPath, const OutputType& type,
+                      const QString& caption) {
+  QFileDialog dialog(window, caption);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters({QString::fromUtf16(type.filter), QStringLiteral("すべてのファイル (*)")});
   dialog.setDefaultSuffix(QLatin1String(type.extension + 1));
+  // The set's folder, wherever the program was started from.
+  dialog.setDirectory(QFileInfo(setPath).absolutePath());
   dialog.selectFile(QFileInfo(DefaultOutputPath(setPath, type)).absoluteFilePath());
   const int result = Runner() ? Runner()(dialog) : dialog.exec();
   if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -35,7 +38,7 @@ QString AskOutputPath(QWidget* window, const QString& setPath, const OutputType&
 void SetSaveDialogRunner(SaveDialogRunner runner) { Runner() = std::move(runner); }
 
 OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, const OutputType& type,
-                            bool withKey, const PageOptions& page) {
+                            bool withKey, const PageOptions& page, const ProblemChoice& chosen) {
   OutputResult result;
   if (std::optional<QString> refusal = OutputRefusal(setPath, outPath)) {
     result.failure = *refusal;
@@ -46,7 +49,7 @@ OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, cons
     result.failure = file->failure;
     return result;
   }
-  OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get());
+  OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get(), chosen);
   plan.withKey = withKey;
   if (type.kind == OutputKind::Page) UsePageOptions(plan, page);
   result.notices = plan.notices;
@@ -79,15 +82,20 @@ QString OutputDetails(const OutputResult& result) {
   return lines.join(QLatin1Char('\n'));
 }
 
+QString ChosenCaption(const ProblemChoice& chosen, const QString& caption) {
+  if (chosen.All()) return caption;
+  return QStringLiteral("選んだ %1 問で").arg(chosen.numbers.size()) + caption;
+}
+
 void RunOutputAction(QWidget* window, const QString& setPath, const OutputType& type,
-                     const PageOptions& page) {
-  const QString target = AskOutputPath(window, setPath, type);
+                     const PageOptions& page, const ProblemChoice& chosen) {
+  const QString caption = ChosenCaption(chosen, QString::fromUtf16(type.caption));
+  const QString target = AskOutputPath(window, setPath, type, caption);
   if (target.isEmpty()) return;
-  const OutputResult result = WriteOutputFor(setPath, target, type, false, page);
+  const OutputResult result = WriteOutputFor(setPath, target, type, false, page, chosen);
   const bool clean = result.Written() && result.leftOut == 0;
-  auto* box = new QMessageBox(clean ? QMessageBox::Information : QMessageBox::Warning,
-                              QString::fromUtf16(type.caption), OutputSummary(result, target),
-                              QMessageBox::Ok, window);
+  auto* box = new QMessageBox(clean ? QMessageBox::Information : QMessageBox::Warning, caption,
+                              OutputSummary(result, target), QMessageBox::Ok, window);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setObjectName(QStringLiteral("outputResult"));
   box->setTextFormat(Qt::PlainText);  // names and texts are never markup

@@ -31,14 +31,20 @@ struct OutputResult {
 };
 
 // Reads and checks the set again and writes its output of `type` (a page
-// with the options given).
+// with the options given) of the problems chosen (every one when none is).
 OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, const OutputType& type,
-                            bool withKey = false, const PageOptions& page = {});
+                            bool withKey = false, const PageOptions& page = {},
+                            const ProblemChoice& chosen = {});
 
 // The message box's text for a result, and its details (one line per notice).
 QString OutputSummary(const OutputResult& result, const QString& target);
 QString OutputDetails(const OutputResult& result);
 
 // The whole button: dialog, write, message box (left open, not waited on).
+// With problems chosen, the dialog and the box say "選んだ 12 問で".
 void RunOutputAction(QWidget* window, const QString& setPath, const OutputType& type,
-                     const PageOptions& page = {});
+                     const PageOptions& page = {}, const ProblemChoice& chosen = {});
+
+// "選んだ 12 問で" before a caption when problems are chosen; the caption as
+// it is when none is.
+QString ChosenCaption(const ProblemChoice& chosen, const QString& caption);

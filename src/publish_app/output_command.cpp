@@ -7,6 +7,7 @@
 #include "publish/checked_file.h"
 #include "publish/output_file.h"
 #include "publish_app/exit_status.h"
+#include "publish_app/problems_option.h"
 #include "publish_app/terminal_text.h"
 #include "publish_app/worksheet_command_options.h"
 
@@ -16,7 +17,9 @@ const char kOutputDetails[] =
     "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
     "and so is a problem written that gives its answer away. The old output stays\n"
     "until the new one is whole. An output is never written over FILE, through a\n"
-    "symbolic link, or onto anything but a regular file.\n";
+    "symbolic link, or onto anything but a regular file. With --problems only the\n"
+    "problems listed are taken; a printed sheet numbers them from (1) and notes the\n"
+    "set's number of each where it differs.\n";
 
 namespace {
 
@@ -58,13 +61,20 @@ int RunOutput(const Invocation& invocation) {
     PrintLine(err, prefix + input + QStringLiteral(": cannot read: ") + file->failure);
     return ExitNothingDone;
   }
-  OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get());
+  const std::optional<ProblemChoice> chosen =
+      ReadProblemsOption(invocation, static_cast<std::int32_t>(file->check.problems.size()));
+  if (!chosen) return ExitNothingDone;
+  OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get(), *chosen);
   plan.withKey = invocation.parser.optionNames().contains(QStringLiteral("key"));
   if (type.kind == OutputKind::Page) UsePageOptions(plan, PageOptionsOf(invocation.parser));
   for (const Finding& notice : plan.notices) PrintLine(err, FindingLine(input, notice));
   if (type.kind == OutputKind::Worksheet) {
     // A position no answer reaches leaves nothing sensible to print.
     plan.worksheet = worksheet.options;
+    // Shuffled problems are numbered anew in each version anyway.
+    if (!plan.worksheet.shuffleProblems)
+      for (const Finding& note : PrintedNumberNotices(plan.problems))
+        PrintLine(err, FindingLine(input, note));
     const std::vector<Finding> beyond = AskBeyondAnswers(plan.problems, plan.worksheet.ask);
     for (const Finding& finding : beyond) PrintLine(err, FindingLine(input, finding));
     if (!beyond.empty()) {
@@ -97,5 +107,13 @@ int RunOutput(const Invocation& invocation) {
   PrintLine(invocation.out, output + QStringLiteral(": %1 problems written, %2 left out")
                                          .arg(plan.problems.size())
                                          .arg(plan.leftOut));
+  // Versions dealt by chance are dealt again only with their seed: the
+  // sheets and keys of separate runs match with it.
+  const WorksheetOptions& dealt = plan.worksheet;
+  if (type.kind == OutputKind::Worksheet && (dealt.variants > 1 || dealt.shuffleProblems) &&
+      !invocation.parser.isSet(QStringLiteral("seed")))
+    PrintLine(invocation.out,
+              QStringLiteral("versions dealt with seed %1: --seed %1 deals the same again")
+                  .arg(dealt.seed));
   return plan.leftOut > 0 ? ExitReported : ExitClean;
 }

@@ -19,12 +19,14 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "publish/shown_text.h"
 #include "publish/status_text.h"
 #include "publish/text_escape.h"
 #include "publish_app/import_dialog.h"
+#include "publish_app/output_actions.h"
 #include "publish_app/problem_detail.h"
 #include "publish_app/rule_caption.h"
 #include "publish_app/window_actions.h"
@@ -88,8 +90,9 @@ void PublishWindow::BuildControls() {
     button->setAccessibleName(QString::fromUtf16(action.accessibleName));
     button->setEnabled(false);
     const auto run = action.run;
+    button->setProperty("caption", QString::fromUtf16(action.accessibleName));
     connect(button, &QPushButton::clicked, this, [this, run] {
-      if (file_ && file_->Loaded()) run(this, file_->path);
+      if (file_ && file_->Loaded()) run(this, file_->path, Chosen());
     });
     commands->addWidget(button);
     actionButtons_.push_back(button);
@@ -151,6 +154,8 @@ void PublishWindow::BuildControls() {
   table_->sortByColumn(ProblemTableModel::NumberColumn, Qt::AscendingOrder);
   connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &PublishWindow::ShowSelected);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &PublishWindow::ShowChosen);
   connect(filter_, &QComboBox::currentIndexChanged, this, [this] {
     filtered_->SetFilter(static_cast<ProblemFilter>(filter_->currentData().toInt()));
     if (table_->selectionModel()->selectedRows().isEmpty() && filtered_->rowCount() > 0)
@@ -212,6 +217,10 @@ void PublishWindow::BuildControls() {
   summary_->setTextFormat(Qt::PlainText);
   summary_->setAccessibleName(QStringLiteral("検査の結果"));
   statusBar()->addWidget(summary_, 1);
+  chosen_ = new QLabel(this);
+  chosen_->setTextFormat(Qt::PlainText);
+  chosen_->setAccessibleName(QStringLiteral("書き出す問題"));
+  statusBar()->addPermanentWidget(chosen_);
 
   auto* quit = new QAction(QStringLiteral("閉じる"), this);
   quit->setShortcut(QKeySequence::Quit);
@@ -307,6 +316,7 @@ void PublishWindow::ShowCheck(int selectNumber) {
       row = r;
   if (row >= 0) table_->selectRow(row);
   ShowSelected();
+  ShowChosen();
   emit checked();
 }
 
@@ -345,6 +355,28 @@ void PublishWindow::ShowSelected() {
   findings_->setText(detail.findings.join(QLatin1Char('\n')));
   cut_->setText(detail.cut);
   cut_->setVisible(!detail.cut.isEmpty());
+}
+
+ProblemChoice PublishWindow::Chosen() const {
+  ProblemChoice chosen;
+  const QModelIndexList rows =
+      table_->selectionModel()->selectedRows(ProblemTableModel::NumberColumn);
+  if (rows.size() < 2) return chosen;
+  for (const QModelIndex& index : rows) chosen.numbers.push_back(index.data().toInt());
+  std::sort(chosen.numbers.begin(), chosen.numbers.end());
+  return chosen;
+}
+
+// The buttons say what they take, so that a selection left over from
+// looking at problems is never printed unnoticed.
+void PublishWindow::ShowChosen() {
+  const ProblemChoice chosen = Chosen();
+  chosen_->setText(chosen.All()
+                       ? QString()
+                       : QStringLiteral("選んだ %1 問で書き出します（1 行だけの選択なら全問）")
+                             .arg(chosen.numbers.size()));
+  for (QPushButton* button : actionButtons_)
+    button->setToolTip(ChosenCaption(chosen, button->property("caption").toString()));
 }
 
 void PublishWindow::CopySelectedRows() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "publish/checked_file.h"
+#include "publish/problem_choice.h"
 #include "publish_app/problem_table_model.h"
 #include "publish_app/set_file_watcher.h"
 
@@ -36,6 +37,10 @@ class PublishWindow : public QMainWindow {
 
   const CheckedFile* Loaded() const { return file_.get(); }
   QTableView* Table() const { return table_; }
+  // The problems the outputs take: the rows selected when there are two or
+  // more; none (the whole set) for one row, as the table always has one
+  // selected to show.
+  ProblemChoice Chosen() const;
   ProblemFilterModel* Filtered() const { return filtered_; }
 
   // Tests answer the open dialog here; the default runs it modally.
@@ -50,6 +55,7 @@ class PublishWindow : public QMainWindow {
   void ShowCheck(int selectNumber);
   void ShowSelected();
   void CopySelectedRows();
+  void ShowChosen();
 
   std::unique_ptr<CheckedFile> file_;
   SetFileWatcher watcher_;
@@ -70,5 +76,6 @@ class PublishWindow : public QMainWindow {
   QLabel* findings_ = nullptr;
   QLabel* cut_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* chosen_ = nullptr;
   std::function<int(QFileDialog&)> runDialog_;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char16_t*>, 12> kCaptions{{
+constexpr std::array<std::pair<std::string_view, const char16_t*>, 13> kCaptions{{
     {rule::Lines, u"行数"},
     {rule::Rebuild, u"組み立て不可"},
     {rule::Empty, u"文がない"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<std::string_view, const char16_t*>, 12> kCaptions
     {rule::Duplicate, u"英文の重複"},
     {rule::Bytes, u"文字でないバイト"},
     {rule::ExtraWord, u"不要語"},
+    {rule::Renumbered, u"印刷の番号"},
 }};
 
 }  // namespace

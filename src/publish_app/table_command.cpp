@@ -7,6 +7,7 @@
 #include "publish/output_file.h"
 #include "publish/table_export.h"
 #include "publish_app/exit_status.h"
+#include "publish_app/problems_option.h"
 #include "publish_app/terminal_text.h"
 
 const char kTableDetails[] =
@@ -15,7 +16,8 @@ const char kTableDetails[] =
     "choices in stored order, and the check's status and rules. OUT.csv is UTF-8\n"
     "with a byte-order mark, as Excel opens it; OUT.xlsx is a workbook. Without -o\n"
     "the table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads\n"
-    "the table back into the same set.\n";
+    "the table back into the same set. With --problems the table holds only the\n"
+    "problems listed, each with its number in the set.\n";
 
 int RunTable(const Invocation& invocation) {
   QTextStream& out = invocation.out;
@@ -43,7 +45,17 @@ int RunTable(const Invocation& invocation) {
         QStringLiteral("quorvel-publish table: %1: cannot read: %2").arg(setPath, file->failure));
     return ExitNothingDone;
   }
-  const SetTable table = TableOfSet(*file->set, file->check);
+  const std::optional<ProblemChoice> chosen =
+      ReadProblemsOption(invocation, static_cast<std::int32_t>(file->set->problems.size()));
+  if (!chosen) return ExitNothingDone;
+  SetTable table = TableOfSet(*file->set, file->check);
+  if (!chosen->All()) {
+    // The rows keep the set's numbers, so that the table reads back as those problems.
+    std::vector<QStringList> rows;
+    for (std::size_t i = 0; i < table.rows.size(); ++i)
+      if (chosen->Has(file->set->problems[i].number)) rows.push_back(std::move(table.rows[i]));
+    table.rows = std::move(rows);
+  }
   const std::optional<QString> failure =
       WriteOutputFile(setPath, tablePath, [&](QIODevice& device, QString& error) {
         QByteArray bytes;

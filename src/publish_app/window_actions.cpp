@@ -18,15 +18,17 @@ const std::vector<WindowAction>& WindowActions() {
       }
       if (type.kind == OutputKind::Page) {
         actions.push_back(
-            {type.button, type.caption, [&type](QWidget* window, const QString& setPath) {
+            {type.button, type.caption,
+             [&type](QWidget* window, const QString& setPath, const ProblemChoice& chosen) {
                if (const std::optional<PageOptions> options = ChoosePageOptions(window))
-                 RunOutputAction(window, setPath, type, *options);
+                 RunOutputAction(window, setPath, type, *options, chosen);
              }});
         continue;
       }
       actions.push_back(
-          {type.button, type.caption, [&type](QWidget* window, const QString& setPath) {
-             RunOutputAction(window, setPath, type);
+          {type.button, type.caption,
+           [&type](QWidget* window, const QString& setPath, const ProblemChoice& chosen) {
+             RunOutputAction(window, setPath, type, {}, chosen);
            }});
     }
     return actions;

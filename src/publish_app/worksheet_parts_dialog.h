@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 
 // Asks what the worksheet button prints: the sheet for the class (the
 // choice it starts on, so that Print never hands the key to the learners),
@@ -19,17 +20,22 @@ class QRadioButton;
 class WorksheetPartsDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit WorksheetPartsDialog(QWidget* parent = nullptr);
+  // `chosen`: how many problems the teacher selected in the window, when
+  // more than one (the whole set otherwise).
+  explicit WorksheetPartsDialog(QWidget* parent = nullptr, int chosen = 0);
 
   WorksheetParts Parts() const;
   void SetParts(WorksheetParts parts);
-  // The layout chosen; the versions shuffled with a seed drawn once per
-  // dialog, so that the preview shows the pages it prints.
+  // The layout chosen, the versions dealt with the seed shown: the same
+  // seed deals the same versions, so a key printed later matches.
   WorksheetOptions Options() const;
+  // Shows the choices of an earlier print job, its seed included.
+  void SetOptions(const WorksheetOptions& options);
 
  private:
   void AddLayoutChoices(class QVBoxLayout* column);
   void UpdateChoices();
+  void DealAgain();
 
   QRadioButton* sheet_ = nullptr;
   QRadioButton* key_ = nullptr;
@@ -40,8 +46,12 @@ class WorksheetPartsDialog : public QDialog {
   QComboBox* variants_ = nullptr;
   QCheckBox* shuffleProblems_ = nullptr;
   QLineEdit* instruction_ = nullptr;
+  QSpinBox* seed_ = nullptr;
+  QPushButton* dealAgain_ = nullptr;
+  QLineEdit* section_ = nullptr;
+  QSpinBox* points_ = nullptr;
+  QCheckBox* nameLine_ = nullptr;
   QPushButton* preview_ = nullptr;
-  std::uint32_t seed_ = 0;
 };
 
 // What the teacher chose in the dialog.
@@ -50,5 +60,8 @@ struct WorksheetChoice {
   WorksheetOptions options;
 };
 
-// Runs the dialog modally; none when the teacher cancels.
-std::optional<WorksheetChoice> ChooseWorksheet(QWidget* parent);
+// Runs the dialog modally, starting from the choices last made for the set
+// and keeping those made now; none when the teacher cancels. `chosen` as
+// for the dialog.
+std::optional<WorksheetChoice> ChooseWorksheet(QWidget* parent, const QString& setPath,
+                                               int chosen = 0);

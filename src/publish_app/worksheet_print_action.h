@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include "publish/problem_choice.h"
+
 class QWidget;
 
 // "ワークシート": asks for the sheet, the key or both (the sheet alone to
-// begin with), then shows their print preview.
-void PreviewWorksheetFor(QWidget* window, const QString& setPath);
+// begin with) and the layout, as last chosen for the set, then shows their
+// print preview of the problems chosen (every problem when none is).
+void PreviewWorksheetFor(QWidget* window, const QString& setPath, const ProblemChoice& chosen = {});

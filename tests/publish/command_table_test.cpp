@@ -139,9 +139,12 @@ class CommandTableTest : public QObject {
 
     // Problems left out: named with the reason, the output still written.
     for (const char* output : {"page", "worksheet", "qti", "moodle"}) {
+      // The printed sheet numbers problem 4 as (2), and says so.
+      QString leftOut = QStringLiteral("^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n");
+      if (qstrcmp(output, "worksheet") == 0)
+        leftOut += QStringLiteral("mixed.qvl:4: note: \\[renumbered\\] 問題 4 は \\(2\\) として印刷します\n");
       QTest::addRow("%s leaves out", output) << QStringList{output, "mixed.qvl", "-o", "out"} << 1
-          << "^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n$"
-          << QStringList{"out"} << none;
+          << leftOut + QLatin1Char('$') << QStringList{"out"} << none;
       QTest::addRow("%s truncated", output) << QStringList{output, "truncated.qvl", "-o", "out"} << 1
           << "^truncated.qvl:0: error: \\[lines\\] .+（書き出しません）\n$" << QStringList{"out"} << none;
       QTest::addRow("%s nothing to publish", output) << QStringList{output, "broken.qvl", "-o", "out"} << 2
@@ -226,7 +229,8 @@ class CommandTableTest : public QObject {
         "Usage: quorvel-publish worksheet [-o FILE] [--key] [--layout NAME]\n"
         "                                 [--ask POSITIONS] [--labels STYLE]\n"
         "                                 [--instruction TEXT] [--variants N]\n"
-        "                                 [--shuffle-problems] [--seed N] [--cards] FILE\n"));
+        "                                 [--shuffle-problems] [--seed N] [--cards]\n"
+        "                                 [--problems LIST] FILE\n"));
     QVERIFY(run.out.contains(QRegularExpression("\n  -o, --output FILE +write to FILE")));
     QVERIFY(run.out.contains("\nExit status:\n  0  done, with nothing to report\n"));
     QCOMPARE(RunInProcess({"qti", "--version"}).out,

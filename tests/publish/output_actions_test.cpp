@@ -15,6 +15,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -326,6 +327,9 @@ class OutputActionsTest : public QObject {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   InstallWindowFaceSubstitutes();
+  // The worksheet dialog keeps its choices: in a folder of the test's own.
+  QTemporaryDir settings;
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
   OutputActionsTest test;
   QTEST_SET_MAIN_SOURCE_PATH
   return QTest::qExec(&test, argc, argv);

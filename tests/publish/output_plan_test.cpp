@@ -222,6 +222,63 @@ class OutputPlanTest : public QObject {
       QCOMPARE(lines(PlanOutput(kept, kind, &set)), lines(PlanOutput(whole, kind, &set)));
   }
 
+  // The problems chosen are the only ones taken, and the only ones noticed:
+  // problem 2's error is not said when 2 was not chosen.
+  void takesTheChosenProblemsOnly() {
+    const ProblemSet set = MixedSet();
+    const SetCheck check = CheckSet(set);
+    const OutputPlan plan = PlanOutput(check, OutputKind::Page, &set, ProblemChoice{{1, 4}});
+    QCOMPARE(Numbers(plan), (std::vector<std::int32_t>{1, 4}));
+    QCOMPARE(plan.leftOut, 0);
+    for (const Finding& n : plan.notices) QCOMPARE(n.problem, 4);
+    const OutputPlan withError = PlanOutput(check, OutputKind::Page, &set, ProblemChoice{{2, 3}});
+    QCOMPARE(Numbers(withError), std::vector<std::int32_t>{3});
+    QCOMPARE(withError.leftOut, 1);
+  }
+
+  // A sheet prints (1), (2), ...; each run of set numbers printed under
+  // other numbers is named once.
+  void printedNumbersNameTheSetsProblems_data() {
+    QTest::addColumn<std::vector<std::int32_t>>("chosen");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("the whole set") << std::vector<std::int32_t>{} << QStringList{};
+    QTest::newRow("from the start") << std::vector<std::int32_t>{1, 2} << QStringList{};
+    QTest::newRow("one gap") << std::vector<std::int32_t>{1, 3}
+                             << QStringList{"3 問題 3 は (2) として印刷します"};
+    QTest::newRow("a run") << std::vector<std::int32_t>{4, 5, 6}
+                           << QStringList{"4 問題 4〜6 は (1)〜(3) として印刷します"};
+    QTest::newRow("gaps") << std::vector<std::int32_t>{1, 2, 5, 6, 9}
+                          << QStringList{"5 問題 5〜6 は (3)〜(4) として印刷します",
+                                         "9 問題 9 は (5) として印刷します"};
+  }
+  void printedNumbersNameTheSetsProblems() {
+    QFETCH(std::vector<std::int32_t>, chosen);
+    QFETCH(QStringList, notes);
+    std::vector<ProblemText> problems;
+    for (int n = 0; n < 9; ++n) problems.push_back(MixedProblems()[0]);
+    const ProblemSet set = BuildSet(u"Nine", problems);
+    const SetCheck check = CheckSet(set);
+    const OutputPlan plan =
+        PlanOutput(check, OutputKind::Worksheet, &set, ProblemChoice{std::move(chosen)});
+    QStringList got;
+    for (const Finding& n : PrintedNumberNotices(plan.problems)) {
+      QCOMPARE(n.severity, Severity::Note);
+      QCOMPARE(n.rule, rule::Renumbered);
+      got << QString::number(n.problem) + QLatin1Char(' ') + n.message;
+    }
+    QCOMPARE(got, notes);
+  }
+
+  // A problem left out with an error shifts the numbers after it.
+  void aProblemLeftOutShiftsTheNumbersAfterIt() {
+    const ProblemSet set = MixedSet();
+    const SetCheck check = CheckSet(set);
+    const FindingList notes =
+        PrintedNumberNotices(PlanOutput(check, OutputKind::Worksheet).problems);
+    QCOMPARE(notes.size(), std::size_t{1});
+    QCOMPARE(notes[0].message, QStringLiteral("問題 3〜4 は (2)〜(3) として印刷します"));
+  }
+
   void titleFallsBackWhenBlank() {
     const ProblemSet set = BuildSet(u"\u3000 ", {});
     QCOMPARE(OutputTitle(set), std::string("並べ替え問題"));

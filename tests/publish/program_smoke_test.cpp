@@ -47,10 +47,13 @@ class ProgramSmokeTest : public QObject {
     const Run run = RunProgram({"--help"});
     QCOMPARE(run.status, 0);
     for (const char* synopsis :
-         {"check [--json] FILE...", "page [-o FILE] [--no-answer] [--no-hints] [--shuffle] FILE",
+         {"check [--json] FILE...",
+          "page [-o FILE] [--no-answer] [--no-hints] [--shuffle] [--problems LIST] FILE",
           "worksheet [-o FILE] [--key] [--layout NAME] [--ask POSITIONS] [--labels STYLE] "
-          "[--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] [--cards] FILE",
-          "qti [-o FILE] FILE", "moodle [-o FILE] FILE"})
+          "[--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] [--cards] "
+          "[--problems LIST] FILE",
+          "qti [-o FILE] [--problems LIST] FILE", "moodle [-o FILE] [--problems LIST] FILE",
+          "table [-o FILE] [--problems LIST] FILE"})
       QVERIFY2(Unwrapped(run.out).contains(QLatin1String(synopsis)), synopsis);
     // Long synopses are broken between options to fit a terminal.
     for (const QString& line : run.out.split(QLatin1Char('\n')))
