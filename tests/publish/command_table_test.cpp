@@ -131,7 +131,7 @@ class CommandTableTest : public QObject {
     QTest::newRow("worksheet --key") << QStringList{"worksheet", "good.qvl", "--key"} << 0 << "^$" << QStringList{"good.pdf"} << none;
     QTest::newRow("worksheet, test layout, versions") << QStringList{"worksheet", "good.qvl", "--layout", "test", "--variants", "2", "--seed", "1"} << 0 << "^$" << QStringList{"good.pdf"} << none;
     QTest::newRow("worksheet, a position no answer reaches") << QStringList{"worksheet", "good.qvl", "--ask", "7"} << 2
-        << "^good.qvl:1: error: \\[ask\\] .*7番目[\\s\\S]*\nquorvel-publish worksheet: .*good.pdf not written\n$" << none << QStringList{"good.pdf"};
+        << "^good.qvl:1: warning: \\[ask\\] .*7番目[\\s\\S]*\nquorvel-publish worksheet: .*good.pdf not written\n$" << none << QStringList{"good.pdf"};
     QTest::newRow("worksheet, marks unknown") << QStringList{"worksheet", "good.qvl", "--labels", "i"} << 2
         << "^quorvel-publish worksheet: unknown labels i \\(1, a, A, ア or ①\\)\nTry " << none << QStringList{"good.pdf"};
     QTest::newRow("qti") << QStringList{"qti", "good.qvl"} << 0 << "^$" << QStringList{"good.zip"} << none;
