@@ -23,10 +23,10 @@ void AddWorksheetOptions(std::vector<CommandOption>& options) {
   options.push_back(
       {{QStringLiteral("cards")}, nullptr, "word cards to cut out instead of the sheet"});
   options.push_back(
-      {{QStringLiteral("section")}, "TEXT", "the heading of this part of a test, as 1 (boxed)"});
+      {{QStringLiteral("section")}, "TEXT", "the heading of this part of the test (大問), as 1"});
   options.push_back({{QStringLiteral("points")},
                      "N",
-                     "each problem's points: (各 N 点) and a score box out of them all"});
+                     "each problem's points, (各 N 点); the score box adds them up"});
   options.push_back(
       {{QStringLiteral("name-line")}, nullptr, "class, number and name on the question sheet too"});
 }

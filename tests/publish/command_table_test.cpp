@@ -137,10 +137,13 @@ class CommandTableTest : public QObject {
     QTest::newRow("qti") << QStringList{"qti", "good.qvl"} << 0 << "^$" << QStringList{"good.zip"} << none;
     QTest::newRow("moodle") << QStringList{"moodle", "good.qvl", "-o", "m.xml"} << 0 << "^$" << QStringList{"m.xml"} << none;
 
-    // Problems left out: named with the reason, the output still written.
+    // Problems left out: named with the reason, the output still written;
+    // the worksheet, numbering what it prints from (1), says so.
     for (const char* output : {"page", "worksheet", "qti", "moodle"}) {
+      const QString renumbered = qstrcmp(output, "worksheet") == 0
+          ? QStringLiteral("mixed.qvl:4: note: \\[number\\] 問題 4 は \\(2\\) として印刷します\n") : QString();
       QTest::addRow("%s leaves out", output) << QStringList{output, "mixed.qvl", "-o", "out"} << 1
-          << "^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n$"
+          << "^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n" + renumbered + "$"
           << QStringList{"out"} << none;
       QTest::addRow("%s truncated", output) << QStringList{output, "truncated.qvl", "-o", "out"} << 1
           << "^truncated.qvl:0: error: \\[lines\\] .+（書き出しません）\n$" << QStringList{"out"} << none;
@@ -226,7 +229,9 @@ class CommandTableTest : public QObject {
         "Usage: quorvel-publish worksheet [-o FILE] [--key] [--layout NAME]\n"
         "                                 [--ask POSITIONS] [--labels STYLE]\n"
         "                                 [--instruction TEXT] [--variants N]\n"
-        "                                 [--shuffle-problems] [--seed N] [--cards] FILE\n"));
+        "                                 [--shuffle-problems] [--seed N] [--cards]\n"
+        "                                 [--section TEXT] [--points N] [--name-line]\n"
+        "                                 FILE\n"));
     QVERIFY(run.out.contains(QRegularExpression("\n  -o, --output FILE +write to FILE")));
     QVERIFY(run.out.contains("\nExit status:\n  0  done, with nothing to report\n"));
     QCOMPARE(RunInProcess({"qti", "--version"}).out,

@@ -46,7 +46,8 @@ class ProgramSmokeTest : public QObject {
     for (const char* synopsis :
          {"check [--json] FILE...", "page [-o FILE] [--no-answer] [--no-hints] [--shuffle] FILE",
           "worksheet [-o FILE] [--key] [--layout NAME] [--ask POSITIONS] [--labels STYLE] "
-          "[--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] [--cards] FILE",
+          "[--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] [--cards] "
+          "[--section TEXT] [--points N] [--name-line] FILE",
           "qti [-o FILE] FILE", "moodle [-o FILE] FILE"})
       QVERIFY2(Unwrapped(run.out).contains(QLatin1String(synopsis)), synopsis);
     // Long synopses are broken between options to fit a terminal.
