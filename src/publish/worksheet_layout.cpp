@@ -391,27 +391,25 @@ class Sheet {
   double KeyNumberWidth(const WorksheetVersion& version, bool testNumbers) const {
     std::int32_t printed = 0;
     std::int32_t set = 0;
-    for (const VersionProblem& shown : version.problems)
-      if (shown.number != shown.checked->problem->number) {
-        printed = std::max(printed, shown.number);
+    for (const VersionProblem& shown : version.problems) {
+      printed = std::max(printed, shown.number);
+      if (shown.number != shown.checked->problem->number)
         set = std::max(set, shown.checked->problem->number);
-      }
-    if (set == 0) return kNumberColumnMm * mm_;
+    }
     // Every digit is as wide as 8 or narrower in these faces.
     const auto widest = [](std::int32_t n) {
       return QString::number(n).fill(QLatin1Char('8')).toInt();
     };
     const QString number = testNumbers ? TestNumber(widest(printed)) : DrillNumber(widest(printed));
-    return std::max(
-        kNumberColumnMm * mm_,
-        numberMetrics_->horizontalAdvance(WithSetNumber(number, widest(set))) + 2.5 * mm_);
+    const QString shown = set == 0 ? number : WithSetNumber(number, widest(set));
+    return std::max(kNumberColumnMm * mm_, numberMetrics_->horizontalAdvance(shown) + 3 * mm_);
   }
 
   // The instruction under a heading, after the 大問 heading when there is
   // one: a short one ("1") boxed, as school tests print it, a longer one
-  // ("第1問") in bold; either alone when the other is empty.
-  // The points ("（各 2 点）") end the instruction at the right margin, as
-  // tests print them, on its last line where they fit.
+  // ("第1問") in bold; either alone when the other is empty. The points
+  // ("（各 2 点）") end it at the right margin, as tests print them, on its
+  // last line where they fit.
   Block InstructionBlock(const QString& section, const QString& text,
                          const QString& points = {}) const {
     Block block;
@@ -807,8 +805,9 @@ bool PaintKeyPages(Sheet& sheet, const QString& title, const WorksheetVersion& v
   Part key;
   key.name = QStringLiteral("解答") + suffix;
   key.firstTop.push_back(sheet.HeadingBlock(title + QStringLiteral("　解答") + suffix, {}));
-  if (!options.section.isEmpty())
-    key.firstTop.push_back(sheet.InstructionBlock(options.section, QString()));
+  // The points beside the 大問 heading, for the marking.
+  if (!options.section.isEmpty() || options.points > 0)
+    key.firstTop.push_back(sheet.InstructionBlock(options.section, QString(), PointsNote(options)));
   key.count = version.problems.size();
   key.block = [&](std::size_t i, bool) {
     return sheet.KeyBlock(version.problems[i], options.labels, options.ask, testNumbers,
