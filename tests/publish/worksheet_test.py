@@ -282,9 +282,11 @@ def check_class_test(c, publish, sample_sets, work):
              "test20: the 大問 heading 1 and （各 2 点） do not open the instruction")
     c.expect(all(word in first for word in ("組", "番", "名前")), "test20: no name line")
     c.expect(not re.search(r"/ \d+\s*$", first, re.M), "test20: a score box on the question sheet")
-    answer_sheet = run.part("解答用紙")
-    c.expect(len(answer_sheet) == 1 and "(20)" in answer_sheet[0],
-             f"test20: the answer sheet takes {len(answer_sheet)} pages")
+    # Twenty answer rows on one page, with or without the heading and name line.
+    plain = Run(publish, qvl, work, "test20_plain", ["--layout", "test"])
+    for name, pages in (("test20", run.part("解答用紙")), ("test20 plain", plain.part("解答用紙"))):
+        c.expect(len(pages) == 1 and "(20)" in pages[0],
+                 f"{name}: the answer sheet takes {len(pages)} pages")
 
     ask = Run(publish, qvl, work, "test20_ask", ["--layout", "test", "--key", "--ask", "2,4",
                                                  "--labels", "ア"])
