@@ -288,6 +288,19 @@ def check_class_test(c, publish, sample_sets, work):
         c.expect(len(pages) == 1 and "(20)" in pages[0],
                  f"{name}: the answer sheet takes {len(pages)} pages")
 
+    # The heading's other forms; (options, on the first page, not there).
+    for options, present, absent in [
+            (["--layout", "test", "--section", "第2問"], "第2問 日本文の意味を表すように", "各"),
+            (["--layout", "test", "--points", "5"], "解答用紙に書きなさい。 （各 5 点）", "組"),
+            (["--name-line"], "組 番 名前", "____"),
+            (["--section", "3"], "____ 3 1. 兄は", "組")]:
+        form = Run(publish, qvl, work, "test20_form", options)
+        page = squeeze(form.pages[0]) if form.pages else ""
+        c.expect(form.result.returncode == 0 and present in page and absent not in page,
+                 f"{' '.join(options)}: the first page reads {page[:160]!r}")
+    fives = Run(publish, qvl, work, "test20_form", ["--layout", "test", "--points", "5"])
+    c.expect(any("/ 100" in p for p in fives.part("解答用紙")), "--points 5: no score box / 100")
+
     ask = Run(publish, qvl, work, "test20_ask", ["--layout", "test", "--key", "--ask", "2,4",
                                                  "--labels", "ア"])
     short = [p["number"] for p in expected["problems"] if len(p["answer"]) < 4]
