@@ -1,5 +1,6 @@
 #include "publish/worksheet_layout.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -11,12 +12,16 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "publish/glyph_cache.h"
 #include "publish/shown_text.h"
 #include "publish/text_escape.h"
+#include "publish/worksheet_pages.h"
+#include "publish/worksheet_plan.h"
 #include "publish/worksheet_versions.h"
 
 namespace {
@@ -34,6 +39,7 @@ constexpr double kAnswerLineMinMm = 60.0;
 constexpr double kTestGapMm = 4.0;
 constexpr double kAskBoxMm = 14.0;
 constexpr double kAnswerRowMm = 12.0;
+constexpr double kAnswerRowTightMm = 10.0;
 constexpr double kCardPaddingMm = 4.0;
 constexpr double kCardGapMm = 6.0;
 
@@ -45,15 +51,31 @@ struct Placed {
   const QFont* font;
   double width = 0;                    // a paragraph's width; 0 for a single line
   const GlyphCache* glyphs = nullptr;  // a line drawn from the cache
+  bool centred = false;                // a paragraph centred in its width
 };
 
 struct Block {
   double height = 0;
   std::vector<Placed> texts;
   std::vector<QRectF> boxes;
+  std::vector<QRectF> shaded;  // filled grey under the boxes
   std::vector<QLineF> lines;
-  double gap = kProblemGapMm;  // below the block
+  double gap = kProblemGapMm;  // below the block, in millimetres
   bool cut = false;            // boxes drawn as cutting lines
+  // The height and gap when the part is set tight to save a page.
+  double tightHeight = -1;  // -1: as laid out
+  double tightGap = -1;     // -1: half the gap
+};
+
+// What a part is printed from: the tops of its first and later pages, and
+// its blocks, each built on demand (once to measure, once to paint) so that
+// a part of many pages is never held whole.
+struct Part {
+  QString name;  // "解答用紙（A）", in each page's number
+  std::vector<Block> firstTop;
+  std::vector<Block> nextTop;
+  std::size_t count = 0;
+  std::function<Block(std::size_t index, bool tight)> block;
 };
 
 // The choice texts of a problem in the order a version shows them, each
@@ -99,6 +121,21 @@ QString AskedMarks(const VersionProblem& shown, ChoiceLabels labels, int positio
   return marks.join(QStringLiteral(" または "));
 }
 
+// The drill numbers its problems "1."; the test and the cards "(1)".
+QString DrillNumber(std::int32_t number) { return QString::number(number) + QLatin1Char('.'); }
+QString TestNumber(std::int32_t number) { return QStringLiteral("(%1)").arg(number); }
+
+// A key's number is the sheet's, with the set's number beside it where the
+// two differ, so the teacher can find the problem in the set: "(3) 〔問題 4〕".
+QString WithSetNumber(const QString& number, std::int32_t set) {
+  return number + QStringLiteral(" 〔問題 %1〕").arg(set);
+}
+QString KeyNumber(const VersionProblem& shown, bool testNumbers) {
+  const QString number = testNumbers ? TestNumber(shown.number) : DrillNumber(shown.number);
+  const std::int32_t set = shown.checked->problem->number;
+  return shown.number == set ? number : WithSetNumber(number, set);
+}
+
 class Sheet {
  public:
   Sheet(QPagedPaintDevice& device, QPainter& painter) : device_(device), painter_(painter) {
@@ -109,35 +146,36 @@ class Sheet {
     small_ = MakeFont(family, 8, false);
     choiceNumber_ = MakeFont(family, 8, true);
     card_ = MakeFont(family, 20, false);
+    section_ = MakeFont(family, 13, true);
     mm_ = device.logicalDpiX() / 25.4;
     area_ = QRectF(0, 0, device.width(), device.height());
     bodyMetrics_ = std::make_unique<QFontMetricsF>(body_, &device);
     smallMetrics_ = std::make_unique<QFontMetricsF>(choiceNumber_, &device);
     numberMetrics_ = std::make_unique<QFontMetricsF>(number_, &device);
     cardMetrics_ = std::make_unique<QFontMetricsF>(card_, &device);
+    sectionMetrics_ = std::make_unique<QFontMetricsF>(section_, &device);
     bodyGlyphs_ = std::make_unique<GlyphCache>(body_, device);
     smallGlyphs_ = std::make_unique<GlyphCache>(choiceNumber_, device);
   }
 
-  void Heading(const QString& title, const QString& note) {
+  // The title, centred, with a note at the right under it and a rule.
+  Block HeadingBlock(const QString& title, const QString& note) const {
+    Block block;
+    block.gap = 0;
     QFontMetricsF metrics(title_, &device_);
-    painter_.setFont(title_);
-    painter_.drawText(QRectF(area_.left(), y_, area_.width(), metrics.height() * 3),
-                      Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+    block.texts.push_back({QPointF(0, 0), title, &title_, area_.width(), nullptr, true});
     const QRectF used = metrics.boundingRect(QRectF(0, 0, area_.width(), metrics.height() * 3),
                                              Qt::AlignHCenter | Qt::TextWordWrap, title);
-    y_ += used.height() + 2 * mm_;
+    double y = used.height() + 2 * mm_;
     if (!note.isEmpty()) {
-      painter_.setFont(body_);
-      painter_.drawText(QPointF(area_.right() - bodyMetrics_->horizontalAdvance(note),
-                                y_ + bodyMetrics_->ascent()),
-                        note);
-      y_ += bodyMetrics_->height();
+      block.texts.push_back(
+          Line(QPointF(area_.width() - BodyWidth(note), y + bodyMetrics_->ascent()), note));
+      y += bodyMetrics_->height();
     }
-    y_ += 3 * mm_;
-    painter_.setPen(QPen(Qt::black, 0.3 * mm_));
-    painter_.drawLine(QPointF(area_.left(), y_), QPointF(area_.right(), y_));
-    y_ += 4 * mm_;
+    y += 3 * mm_;
+    block.lines.emplace_back(0, y, area_.width(), y);
+    block.height = y + 4 * mm_;
+    return block;
   }
 
   // The drill's block: the choices boxed with their marks, then the answer
@@ -148,8 +186,8 @@ class Sheet {
     Block block;
     const double left = kNumberColumnMm * mm_;
     const double width = area_.width() - left;
-    block.texts.push_back({QPointF(0, numberMetrics_->ascent()),
-                           QString::number(shown.number) + QLatin1Char('.'), &number_});
+    block.texts.push_back(
+        {QPointF(0, numberMetrics_->ascent()), DrillNumber(shown.number), &number_});
     double y = Paragraph(block, Text(p.japanese()), left, 0, width);
     y += 2 * mm_;
     // The choices, numbered in stored order, boxed and flowed into rows.
@@ -207,20 +245,22 @@ class Sheet {
     return block;
   }
 
-  Block KeyBlock(const VersionProblem& shown, ChoiceLabels labels,
-                 const std::vector<int>& ask) const {
+  // A problem of the key: its number as the sheet prints it, the set's
+  // number beside it where the two differ, in a column `numberWidth` wide.
+  Block KeyBlock(const VersionProblem& shown, ChoiceLabels labels, const std::vector<int>& ask,
+                 bool testNumbers, double numberWidth) const {
     const CheckedProblem& checked = *shown.checked;
     Block block;
-    const double orderLeft = kNumberColumnMm * mm_;
-    block.texts.push_back({QPointF(0, numberMetrics_->ascent()),
-                           QString::number(shown.number) + QLatin1Char('.'), &number_});
+    const double orderLeft = numberWidth;
+    block.texts.push_back(
+        {QPointF(0, numberMetrics_->ascent()), KeyNumber(shown, testNumbers), &number_});
     const QStringList orders = KeyOrderLines(checked.answer, &shown.shown, labels);
     // Wide marks (ア, ①) may need more room than digits take.
     double orderWidth = kKeyOrderColumnMm * mm_;
     for (const QString& line : orders)
       orderWidth = std::max(orderWidth, numberMetrics_->horizontalAdvance(line) + 3 * mm_);
     const double textLeft = orderLeft + orderWidth;
-    if (!ask.empty()) return AskKeyBlock(block, shown, labels, ask, orders);
+    if (!ask.empty()) return AskKeyBlock(block, shown, labels, ask, orders, orderLeft);
     double orderY = 0;
     for (const QString& line : orders) {
       // An order too long for its column with the extra choices after it
@@ -256,11 +296,15 @@ class Sheet {
     return block;
   }
 
-  // One row of the answer sheet: fields for as many problems as fit.
-  Block AnswerRow(const std::vector<std::int32_t>& numbers, const std::vector<int>& ask) const {
+  // One row of the answer sheet: fields for as many problems as fit; a
+  // tight row still leaves room to write a sentence by hand.
+  Block AnswerRow(const std::vector<std::int32_t>& numbers, const std::vector<int>& ask,
+                  bool tight) const {
     Block block;
     block.gap = 0;
-    const double rowHeight = kAnswerRowMm * mm_;
+    block.tightGap = 0;
+    block.tightHeight = kAnswerRowTightMm * mm_;
+    const double rowHeight = (tight ? kAnswerRowTightMm : kAnswerRowMm) * mm_;
     const double fieldWidth = area_.width() / static_cast<double>(numbers.size());
     double x = 0;
     for (std::int32_t number : numbers) {
@@ -287,8 +331,11 @@ class Sheet {
     return std::clamp(static_cast<int>(area_.width() / field), 1, 4);
   }
 
-  // A problem's choices as cards to cut out, marked with its number.
+  // A problem's cards to cut out, each marked with its number: the
+  // sentence start and end too, shaded and marked 「文頭」「文末」 as the
+  // cards that stay in place, so that the whole sentence can be laid out.
   Block CardBlock(const VersionProblem& shown) const {
+    const Problem& p = *shown.checked->problem;
     Block block;
     block.cut = true;
     block.gap = kCardGapMm;
@@ -297,73 +344,192 @@ class Sheet {
     const QString mark = QStringLiteral("(%1)").arg(shown.number);
     // The Japanese sentence above the cards says what to build; it is not cut out.
     block.texts.push_back({QPointF(0, numberMetrics_->ascent()), mark, &number_});
-    double y = Paragraph(block, Text(shown.checked->problem->japanese()), kNumberColumnMm * mm_, 0,
+    double y = Paragraph(block, Text(p.japanese()), kNumberColumnMm * mm_, 0,
                          area_.width() - kNumberColumnMm * mm_) +
                1.5 * mm_;
+    struct Card {
+      QString text;
+      QString fixed;  // 「文頭」 or 「文末」 on a card that stays in place
+    };
+    std::vector<Card> cards;
+    if (const QString start = Text(p.sentenceStart()); !start.isEmpty())
+      cards.push_back({start, QStringLiteral("文頭")});
+    for (std::int32_t slot : shown.shown)
+      cards.push_back({Text(p.choice(static_cast<std::size_t>(slot))), QString()});
+    if (const QString end = Text(p.sentenceEnd()); !end.isEmpty())
+      cards.push_back({end, QStringLiteral("文末")});
     double x = 0;
-    for (std::int32_t slot : shown.shown) {
-      const QString choice = Text(shown.checked->problem->choice(static_cast<std::size_t>(slot)));
+    for (const Card& card : cards) {
       const double textWidth =
-          std::min(cardMetrics_->horizontalAdvance(choice), area_.width() - 2 * pad);
+          std::min(cardMetrics_->horizontalAdvance(card.text), area_.width() - 2 * pad);
       const double width = std::max(textWidth + 2 * pad, 30 * mm_);
       if (x > 0 && x + width > area_.width()) {
         x = 0;
         y += height;
       }
-      block.boxes.emplace_back(x, y, width, height);
+      const QRectF box(x, y, width, height);
+      block.boxes.push_back(box);
       block.texts.push_back(
           {QPointF(x + 1.2 * mm_, y + 1.2 * mm_ + smallMetrics_->ascent()), mark, &small_});
+      if (!card.fixed.isEmpty()) {
+        block.shaded.push_back(box);
+        block.texts.push_back({QPointF(x + width - 1.2 * mm_ - SmallWidth(card.fixed),
+                                       y + 1.2 * mm_ + smallMetrics_->ascent()),
+                               card.fixed, &choiceNumber_});
+      }
       block.texts.push_back(
-          {QPointF(x + (width - textWidth) / 2, y + 2 * mm_ + pad + cardMetrics_->ascent()), choice,
-           &card_});
+          {QPointF(x + (width - textWidth) / 2, y + 2 * mm_ + pad + cardMetrics_->ascent()),
+           card.text, &card_});
       x += width;
     }
-    block.height = shown.shown.empty() ? y : y + height;
+    block.height = cards.empty() ? y : y + height;
     return block;
   }
 
-  // The instruction line under a heading.
-  void Instruction(const QString& text) {
-    if (text.isEmpty()) return;
-    Block block;
-    block.height = Paragraph(block, text, 0, 0, area_.width());
-    block.gap = 3;
-    Place(block);
+  // The key's number column: wide enough for the set's numbers beside the
+  // printed ones, where they differ.
+  double KeyNumberWidth(const WorksheetVersion& version, bool testNumbers) const {
+    std::int32_t printed = 0;
+    std::int32_t set = 0;
+    for (const VersionProblem& shown : version.problems) {
+      printed = std::max(printed, shown.number);
+      if (shown.number != shown.checked->problem->number)
+        set = std::max(set, shown.checked->problem->number);
+    }
+    // Every digit is as wide as 8 or narrower in these faces.
+    const auto widest = [](std::int32_t n) {
+      return QString::number(n).fill(QLatin1Char('8')).toInt();
+    };
+    const QString number = testNumbers ? TestNumber(widest(printed)) : DrillNumber(widest(printed));
+    const QString shown = set == 0 ? number : WithSetNumber(number, widest(set));
+    return std::max(kNumberColumnMm * mm_, numberMetrics_->horizontalAdvance(shown) + 3 * mm_);
   }
 
-  // 組・番号・名前 and the score box "/ N" at the head of an answer sheet.
-  void AnswerHeader(int total) {
+  // The instruction under a heading, after the 大問 heading when there is
+  // one: a short one ("1") boxed, as school tests print it, a longer one
+  // ("第1問") in bold; either alone when the other is empty. The points
+  // ("（各 2 点）") end it at the right margin, as tests print them, on its
+  // last line where they fit.
+  Block InstructionBlock(const QString& section, const QString& text,
+                         const QString& points = {}) const {
+    Block block;
+    block.gap = 3;
+    if (section.isEmpty() && text.isEmpty() && points.isEmpty()) return block;
+    double left = 0;
+    double top = 0;
+    if (!section.isEmpty()) {
+      const double pad = 1.2 * mm_;
+      const double width = sectionMetrics_->horizontalAdvance(section);
+      const double baseline = pad + sectionMetrics_->ascent();
+      block.texts.push_back({QPointF(section.size() <= 2 ? pad : 0, baseline), section, &section_});
+      const double height = sectionMetrics_->height() + 2 * pad;
+      if (section.size() <= 2) {
+        // At least square, so that "1" and "12" both look like a 大問 box.
+        const double boxWidth = std::max(width + 2 * pad, height);
+        block.texts.back().at.setX((boxWidth - width) / 2);
+        block.boxes.emplace_back(0, 0, boxWidth, height);
+        left = boxWidth + 2.5 * mm_;
+      } else {
+        left = width + 2.5 * mm_;
+      }
+      block.height = height;
+      top = baseline - bodyMetrics_->ascent();
+    }
+    double below = top;
+    if (!text.isEmpty()) below = Paragraph(block, text, left, top, area_.width() - left);
+    if (!points.isEmpty()) {
+      const double width = BodyWidth(points);
+      // Only a line drawn from the cache says how far it reaches.
+      const Placed* last = text.isEmpty() ? nullptr : &block.texts.back();
+      const bool fits = last != nullptr && last->glyphs != nullptr &&
+                        last->at.x() + BodyWidth(last->text) + 3 * mm_ + width <= area_.width();
+      const double baseline = fits ? last->at.y() : below + bodyMetrics_->ascent();
+      block.texts.push_back(Line(QPointF(area_.width() - width, baseline), points));
+      if (!fits) below += bodyMetrics_->height();
+    }
+    block.height = std::max(block.height, below);
+    return block;
+  }
+
+  // 組・番・名前, and the score box "/ N" where `total` is given.
+  Block NameBlock(std::optional<int> total) const {
+    Block block;
+    block.gap = 5;
     const double boxWidth = 34 * mm_;
     const double boxHeight = 13 * mm_;
-    painter_.setPen(QPen(Qt::black, 0.3 * mm_));
-    painter_.drawRect(QRectF(area_.right() - boxWidth, y_, boxWidth, boxHeight));
-    painter_.setFont(body_);
-    const QString score = QStringLiteral("/ %1").arg(total);
-    painter_.drawText(QPointF(area_.right() - 2 * mm_ - bodyMetrics_->horizontalAdvance(score),
-                              y_ + boxHeight - 2 * mm_),
-                      score);
-    const double baseline = y_ + boxHeight - 2 * mm_;
-    double x = area_.left();
+    if (total) {
+      block.boxes.emplace_back(area_.width() - boxWidth, 0, boxWidth, boxHeight);
+      const QString score = QStringLiteral("/ %1").arg(*total);
+      block.texts.push_back(
+          Line(QPointF(area_.width() - 2 * mm_ - BodyWidth(score), boxHeight - 2 * mm_), score));
+    }
+    const double baseline = boxHeight - 2 * mm_;
+    double x = 0;
     for (const QString& part :
          {QStringLiteral("組"), QStringLiteral("番"), QStringLiteral("名前")}) {
       const double blank = part == QStringLiteral("名前") ? 70 * mm_ : 16 * mm_;
       if (part == QStringLiteral("名前")) {
-        painter_.drawText(QPointF(x, baseline), part);
-        x += bodyMetrics_->horizontalAdvance(part) + 1.5 * mm_;
-        painter_.drawLine(QPointF(x, baseline + 1 * mm_), QPointF(x + blank, baseline + 1 * mm_));
+        block.texts.push_back(Line(QPointF(x, baseline), part));
+        x += BodyWidth(part) + 1.5 * mm_;
+        block.lines.emplace_back(x, baseline + 1 * mm_, x + blank, baseline + 1 * mm_);
       } else {
-        painter_.drawLine(QPointF(x, baseline + 1 * mm_), QPointF(x + blank, baseline + 1 * mm_));
+        block.lines.emplace_back(x, baseline + 1 * mm_, x + blank, baseline + 1 * mm_);
         x += blank + 1 * mm_;
-        painter_.drawText(QPointF(x, baseline), part);
-        x += bodyMetrics_->horizontalAdvance(part) + 5 * mm_;
+        block.texts.push_back(Line(QPointF(x, baseline), part));
+        x += BodyWidth(part) + 5 * mm_;
       }
     }
-    y_ += boxHeight + 5 * mm_;
+    block.height = boxHeight;
+    return block;
   }
 
-  // Places the block whole, on a new page when it does not fit below.
-  bool Place(const Block& block) {
-    if (y_ > 0 && y_ + block.height > area_.height() && !NewPage()) return false;
+  // Prints the part from the top of a page of its own, its pages planned
+  // first so that each page's number can say how many the part has.
+  bool PaintPart(const Part& part) {
+    std::vector<BlockRoom> rooms;
+    rooms.reserve(part.count);
+    for (std::size_t i = 0; i < part.count; ++i) {
+      const Block block = part.block(i, false);
+      rooms.push_back({block.height, block.gap * mm_,
+                       block.tightHeight >= 0 ? block.tightHeight : block.height,
+                       (block.tightGap >= 0 ? block.tightGap : block.gap / 2) * mm_});
+    }
+    const PartPages pages = PlanPartPages(rooms, area_.height() - TopHeight(part.firstTop),
+                                          area_.height() - TopHeight(part.nextTop));
+    for (std::size_t page = 0; page < pages.starts.size(); ++page) {
+      if (started_ && !NewPage()) return false;
+      started_ = true;
+      for (const Block& top : page == 0 ? part.firstTop : part.nextTop) Paint(top, false);
+      const std::size_t end = page + 1 < pages.starts.size() ? pages.starts[page + 1] : part.count;
+      for (std::size_t i = pages.starts[page]; i < end; ++i)
+        Paint(part.block(i, pages.tight), pages.tight);
+      footer_ = QStringLiteral("%1 %2/%3").arg(part.name).arg(page + 1).arg(pages.starts.size());
+    }
+    return true;
+  }
+
+  void Footer() {
+    if (footer_.isEmpty()) return;
+    const QFontMetricsF metrics(small_, &device_);
+    painter_.setFont(small_);
+    painter_.drawText(QPointF(area_.center().x() - metrics.horizontalAdvance(footer_) / 2,
+                              area_.bottom() + 6 * mm_),
+                      footer_);
+  }
+
+ private:
+  double TopHeight(const std::vector<Block>& top) const {
+    double height = 0;
+    for (const Block& block : top) height += block.height + block.gap * mm_;
+    return height;
+  }
+
+  // Paints the block at the current height and moves below it.
+  void Paint(const Block& block, bool tight) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(QColor(225, 225, 225));
+    for (const QRectF& box : block.shaded) painter_.drawRect(box.translated(0, y_));
+    painter_.setBrush(Qt::NoBrush);
     for (const QRectF& box : block.boxes) {
       painter_.setPen(QPen(Qt::black, 0.25 * mm_, block.cut ? Qt::DashLine : Qt::SolidLine));
       painter_.drawRect(box.translated(0, y_));
@@ -380,33 +546,25 @@ class Sheet {
       }
       painter_.setFont(*text.font);
       if (text.width > 0)
-        painter_.drawText(QRectF(text.at.x(), text.at.y() + y_, text.width, block.height),
-                          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text.text);
+        painter_.drawText(
+            QRectF(text.at.x(), text.at.y() + y_, text.width, block.height),
+            (text.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
+            text.text);
       else
         painter_.drawText(text.at + QPointF(0, y_), text.text);
     }
-    y_ += block.height + block.gap * mm_;
-    return true;
+    const double gap = tight ? (block.tightGap >= 0 ? block.tightGap : block.gap / 2) : block.gap;
+    y_ += block.height + gap * mm_;
   }
 
   bool NewPage() {
     Footer();
+    footer_.clear();
     if (!device_.newPage()) return false;
-    ++page_;
     y_ = 0;
     return true;
   }
 
-  void Footer() {
-    const QString text = QStringLiteral("- %1 -").arg(page_);
-    QFontMetricsF metrics(small_, &device_);
-    painter_.setFont(small_);
-    painter_.drawText(
-        QPointF(area_.center().x() - metrics.horizontalAdvance(text) / 2, area_.bottom() + 6 * mm_),
-        text);
-  }
-
- private:
   double AskBoxHeight() const { return bodyMetrics_->height() + 3 * mm_; }
 
   double AskBoxesWidth(const std::vector<int>& ask) const {
@@ -435,8 +593,7 @@ class Sheet {
   // The key of a positions-only problem: the marks asked for, then the whole
   // order and the sentence in small print for the teacher.
   Block AskKeyBlock(Block& block, const VersionProblem& shown, ChoiceLabels labels,
-                    const std::vector<int>& ask, const QStringList& orders) const {
-    const double left = kNumberColumnMm * mm_;
+                    const std::vector<int>& ask, const QStringList& orders, double left) const {
     QStringList asked;
     for (int position : ask)
       asked << QStringLiteral("%1番目 %2").arg(position).arg(AskedMarks(shown, labels, position));
@@ -460,6 +617,11 @@ class Sheet {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+  }
+
+  double SmallWidth(const QString& text) const {
+    return smallGlyphs_->Covers(text) ? smallGlyphs_->Advance(text)
+                                      : smallMetrics_->horizontalAdvance(text);
   }
 
   double BodyWidth(const QString& text) const {
@@ -497,13 +659,15 @@ class Sheet {
 
   QPagedPaintDevice& device_;
   QPainter& painter_;
-  QFont title_, number_, body_, small_, choiceNumber_, card_;
-  std::unique_ptr<QFontMetricsF> bodyMetrics_, smallMetrics_, numberMetrics_, cardMetrics_;
+  QFont title_, number_, body_, small_, choiceNumber_, card_, section_;
+  std::unique_ptr<QFontMetricsF> bodyMetrics_, smallMetrics_, numberMetrics_, cardMetrics_,
+      sectionMetrics_;
   std::unique_ptr<GlyphCache> bodyGlyphs_, smallGlyphs_;
   double mm_ = 1;
   QRectF area_;
   double y_ = 0;
-  int page_ = 1;
+  bool started_ = false;  // a page is begun
+  QString footer_;        // the current page's number
 };
 
 }  // namespace
@@ -570,42 +734,86 @@ QStringList KeyOrderLines(const AnswerSearch& answer, const ChoiceOrder* shown,
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     WorksheetParts parts, const WorksheetOptions& options) {
   OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
-  plan.worksheet = options;
+  UseWorksheetOptions(plan, options);
   return PaintWorksheet(device, set, plan, parts);
 }
 
 namespace {
 
+// "（A）" after a version's title and its parts' names.
+QString VersionSuffix(const WorksheetVersion& version) {
+  return version.letter.isEmpty() ? QString() : QStringLiteral("（%1）").arg(version.letter);
+}
+
 // The pages a version gives the class: the sheet (or the cards) and, for
-// the test layout, its answer sheet.
+// the test layout, its answer sheet, each numbered on its own.
 bool PaintSheetPages(Sheet& sheet, const QString& title, const WorksheetVersion& version,
                      const WorksheetOptions& options) {
-  const QString suffix =
-      version.letter.isEmpty() ? QString() : QStringLiteral("（%1）").arg(version.letter);
+  const QString suffix = VersionSuffix(version);
   const bool drill = options.layout == WorksheetLayout::Drill && !options.cards;
-  sheet.Heading(title + (options.cards ? QStringLiteral("　カード") : QString()) + suffix,
-                drill ? QStringLiteral("名前 ____________________") : QString());
-  sheet.Instruction(WorksheetInstruction(options));
-  sheet.Instruction(LowerStartNote(version));
+  const std::vector<VersionProblem>& problems = version.problems;
+  Part questions;
+  questions.name = (options.cards ? QStringLiteral("カード")
+                    : drill       ? QStringLiteral("ワークシート")
+                                  : QStringLiteral("問題用紙")) +
+                   suffix;
+  const bool nameNote = drill && !options.nameLine;
+  questions.firstTop.push_back(
+      sheet.HeadingBlock(title + (options.cards ? QStringLiteral("　カード") : QString()) + suffix,
+                         nameNote ? QStringLiteral("名前 ____________________") : QString()));
+  if (options.nameLine) questions.firstTop.push_back(sheet.NameBlock(std::nullopt));
+  questions.firstTop.push_back(sheet.InstructionBlock(
+      options.section, WorksheetInstruction(options, false), PointsNote(options)));
+  if (const QString note = LowerStartNote(version); !note.isEmpty())
+    questions.firstTop.push_back(sheet.InstructionBlock(QString(), note));
   const bool marks = options.labelsGiven || !options.ask.empty();
-  for (const VersionProblem& shown : version.problems) {
-    const Block block = options.cards ? sheet.CardBlock(shown)
-                        : drill       ? sheet.ProblemBlock(shown, options.labels, options.ask)
-                                      : sheet.TestBlock(shown, options.labels, marks);
-    if (!sheet.Place(block)) return false;
-  }
+  questions.count = problems.size();
+  questions.block = [&](std::size_t i, bool) {
+    return options.cards ? sheet.CardBlock(problems[i])
+           : drill       ? sheet.ProblemBlock(problems[i], options.labels, options.ask)
+                         : sheet.TestBlock(problems[i], options.labels, marks);
+  };
+  if (!sheet.PaintPart(questions)) return false;
   if (drill || options.cards) return true;
-  if (!sheet.NewPage()) return false;
-  sheet.Heading(title + QStringLiteral("　解答用紙") + suffix, QString());
-  sheet.AnswerHeader(static_cast<int>(version.problems.size()));
+
+  // Every page of the answer sheet is handed in on its own, so each carries
+  // the title, the name line and the score.
+  Part answers;
+  answers.name = QStringLiteral("解答用紙") + suffix;
+  answers.firstTop.push_back(sheet.HeadingBlock(title + QStringLiteral("　解答用紙") + suffix, {}));
+  answers.firstTop.push_back(sheet.NameBlock(WorksheetTotal(options, problems.size())));
+  answers.nextTop = answers.firstTop;
+  if (!options.section.isEmpty())
+    answers.firstTop.push_back(sheet.InstructionBlock(options.section, QString()));
   const auto perRow = static_cast<std::size_t>(sheet.AnswerFieldsPerRow(options.ask));
-  for (std::size_t at = 0; at < version.problems.size(); at += perRow) {
+  answers.count = (problems.size() + perRow - 1) / perRow;
+  answers.block = [&](std::size_t row, bool tight) {
     std::vector<std::int32_t> numbers;
-    for (std::size_t i = at; i < std::min(at + perRow, version.problems.size()); ++i)
-      numbers.push_back(version.problems[i].number);
-    if (!sheet.Place(sheet.AnswerRow(numbers, options.ask))) return false;
-  }
-  return true;
+    for (std::size_t i = row * perRow; i < std::min((row + 1) * perRow, problems.size()); ++i)
+      numbers.push_back(problems[i].number);
+    return sheet.AnswerRow(numbers, options.ask, tight);
+  };
+  return sheet.PaintPart(answers);
+}
+
+// The teacher's key of a version.
+bool PaintKeyPages(Sheet& sheet, const QString& title, const WorksheetVersion& version,
+                   const WorksheetOptions& options) {
+  const QString suffix = VersionSuffix(version);
+  const bool testNumbers = options.layout == WorksheetLayout::Test || options.cards;
+  const double numberWidth = sheet.KeyNumberWidth(version, testNumbers);
+  Part key;
+  key.name = QStringLiteral("解答") + suffix;
+  key.firstTop.push_back(sheet.HeadingBlock(title + QStringLiteral("　解答") + suffix, {}));
+  // The points beside the 大問 heading, for the marking.
+  if (!options.section.isEmpty() || options.points > 0)
+    key.firstTop.push_back(sheet.InstructionBlock(options.section, QString(), PointsNote(options)));
+  key.count = version.problems.size();
+  key.block = [&](std::size_t i, bool) {
+    return sheet.KeyBlock(version.problems[i], options.labels, options.ask, testNumbers,
+                          numberWidth);
+  };
+  return sheet.PaintPart(key);
 }
 
 }  // namespace
@@ -618,27 +826,14 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const Outp
   const QString title = Text(TitleOrFallback(set.title));
   const WorksheetOptions& options = plan.worksheet;
   const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, options);
-  // Each part after the first starts on a page of its own.
-  bool first = true;
-  const auto start = [&] {
-    const bool fresh = first;
-    first = false;
-    return fresh || sheet.NewPage();
-  };
   if (parts != WorksheetParts::Key)
     for (const WorksheetVersion& version : versions) {
-      if (!start() || !PaintSheetPages(sheet, title, version, options)) return false;
+      if (!PaintSheetPages(sheet, title, version, options)) return false;
       if (options.cards) break;  // the cards are the same for every version
     }
   if (parts != WorksheetParts::Sheet)
-    for (const WorksheetVersion& version : versions) {
-      if (!start()) return false;
-      const QString suffix =
-          version.letter.isEmpty() ? QString() : QStringLiteral("（%1）").arg(version.letter);
-      sheet.Heading(title + QStringLiteral("　解答") + suffix, QString());
-      for (const VersionProblem& shown : version.problems)
-        if (!sheet.Place(sheet.KeyBlock(shown, options.labels, options.ask))) return false;
-    }
+    for (const WorksheetVersion& version : versions)
+      if (!PaintKeyPages(sheet, title, version, options)) return false;
   sheet.Footer();
   return painter.end();
 }

@@ -44,7 +44,9 @@ QString AskedPositionsText(const std::vector<int>& ask) {
   return parts.join(QStringLiteral("と"));
 }
 
-QString WorksheetInstruction(const WorksheetOptions& options) {
+namespace {
+
+QString LayoutInstruction(const WorksheetOptions& options) {
   if (options.instruction) return *options.instruction;
   if (!options.ask.empty())
     return QStringLiteral("日本文の意味を表すように（　）内の語句を並べかえたとき、") +
@@ -54,6 +56,20 @@ QString WorksheetInstruction(const WorksheetOptions& options) {
     return QStringLiteral(
         "日本文の意味を表すように（　）内の語句を並べかえて、英文を解答用紙に書きなさい。");
   return QString();
+}
+
+}  // namespace
+
+QString PointsNote(const WorksheetOptions& options) {
+  return options.points > 0 ? QStringLiteral("（各 %1 点）").arg(options.points) : QString();
+}
+
+QString WorksheetInstruction(const WorksheetOptions& options, bool withPoints) {
+  return LayoutInstruction(options) + (withPoints ? PointsNote(options) : QString());
+}
+
+int WorksheetTotal(const WorksheetOptions& options, std::size_t count) {
+  return static_cast<int>(count) * (options.points > 0 ? options.points : 1);
 }
 
 std::vector<Finding> AskBeyondAnswers(const std::vector<const CheckedProblem*>& problems,

@@ -36,10 +36,10 @@ struct WorksheetOptions {
   std::uint32_t seed = 0;
   // Word cards to cut out instead of the sheet.
   bool cards = false;
-  // The test's 大問 heading, as "1"; empty for none.
+  // The 大問 heading ("1"), printed before the instruction; empty for none.
   QString section;
   int points = 0;  // 0: no points printed
-  // 組・番・名前 on the question sheet too.
+  // 組・番・名前 on the question sheet too, not only on the answer sheet.
   bool nameLine = false;
 };
 
@@ -54,11 +54,19 @@ std::optional<ChoiceLabels> ChoiceLabelsNamed(const QString& name);
 std::optional<std::vector<int>> AskPositions(const QString& text);
 
 // The instruction under the heading: the teacher's own, else the layout's
-// (none for the plain drill, which prints as it always has).
-QString WorksheetInstruction(const WorksheetOptions& options);
+// (none for the plain drill, which prints as it always has), with each
+// problem's points after it when they are given and asked for.
+QString WorksheetInstruction(const WorksheetOptions& options, bool withPoints = true);
+
+// "（各 2 点）" when each problem's points are given.
+QString PointsNote(const WorksheetOptions& options);
 
 // "2番目と4番目".
 QString AskedPositionsText(const std::vector<int>& ask);
+
+// The most a sheet of `count` problems scores: the points of each, else
+// one a problem.
+int WorksheetTotal(const WorksheetOptions& options, std::size_t count);
 
 // The problems whose answer has fewer pieces than a position asked for.
 std::vector<Finding> AskBeyondAnswers(const std::vector<const CheckedProblem*>& problems,

@@ -88,8 +88,9 @@ std::vector<WorksheetVersion> MakeVersions(const std::vector<const CheckedProble
   if (options.variants <= 1 && !options.shuffleProblems) {
     WorksheetVersion& only = versions.emplace_back();
     only.problems.reserve(problems.size());
+    std::int32_t number = 0;
     for (const CheckedProblem* checked : problems)
-      only.problems.push_back({checked, checked->problem->number, checked->answer.filled});
+      only.problems.push_back({checked, ++number, checked->answer.filled});
     return versions;
   }
   std::mt19937 random(options.seed);
@@ -112,9 +113,8 @@ std::vector<WorksheetVersion> MakeVersions(const std::vector<const CheckedProble
     version.problems.reserve(at.size());
     for (std::size_t index : at) {
       const CheckedProblem* checked = problems[index];
-      version.problems.push_back({checked,
-                                  options.shuffleProblems ? ++number : checked->problem->number,
-                                  ShownOrder(*checked, random, seen[index], v == 0)});
+      version.problems.push_back(
+          {checked, ++number, ShownOrder(*checked, random, seen[index], v == 0)});
     }
   }
   return versions;

@@ -8,8 +8,9 @@
 #include "publish/set_check.h"
 #include "publish/worksheet_options.h"
 
-// One problem as a version of the sheet prints it: its number there and its
-// choices in the order shown.
+// One problem as a version of the sheet prints it: its number there (from
+// 1, without gaps, whatever the set numbers it) and its choices in the
+// order shown.
 struct VersionProblem {
   const CheckedProblem* checked = nullptr;
   std::int32_t number = 0;
@@ -23,13 +24,12 @@ struct WorksheetVersion {
 };
 
 // The versions the options ask for. Without versions the sheet shows the
-// problems in set order with their numbers and the choices as stored. With
+// problems in set order and the choices as stored. With
 // them, version A keeps the stored order where it is no right order, and
 // every other version shows each problem's choices in an order that is no
 // right order and looks different from every earlier version's wherever
 // the choices allow it. With shuffled problems each version takes them in
-// an order of its own and numbers them from 1. The same seed gives the same
-// versions.
+// an order of its own. The same seed gives the same versions.
 std::vector<WorksheetVersion> MakeVersions(const std::vector<const CheckedProblem*>& problems,
                                            const WorksheetOptions& options);
 

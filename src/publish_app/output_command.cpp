@@ -6,6 +6,7 @@
 
 #include "publish/checked_file.h"
 #include "publish/output_file.h"
+#include "publish/worksheet_plan.h"
 #include "publish_app/exit_status.h"
 #include "publish_app/problems_option.h"
 #include "publish_app/terminal_text.h"
@@ -67,21 +68,9 @@ int RunOutput(const Invocation& invocation) {
   OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get(), *chosen);
   plan.withKey = invocation.parser.optionNames().contains(QStringLiteral("key"));
   if (type.kind == OutputKind::Page) UsePageOptions(plan, PageOptionsOf(invocation.parser));
+  // Last, as it numbers the problems the plan keeps.
+  if (type.kind == OutputKind::Worksheet) UseWorksheetOptions(plan, worksheet.options);
   for (const Finding& notice : plan.notices) PrintLine(err, FindingLine(input, notice));
-  if (type.kind == OutputKind::Worksheet) {
-    // A position no answer reaches leaves nothing sensible to print.
-    plan.worksheet = worksheet.options;
-    // Shuffled problems are numbered anew in each version anyway.
-    if (!plan.worksheet.shuffleProblems)
-      for (const Finding& note : PrintedNumberNotices(plan.problems))
-        PrintLine(err, FindingLine(input, note));
-    const std::vector<Finding> beyond = AskBeyondAnswers(plan.problems, plan.worksheet.ask);
-    for (const Finding& finding : beyond) PrintLine(err, FindingLine(input, finding));
-    if (!beyond.empty()) {
-      PrintLine(err, prefix + output + QStringLiteral(" not written"));
-      return ExitNothingDone;
-    }
-  }
   if (plan.problems.empty()) {
     PrintLine(err, prefix + input + QStringLiteral(": no problem to publish; ") + output +
                        QStringLiteral(" not written"));

@@ -22,6 +22,13 @@ void AddWorksheetOptions(std::vector<CommandOption>& options) {
   options.push_back({{QStringLiteral("seed")}, "N", "shuffle the same way every time"});
   options.push_back(
       {{QStringLiteral("cards")}, nullptr, "word cards to cut out instead of the sheet"});
+  options.push_back(
+      {{QStringLiteral("section")}, "TEXT", "the heading of this part of the test (大問), as 1"});
+  options.push_back({{QStringLiteral("points")},
+                     "N",
+                     "each problem's points, (各 N 点); the score box adds them up"});
+  options.push_back(
+      {{QStringLiteral("name-line")}, nullptr, "class, number and name on the question sheet too"});
 }
 
 ParsedWorksheetOptions ReadWorksheetOptions(const QCommandLineParser& parser) {
@@ -69,9 +76,20 @@ ParsedWorksheetOptions ReadWorksheetOptions(const QCommandLineParser& parser) {
     options.seed = std::random_device()();
   }
   options.cards = given("cards");
-  if (options.cards &&
-      (given("layout") || given("ask") || given("variants") || options.shuffleProblems))
-    return fail(
-        QStringLiteral("--cards takes none of --layout, --ask, --variants, --shuffle-problems"));
+  if (options.cards && (given("layout") || given("ask") || given("variants") ||
+                        options.shuffleProblems || given("points")))
+    return fail(QStringLiteral(
+        "--cards takes none of --layout, --ask, --variants, --shuffle-problems, --points"));
+  if (given("section")) {
+    options.section = value("section").trimmed();
+    if (options.section.isEmpty()) return fail(QStringLiteral("--section takes a heading, as 1"));
+  }
+  if (given("points")) {
+    bool ok = false;
+    options.points = value("points").toInt(&ok);
+    if (!ok || options.points < 1 || options.points > 100)
+      return fail(QStringLiteral("--points takes 1 to 100, not %1").arg(value("points")));
+  }
+  options.nameLine = given("name-line");
   return parsed;
 }

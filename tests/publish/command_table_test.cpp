@@ -131,20 +131,20 @@ class CommandTableTest : public QObject {
     QTest::newRow("worksheet --key") << QStringList{"worksheet", "good.qvl", "--key"} << 0 << "^$" << QStringList{"good.pdf"} << none;
     QTest::newRow("worksheet, test layout, versions") << QStringList{"worksheet", "good.qvl", "--layout", "test", "--variants", "2", "--seed", "1"} << 0 << "^$" << QStringList{"good.pdf"} << none;
     QTest::newRow("worksheet, a position no answer reaches") << QStringList{"worksheet", "good.qvl", "--ask", "7"} << 2
-        << "^good.qvl:1: error: \\[ask\\] .*7番目[\\s\\S]*\nquorvel-publish worksheet: .*good.pdf not written\n$" << none << QStringList{"good.pdf"};
+        << "^good.qvl:1: warning: \\[ask\\] .*7番目[\\s\\S]*\nquorvel-publish worksheet: .*good.pdf not written\n$" << none << QStringList{"good.pdf"};
     QTest::newRow("worksheet, marks unknown") << QStringList{"worksheet", "good.qvl", "--labels", "i"} << 2
         << "^quorvel-publish worksheet: unknown labels i \\(1, a, A, ア or ①\\)\nTry " << none << QStringList{"good.pdf"};
     QTest::newRow("qti") << QStringList{"qti", "good.qvl"} << 0 << "^$" << QStringList{"good.zip"} << none;
     QTest::newRow("moodle") << QStringList{"moodle", "good.qvl", "-o", "m.xml"} << 0 << "^$" << QStringList{"m.xml"} << none;
 
-    // Problems left out: named with the reason, the output still written.
+    // Problems left out: named with the reason, the output still written;
+    // the worksheet, numbering what it prints from (1), says so.
     for (const char* output : {"page", "worksheet", "qti", "moodle"}) {
-      // The printed sheet numbers problem 4 as (2), and says so.
-      QString leftOut = QStringLiteral("^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n");
-      if (qstrcmp(output, "worksheet") == 0)
-        leftOut += QStringLiteral("mixed.qvl:4: note: \\[renumbered\\] 問題 4 は \\(2\\) として印刷します\n");
+      const QString renumbered = qstrcmp(output, "worksheet") == 0
+          ? QStringLiteral("mixed.qvl:4: note: \\[number\\] 問題 4 は \\(2\\) として印刷します\n") : QString();
       QTest::addRow("%s leaves out", output) << QStringList{output, "mixed.qvl", "-o", "out"} << 1
-          << leftOut + QLatin1Char('$') << QStringList{"out"} << none;
+          << "^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n" + renumbered + "$"
+          << QStringList{"out"} << none;
       QTest::addRow("%s truncated", output) << QStringList{output, "truncated.qvl", "-o", "out"} << 1
           << "^truncated.qvl:0: error: \\[lines\\] .+（書き出しません）\n$" << QStringList{"out"} << none;
       QTest::addRow("%s nothing to publish", output) << QStringList{output, "broken.qvl", "-o", "out"} << 2
@@ -230,6 +230,7 @@ class CommandTableTest : public QObject {
         "                                 [--ask POSITIONS] [--labels STYLE]\n"
         "                                 [--instruction TEXT] [--variants N]\n"
         "                                 [--shuffle-problems] [--seed N] [--cards]\n"
+        "                                 [--section TEXT] [--points N] [--name-line]\n"
         "                                 [--problems LIST] FILE\n"));
     QVERIFY(run.out.contains(QRegularExpression("\n  -o, --output FILE +write to FILE")));
     QVERIFY(run.out.contains("\nExit status:\n  0  done, with nothing to report\n"));

@@ -51,7 +51,7 @@ class ProgramSmokeTest : public QObject {
           "page [-o FILE] [--no-answer] [--no-hints] [--shuffle] [--problems LIST] FILE",
           "worksheet [-o FILE] [--key] [--layout NAME] [--ask POSITIONS] [--labels STYLE] "
           "[--instruction TEXT] [--variants N] [--shuffle-problems] [--seed N] [--cards] "
-          "[--problems LIST] FILE",
+          "[--section TEXT] [--points N] [--name-line] [--problems LIST] FILE",
           "qti [-o FILE] [--problems LIST] FILE", "moodle [-o FILE] [--problems LIST] FILE",
           "table [-o FILE] [--problems LIST] FILE"})
       QVERIFY2(Unwrapped(run.out).contains(QLatin1String(synopsis)), synopsis);

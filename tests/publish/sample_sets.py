@@ -24,6 +24,9 @@ sample_sets.py options SET.qvl ANSWERS.json
 sample_sets.py ordinary SET.qvl ANSWERS.json
     More real sentences of a test's ordinary length, with answers as for
     practice.
+sample_sets.py test20 SET.qvl ANSWERS.json
+    A class test of twenty real sentences, three of them of only three
+    pieces, with answers as for practice.
 """
 import json
 import random
@@ -157,7 +160,8 @@ def rules(set_path, answers_path):
     for number, (japanese, start, stored, answer, extras, end, english) in enumerate(RULES, 1):
         records.append(record(japanese, english, stored, end, start))
         problems.append({"number": number, "japanese": japanese, "choices": stored,
-                         "answer": answer, "extras": extras, "lowerStart": start == ""})
+                         "answer": answer, "extras": extras, "lowerStart": start == "",
+                         "start": start, "end": end})
     write_set(set_path, "不要語と小文字の文頭", records)
     with open(answers_path, "w", encoding="utf-8") as f:
         json.dump({"problems": problems, "leftOut": []}, f, ensure_ascii=False, indent=1)
@@ -187,6 +191,26 @@ def ordinary(set_path, answers_path):
         problems.append({"number": number, "japanese": japanese, "choices": stored,
                          "answer": answer})
     write_set(set_path, "英語の並べ替え 小テスト", records)
+    with open(answers_path, "w", encoding="utf-8") as f:
+        json.dump({"problems": problems, "leftOut": []}, f, ensure_ascii=False, indent=1)
+
+
+LAST_TWO = [
+    ("私たちは放課後サッカーをしました。", "We", ["soccer", "played", "school", "after"], "."),
+    ("あなたの夢について教えてください。", "Please", ["your dream", "me", "about", "tell"], "."),
+]
+LAST_TWO_ORDERS = [[1, 0, 3, 2], [3, 1, 2, 0]]
+
+
+def test20(set_path, answers_path):
+    records, problems = [], []
+    for number, ((japanese, start, stored, end), order) in enumerate(
+            zip(DEMO + MORE + LAST_TWO, DEMO_ORDERS + MORE_ORDERS + LAST_TWO_ORDERS), start=1):
+        answer = [stored[i] for i in order]
+        records.append(record(japanese, " ".join([start] + answer) + end, stored, end, start))
+        problems.append({"number": number, "japanese": japanese, "choices": stored,
+                         "answer": answer, "start": start, "end": end})
+    write_set(set_path, "1学期 期末テスト 英語", records)
     with open(answers_path, "w", encoding="utf-8") as f:
         json.dump({"problems": problems, "leftOut": []}, f, ensure_ascii=False, indent=1)
 
@@ -231,6 +255,8 @@ def main():
         options(sys.argv[2], sys.argv[3])
     elif kind == "ordinary":
         ordinary(sys.argv[2], sys.argv[3])
+    elif kind == "test20":
+        test20(sys.argv[2], sys.argv[3])
     else:
         print(__doc__, file=sys.stderr)
         return 2

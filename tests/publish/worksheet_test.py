@@ -52,6 +52,19 @@ def block_of(page, n, style):
     return re.split(rf"(?m)^\s*{other}\s", block, maxsplit=1)[0]
 
 
+def set_number(entry, printed):
+    """The set's number a key entry gives beside the printed one: "〔問題 4〕",
+    or the printed number when the entry gives none."""
+    found = re.match(r"\s*〔問題 (\d+)〕", entry)
+    return int(found.group(1)) if found else printed
+
+
+def footer(page):
+    """The page's last line of text: its number."""
+    lines = [line.strip() for line in page.split("\n") if line.strip()]
+    return lines[-1] if lines else ""
+
+
 def is_answer(problem, texts):
     return [squeeze(t) for t in texts] == [squeeze(a) for a in problem["answer"]]
 
@@ -121,12 +134,12 @@ def identity(choices):
 def check_drill(c, run, expected, name, marks=LABELS["1"]):
     key = run.following(run.part("解答"))
     sheet = [p for p in run.pages if p not in key]
-    wanted = [p["number"] for p in expected["problems"]]
+    # Printed from 1 without the gaps the left-out problems would leave.
+    wanted = list(range(1, len(expected["problems"]) + 1))
     c.expect(len(sheet) > 2, f"{name}: the sheet should take several pages, took {len(sheet)}")
     c.expect([n for p in sheet for n in numbered(p, "dot")] == wanted, f"{name}: sheet order")
     c.expect([n for p in key for n in numbered(p, "dot")] == wanted, f"{name}: key order")
-    for problem in expected["problems"]:
-        n = problem["number"]
+    for n, problem in enumerate(expected["problems"], 1):
         page = next((p for p in sheet if n in numbered(p, "dot")), "")
         block = block_of(page, n, "dot")
         c.expect(bare(problem["japanese"]) in bare(block), f"{name} {n}: Japanese not whole")
@@ -134,13 +147,16 @@ def check_drill(c, run, expected, name, marks=LABELS["1"]):
             c.expect(f"{marks[i]} {squeeze(choice)}" in squeeze(block),
                      f"{name} {n}: choice {i + 1} not on its page")
         entry = block_of(next((p for p in key if n in numbered(p, "dot")), ""), n, "dot")
+        c.expect(set_number(entry, n) == problem["number"],
+                 f"{name} {n}: the key names problem {set_number(entry, n)} of the set")
         mark = f"[{re.escape(marks)}]"
-        shown = re.findall(rf"(?<![\w-])({mark}(?:-{mark})+|{mark})(?![\w-])", entry.split("\n")[0])
+        first_line = re.sub(r"〔問題 \d+〕", "", entry.split("\n")[0])
+        shown = re.findall(rf"(?<![\w-])({mark}(?:-{mark})+|{mark})(?![\w-])", first_line)
         texts = [problem["choices"][marks.index(i)] for i in shown[0].split("-")] if shown else []
         c.expect(is_answer(problem, texts), f"{name} {n}: key {shown[:1]} is no right order")
 
 
-def test_sheet(c, run, expected, name, letter="", marks=None, ask=()):
+def test_sheet(c, run, expected, name, letter="", marks=None, ask=(), points=1):
     """The question pages and answer sheet of one version of the test layout;
     returns {identity: printed choice texts in order} and the key check."""
     sheet = [p for p in run.pages if heading(p).endswith(f"（{letter}）" if letter else "")
@@ -152,8 +168,8 @@ def test_sheet(c, run, expected, name, letter="", marks=None, ask=()):
     c.expect(len(sheet) > 0 and len(answer_sheet) > 0 and len(key) > 0,
              f"{name} {letter}: sheet, answer sheet and key each present")
     on_sheet = [n for p in sheet for n in numbered(p, "paren")]
-    c.expect(sorted(on_sheet) == sorted(set(on_sheet)) and len(on_sheet) == len(problems),
-             f"{name} {letter}: {len(on_sheet)} problems on the sheet, expected {len(problems)}")
+    c.expect(on_sheet == list(range(1, len(problems) + 1)),
+             f"{name} {letter}: the sheet numbers {on_sheet}, expected (1) to ({len(problems)})")
     by_identity = {identity(p["choices"]): p for p in problems}
     shown = {}
     for page in sheet:
@@ -177,18 +193,32 @@ def test_sheet(c, run, expected, name, letter="", marks=None, ask=()):
     answer_text = "\n".join(answer_sheet)
     fields = [int(m) for m in re.findall(r"\((\d+)\)", answer_text)]
     c.expect(sorted(fields) == sorted(shown), f"{name} {letter}: answer fields {fields}")
-    for word in ("組", "番", "名前", f"/ {len(problems)}"):
-        c.expect(word in answer_text, f"{name} {letter}: answer sheet without {word}")
+    for page in answer_sheet:
+        for word in ("解答用紙", "組", "番", "名前", f"/ {len(shown) * points}"):
+            c.expect(word in page, f"{name} {letter}: an answer sheet page without {word}")
+    rows = [len([line for line in p.split("\n") if re.search(r"\(\d+\)", line)])
+            for p in answer_sheet]
+    c.expect(len(rows) < 2 or rows[-1] > 1, f"{name} {letter}: answer rows by page {rows}")
+    for part, pages in (("問題用紙", sheet), ("解答用紙", answer_sheet), ("解答", key)):
+        label = part + (f"（{letter}）" if letter else "")
+        wanted = [f"{label} {i}/{len(pages)}" for i in range(1, len(pages) + 1)]
+        c.expect([footer(p) for p in pages] == wanted,
+                 f"{name} {letter}: page numbers {[footer(p) for p in pages]}, expected {wanted}")
     for position in ask:
-        c.expect(answer_text.count(f"{position}番目") == len(problems),
+        c.expect(answer_text.count(f"{position}番目") == len(shown),
                  f"{name} {letter}: {position}番目 boxes {answer_text.count(f'{position}番目')}")
-    # The key, read through the printed choices.
+    # The key, read through the printed choices, numbered as the sheet is.
+    keyed = [n for page in key for n in numbered(page, "paren")]
+    c.expect(keyed == sorted(shown), f"{name} {letter}: key numbers {keyed}")
     for page in key:
-        for n in numbered(page, "dot"):
+        for n in numbered(page, "paren"):
             if n not in shown:
                 continue
             problem, texts = shown[n]
-            entry = squeeze(block_of(page, n, "dot"))
+            entry = squeeze(block_of(page, n, "paren"))
+            c.expect(set_number(entry, n) == problem["number"],
+                     f"{name} {letter} ({n}): the key names problem {set_number(entry, n)}, "
+                     f"the sheet printed problem {problem['number']}")
             order_marks = marks or LABELS["1"]
             if ask:
                 for position in ask:
@@ -225,8 +255,7 @@ def check_rules(c, publish, sample_sets, work):
             n, choices = problem["number"], problem["choices"]
             order = "-".join(str(choices.index(t) + 1) for t in problem["answer"])
             extras = ", ".join(str(choices.index(t) + 1) for t in problem["extras"])
-            entry = re.split(rf"(?m)^\s*{n}\.\s", key, maxsplit=1)[-1]
-            entry = re.split(r"(?m)^\s*\d+\.\s", entry, maxsplit=1)[0]
+            entry = block_of(key, n, "dot" if layout == "drill" else "paren")
             # The order and its extra choices, on one line or, when long, two.
             shown = re.findall(r"\d+(?:-\d+)+|（不要 [\d, ]+）", entry)
             wanted = [order] + ([f"（不要 {extras}）"] if extras else [])
@@ -234,6 +263,124 @@ def check_rules(c, publish, sample_sets, work):
             # The key shows the English sentence as stored, capital and all.
             english = {1: "I go to school", 2: "This is my pen.", 3: "She studies", 4: "May I"}[n]
             c.expect(english in squeeze(entry), f"{name} {n}: English sentence not in the key")
+
+
+def check_class_test(c, publish, sample_sets, work):
+    """A class test of twenty: its 大問 heading and points, a name line on the
+    question sheet, the answer sheet whole on one page; and --ask 2,4 leaving
+    out the three problems of three pieces, the rest numbered without gaps
+    and the key naming the set's problem beside each printed number."""
+    qvl, answers = os.path.join(work, "test20.qvl"), os.path.join(work, "test20.json")
+    subprocess.run([sys.executable, sample_sets, "test20", qvl, answers], check=True)
+    expected = json.load(open(answers, encoding="utf-8"))
+    run = Run(publish, qvl, work, "test20", ["--layout", "test", "--key", "--section", "1",
+                                             "--points", "2", "--name-line"])
+    c.expect(run.result.returncode == 0, f"test20: exit {run.result.returncode} {run.result.stderr}")
+    test_sheet(c, run, expected, "test20", points=2)
+    first = run.pages[0] if run.pages else ""
+    c.expect(re.search(r"(?<!\S)1 日本文の意味を表すように.*?（各 2 点）", squeeze(first)),
+             "test20: the 大問 heading 1 and （各 2 点） do not open the instruction")
+    c.expect(all(word in first for word in ("組", "番", "名前")), "test20: no name line")
+    c.expect(not re.search(r"/ \d+\s*$", first, re.M), "test20: a score box on the question sheet")
+    # Twenty answer rows on one page, with or without the heading and name line.
+    plain = Run(publish, qvl, work, "test20_plain", ["--layout", "test"])
+    for name, pages in (("test20", run.part("解答用紙")), ("test20 plain", plain.part("解答用紙"))):
+        c.expect(len(pages) == 1 and "(20)" in pages[0],
+                 f"{name}: the answer sheet takes {len(pages)} pages")
+
+    # The heading's other forms; (options, on the first page, not there).
+    for options, present, absent in [
+            (["--layout", "test", "--section", "第2問"], "第2問 日本文の意味を表すように", "各"),
+            (["--layout", "test", "--points", "5"], "解答用紙に書きなさい。 （各 5 点）", "組"),
+            (["--name-line"], "組 番 名前", "____"),
+            (["--section", "3"], "____ 3 1. 兄は", "組")]:
+        form = Run(publish, qvl, work, "test20_form", options)
+        page = squeeze(form.pages[0]) if form.pages else ""
+        c.expect(form.result.returncode == 0 and present in page and absent not in page,
+                 f"{' '.join(options)}: the first page reads {page[:160]!r}")
+    fives = Run(publish, qvl, work, "test20_form", ["--layout", "test", "--points", "5"])
+    c.expect(any("/ 100" in p for p in fives.part("解答用紙")), "--points 5: no score box / 100")
+
+    ask = Run(publish, qvl, work, "test20_ask", ["--layout", "test", "--key", "--ask", "2,4",
+                                                 "--labels", "ア"])
+    short = [p["number"] for p in expected["problems"] if len(p["answer"]) < 4]
+    named = [int(n) for n in re.findall(r"^.*:(\d+): warning: \[ask\] .*4番目.*（書き出しません）$",
+                                        ask.result.stderr, re.M)]
+    c.expect(ask.result.returncode == 1 and named == short,
+             f"ask 2,4: exit {ask.result.returncode}, left out {named}, expected {short}")
+    kept = [p for p in expected["problems"] if p["number"] not in short]
+    test_sheet(c, ask, {"problems": kept}, "ask 2,4", marks=LABELS["ア"], ask=(2, 4))
+    # The notices say which set problem each printed number is, a run in a line.
+    said = {}
+    for first_set, last_set, first_printed, last_printed in re.findall(
+            r"\[renumbered\] 問題 (\d+)(?:〜(\d+))? は \((\d+)\)(?:〜\((\d+)\))? として印刷します",
+            ask.result.stderr):
+        last_set, last_printed = last_set or first_set, last_printed or first_printed
+        for offset in range(int(last_printed) - int(first_printed) + 1):
+            said[int(first_printed) + offset] = int(first_set) + offset
+    wanted = {n: p["number"] for n, p in enumerate(kept, 1) if n != p["number"]}
+    c.expect(said == wanted, f"ask 2,4: the notices number {said}, expected {wanted}")
+    c.expect(ask.result.stderr.count("[renumbered]") <= 3, "ask 2,4: a notice for each problem")
+
+    nothing = Run(publish, qvl, work, "test20_nothing", ["--layout", "test", "--ask", "6"])
+    c.expect(nothing.result.returncode == 2 and not os.path.exists(nothing.pdf)
+             and "no problem to publish" in nothing.result.stderr,
+             f"ask 6: exit {nothing.result.returncode}, {nothing.result.stderr!r}")
+
+
+def check_long_answer_sheet(c, publish, work, practice, expected):
+    """An answer sheet of several pages: every page with its header, and
+    the last not one row alone."""
+    for name, options, ask in (("long", [], ()), ("long ask", ["--ask", "1,2"], (1, 2))):
+        run = Run(publish, practice, work, name.replace(" ", "_"),
+                  ["--layout", "test", "--key", "--points", "3"] + options)
+        c.expect(run.result.returncode == 1, f"{name}: exit {run.result.returncode}")
+        test_sheet(c, run, expected, name, marks=LABELS["1"] if ask else None, ask=ask, points=3)
+        if not ask:
+            c.expect(len(run.part("解答用紙")) > 1, f"{name}: the answer sheet fits one page")
+
+
+def cards_of(text, n):
+    """The lines from problem n's sentence up to the next problem's: every
+    card of problem n carries its number, so the block runs past them."""
+    lines = text.split("\n")
+    start = next((i for i, line in enumerate(lines) if re.match(rf"^\s*\({n}\)\s", line)), None)
+    if start is None:
+        return ""
+    end = next((i for i in range(start + 1, len(lines))
+                if re.match(r"^\s*\((\d+)\)", lines[i])
+                and re.match(r"^\s*\((\d+)\)", lines[i]).group(1) != str(n)), len(lines))
+    return "\n".join(lines[start:end])
+
+
+def check_cards(c, publish, sample_sets, work):
+    """Cards: the sentence start and end on cards of their own, marked 文頭
+    and 文末; an extra word an ordinary card."""
+    for kind in ("test20", "rules"):
+        qvl, answers = os.path.join(work, kind + ".qvl"), os.path.join(work, kind + ".json")
+        subprocess.run([sys.executable, sample_sets, kind, qvl, answers], check=True)
+        expected = json.load(open(answers, encoding="utf-8"))
+        run = Run(publish, qvl, work, kind + "_cards", ["--cards"])
+        c.expect(run.result.returncode == 0, f"{kind} cards: exit {run.result.returncode}")
+        text = "\f".join(run.pages)
+        for n, problem in enumerate(expected["problems"], 1):
+            block = cards_of(text, n)
+            # The mark line of each row of cards comes before the row's texts.
+            marks = [line for line in block.split("\n")[1:] if f"({n})" in line]
+            start = problem["start"]
+            if start:
+                c.expect(marks and re.match(rf"^\s*\({n}\)\s+文頭\s", marks[0]),
+                         f"{kind} cards ({n}): the first card is not marked 文頭: {marks[:1]}")
+            c.expect(block.count("文頭") == (1 if start else 0) and block.count("文末") == 1,
+                     f"{kind} cards ({n}): 文頭 {block.count('文頭')}, 文末 {block.count('文末')}")
+            c.expect(marks and marks[-1].rstrip().endswith("文末"),
+                     f"{kind} cards ({n}): the last card is not marked 文末")
+            for extra in problem.get("extras", []):
+                c.expect(re.search(rf"(?<!\S){re.escape(extra)}(?!\S)", block),
+                         f"{kind} cards ({n}): the extra word {extra} has no card")
+            if start:
+                c.expect(squeeze(start) in squeeze(block),
+                         f"{kind} cards ({n}): no card of the start {problem['start']}")
 
 
 def main():
@@ -316,22 +463,26 @@ def main():
         orders.append([identity(shown[n][1]) for n in sorted(shown)])
     c.expect(len({tuple(o) for o in orders}) == 3, "shuffled: versions share a problem order")
 
-    # The cards: every choice once, each card with its problem's number.
+    # The cards: every choice once, each card with its problem's printed number.
     cards = Run(publish, practice, work, "cards", ["--cards"])
     text = squeeze(" ".join(cards.pages))
-    for problem in practice_answers["problems"]:
+    for printed, problem in enumerate(practice_answers["problems"], 1):
         tokens = [re.search(r"w\d+x\d+", choice) for choice in problem["choices"]]
         if not all(tokens):
             continue  # the escaping and ambiguous problems hold no tokens of their own
         for token in tokens:
             count = len(re.findall(rf"\b{token.group(0)}\b", text))
             c.expect(count == 1, f"cards {problem['number']}: {token.group(0)} {count} times")
-        c.expect(text.count(f"({problem['number']})") >= len(problem["choices"]),
-                 f"cards {problem['number']}: cards without its number")
+        c.expect(text.count(f"({printed})") >= len(problem["choices"]),
+                 f"cards ({printed}): cards without its number")
 
     # Wrong use: nothing written, exit 2, the problem named.
     for name, args, pattern in [
-            ("ask beyond", ["--ask", "6"], r":\d+: error: \[ask\] .*6番目"),
+            ("ask beyond every answer", ["--ask", "7"], r":\d+: warning: \[ask\] .*7番目"),
+            ("points", ["--points", "0"], r"--points takes 1 to 100"),
+            ("points not a number", ["--points", "two"], r"--points takes 1 to 100"),
+            ("section", ["--section", " "], r"--section takes a heading"),
+            ("cards and points", ["--cards", "--points", "2"], r"--cards takes none"),
             ("ask not a list", ["--ask", "two"], r"--ask takes"),
             ("labels", ["--labels", "i"], r"unknown labels"),
             ("variants", ["--variants", "5"], r"--variants takes 2 to 4"),
@@ -345,6 +496,9 @@ def main():
     c.expect(not any("文頭にくる語" in p for p in drill.pages),
              "the lower-case note on a sheet without such problems")
     check_rules(c, publish, sample_sets, work)
+    check_class_test(c, publish, sample_sets, work)
+    check_long_answer_sheet(c, publish, work, practice, practice_answers)
+    check_cards(c, publish, sample_sets, work)
 
     for failure in c.failures:
         print("FAIL:", failure, file=sys.stderr)

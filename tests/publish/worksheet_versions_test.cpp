@@ -8,6 +8,8 @@
 #include "problem_fixture.h"
 #include "publish/output_plan.h"
 #include "publish/set_check.h"
+#include "publish/worksheet_pages.h"
+#include "publish/worksheet_plan.h"
 
 namespace {
 
@@ -81,9 +83,8 @@ class WorksheetVersionsTest : public QObject {
         if (shown.shown.size() > 1)
           QVERIFY2(!RightOrder(*shown.checked, shown.shown),
                    qPrintable(QStringLiteral("version %1, problem %2").arg(v).arg(i)));
-        // Numbered from 1 when the problems move, else by the set's numbers.
-        QCOMPARE(shown.number, shuffleProblems ? static_cast<std::int32_t>(i + 1)
-                                               : shown.checked->problem->number);
+        // Numbered from 1 in the order printed, whether or not the problems move.
+        QCOMPARE(shown.number, static_cast<std::int32_t>(i + 1));
       }
       problemOrders.insert(order);
     }
@@ -135,10 +136,12 @@ class WorksheetVersionsTest : public QObject {
     QCOMPARE(RightOrder(checked, ChoiceOrder(order.begin(), order.end())), right);
   }
 
-  // Without versions the sheet is the set as stored.
+  // Without versions the sheet is the set as stored, numbered without the
+  // gap a problem left out would leave.
   void oneSheetIsTheSetAsStored() {
     const ProblemSet set = SetOf(SetLines({
         Stored("I go to school by train.", {"go", "to school", "by train"}, "I", "."),
+        Stored("This one cannot be built.", {"cannot", "be", "made"}, "This one", "."),
         Stored("She reads a book every day.", {"every day", "reads", "a book"}, "She", "."),
     }));
     const SetCheck check = CheckSet(set);
@@ -148,7 +151,7 @@ class WorksheetVersionsTest : public QObject {
     QVERIFY(versions[0].letter.isEmpty());
     for (std::size_t i = 0; i < plan.problems.size(); ++i) {
       QCOMPARE(versions[0].problems[i].shown, plan.problems[i]->answer.filled);
-      QCOMPARE(versions[0].problems[i].number, plan.problems[i]->problem->number);
+      QCOMPARE(versions[0].problems[i].number, static_cast<std::int32_t>(i + 1));
     }
   }
 
@@ -206,6 +209,104 @@ class WorksheetVersionsTest : public QObject {
     QCOMPARE(beyond[0].problem, 1);
     QCOMPARE(beyond[0].severity, Severity::Error);
     QVERIFY(beyond[0].message.contains(QStringLiteral("4番目")));
+  }
+
+  // The worksheet's plan leaves out what the asked positions cannot reach,
+  // naming each problem, and says which set problem each printed number is
+  // wherever the two differ, a run of them in one line.
+  void planLeavesOutWhatItCannotAsk_data() {
+    QTest::addColumn<QList<int>>("ask");
+    QTest::addColumn<QList<int>>("kept");    // set numbers printed, in order
+    QTest::addColumn<QStringList>("notes");  // "problem: message" of the worksheet's own notices
+    QTest::newRow("whole order") << QList<int>{} << QList<int>{1, 3, 4, 5}
+                                 << QStringList{QStringLiteral(
+                                        "3: 問題 3〜5 は (2)〜(4) として印刷します")};
+    QTest::newRow("2,4") << QList<int>{2, 4} << QList<int>{3, 5}
+                         << QStringList{
+                                QStringLiteral("1: 答えの語句が 3 個しかないので 4番目は聞けません"
+                                               "（書き出しません）"),
+                                QStringLiteral("4: 答えの語句が 3 個しかないので 4番目は聞けません"
+                                               "（書き出しません）"),
+                                QStringLiteral("3: 問題 3 は (1) として印刷します"),
+                                QStringLiteral("5: 問題 5 は (2) として印刷します")};
+    QTest::newRow("beyond every answer")
+        << QList<int>{5} << QList<int>{}
+        << QStringList{QStringLiteral(
+                           "1: 答えの語句が 3 個しかないので 5番目は聞けません（書き出しません）"),
+                       QStringLiteral(
+                           "3: 答えの語句が 4 個しかないので 5番目は聞けません（書き出しません）"),
+                       QStringLiteral(
+                           "4: 答えの語句が 3 個しかないので 5番目は聞けません（書き出しません）"),
+                       QStringLiteral(
+                           "5: 答えの語句が 4 個しかないので 5番目は聞けません（書き出しません）")};
+  }
+  void planLeavesOutWhatItCannotAsk() {
+    QFETCH(QList<int>, ask);
+    QFETCH(QList<int>, kept);
+    QFETCH(QStringList, notes);
+    const ProblemSet set = SetOf(SetLines({
+        Stored("I go to school by train.", {"go", "to school", "by train"}, "I", "."),
+        Stored("This one cannot be built.", {"cannot", "be", "made"}, "This one", "."),
+        Stored("She reads a book every day.", {"every day", "reads", "a", "book"}, "She", "."),
+        Stored("It is very cold.", {"cold", "very", "is"}, "It", "."),
+        Stored("We played soccer after school.", {"soccer", "after", "played", "school"}, "We",
+               "."),
+    }));
+    const SetCheck check = CheckSet(set);
+    OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    const std::size_t before = plan.notices.size();
+    const std::int32_t leftBefore = plan.leftOut;
+    WorksheetOptions options;
+    options.ask.assign(ask.begin(), ask.end());
+    UseWorksheetOptions(plan, options);
+    QList<int> numbers;
+    for (const CheckedProblem* checked : plan.problems) numbers << checked->problem->number;
+    QCOMPARE(numbers, kept);
+    QStringList said;
+    for (std::size_t i = before; i < plan.notices.size(); ++i)
+      said << QStringLiteral("%1: %2").arg(plan.notices[i].problem).arg(plan.notices[i].message);
+    QCOMPARE(said, notes);
+    QCOMPARE(plan.leftOut - leftBefore, 4 - kept.size());
+    for (std::size_t i = before; i < plan.notices.size(); ++i)
+      QCOMPARE(plan.notices[i].severity, plan.notices[i].rule == std::string_view("ask")
+                                             ? Severity::Warning
+                                             : Severity::Note);
+  }
+
+  // A part is set tight where that saves a page, and never ends with one
+  // block alone on a page when it can help it.
+  void partPages_data() {
+    QTest::addColumn<QList<double>>("heights");  // each with a gap of 1, tight 0.5
+    QTest::addColumn<double>("shrink");          // how much less a block is tight
+    QTest::addColumn<double>("room");            // on every page
+    QTest::addColumn<QList<int>>("starts");
+    QTest::addColumn<bool>("tight");
+    const QList<double> twenty(20, 9.0);  // 10 a row, 9.5 tight
+    QTest::newRow("fits") << QList<double>{9, 9, 9} << 0.0 << 100.0 << QList<int>{0} << false;
+    QTest::newRow("the lone last row set tight comes back")
+        << twenty << 0.0 << 195.0 << QList<int>{0} << true;
+    QTest::newRow("two rows over, set tight, come back")
+        << twenty << 1.5 << 180.0 << QList<int>{0} << true;
+    QTest::newRow("tight saves no page: one comes over")
+        << twenty << 0.0 << 189.2 << QList<int>{0, 18} << false;
+    QTest::newRow("two on the last page stay as they are")
+        << QList<double>(18, 9.0) << 0.0 << 160.0 << QList<int>{0, 16} << false;
+    QTest::newRow("one to a page: nothing to balance")
+        << QList<double>{90, 90} << 0.0 << 100.0 << QList<int>{0, 1} << false;
+    QTest::newRow("taller than a page, still placed")
+        << QList<double>{150, 9} << 0.0 << 100.0 << QList<int>{0, 1} << false;
+  }
+  void partPages() {
+    QFETCH(QList<double>, heights);
+    QFETCH(double, shrink);
+    QFETCH(double, room);
+    QFETCH(QList<int>, starts);
+    QFETCH(bool, tight);
+    std::vector<BlockRoom> blocks;
+    for (double height : heights) blocks.push_back({height, 1, height - shrink, 0.5});
+    const PartPages pages = PlanPartPages(blocks, room, room);
+    QCOMPARE(QList<int>(pages.starts.begin(), pages.starts.end()), starts);
+    QCOMPARE(pages.tight, tight);
   }
 };
 
