@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "publish/checked_file.h"
+#include "publish/worksheet_plan.h"
 #include "publish_app/window_finding_text.h"
 #include "publish_app/worksheet_parts_dialog.h"
 #include "publish_app/worksheet_preview.h"
@@ -16,21 +17,22 @@ void PreviewWorksheetFor(QWidget* window, const QString& setPath, const ProblemC
     QMessageBox::warning(window, QStringLiteral("ワークシート"), file->failure);
     return;
   }
-  // A position some answer does not reach: say which problems, print nothing.
+  // A problem too short for an asked position is left out, as on the
+  // command line; the teacher is told which before the preview.
   OutputPlan plan = PlanOutput(file->check, OutputKind::Worksheet, file->set.get(), chosen);
-  plan.worksheet = choice->options;
-  const std::vector<Finding> beyond = AskBeyondAnswers(plan.problems, choice->options.ask);
-  if (!beyond.empty()) {
-    QStringList lines;
-    for (const Finding& finding : beyond) lines << WindowFindingLine(finding);
-    QMessageBox::warning(window, QStringLiteral("ワークシート"), lines.join(QLatin1Char('\n')));
-    return;
-  }
+  const std::size_t before = plan.notices.size();
+  UseWorksheetOptions(plan, choice->options);
+  QStringList leftOut;
+  for (std::size_t k = before; k < plan.notices.size(); ++k)
+    if (plan.notices[k].severity != Severity::Note) leftOut << WindowFindingLine(plan.notices[k]);
   if (plan.problems.empty()) {
-    QMessageBox::warning(window, QStringLiteral("ワークシート"),
-                         QStringLiteral("印刷できる問題がありません"));
+    leftOut << QStringLiteral("印刷できる問題がありません");
+    QMessageBox::warning(window, QStringLiteral("ワークシート"), leftOut.join(QLatin1Char('\n')));
     return;
   }
+  if (!leftOut.isEmpty())
+    QMessageBox::information(window, QStringLiteral("ワークシート"),
+                             leftOut.join(QLatin1Char('\n')));
   FindingList().swap(plan.notices);
   ShowWorksheetPreview(window, *file->set, plan, choice->parts, setPath);
 }
