@@ -94,8 +94,9 @@ int RunOutput(const Invocation& invocation) {
     PrintLine(err, prefix + *failure);
     return ExitNothingDone;
   }
-  PrintLine(invocation.out, output + QStringLiteral(": %1 problems written, %2 left out")
-                                         .arg(plan.problems.size())
-                                         .arg(plan.leftOut));
+  PrintLine(invocation.out,
+            output + QStringLiteral(": %1 written, %2 left out")
+                         .arg(CountOf(static_cast<long long>(plan.problems.size()), "problem"))
+                         .arg(plan.leftOut));
   return plan.leftOut > 0 ? ExitReported : ExitClean;
 }
