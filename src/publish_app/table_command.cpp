@@ -12,10 +12,14 @@
 const char kTableDetails[] =
     "Writes the set as a table, one row per problem: number, Japanese, English, the\n"
     "English marked with \" / \" in the answer order, sentence start and end, the\n"
-    "choices in stored order, and the check's status and rules. OUT.csv is UTF-8\n"
-    "with a byte-order mark, as Excel opens it; OUT.xlsx is a workbook. Without -o\n"
-    "the table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads\n"
-    "the table back into the same set.\n";
+    "choices in stored order, and the check's status and rules. OUT.csv is UTF-8 with\n"
+    "a byte-order mark, as Excel opens it; a cell that begins with = + - @, a tab, a\n"
+    "CR or an apostrophe gets an apostrophe first, so that a spreadsheet shows it as\n"
+    "text rather than running it as a formula. OUT.xlsx is a workbook of one sheet; a\n"
+    "set too large for one (more than 1,048,575 problems, or more than 32,767\n"
+    "characters in a cell) is refused, as the .csv holds it whole. Without -o the\n"
+    "table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads the\n"
+    "table back into the same set.\n";
 
 int RunTable(const Invocation& invocation) {
   QTextStream& out = invocation.out;
@@ -44,6 +48,13 @@ int RunTable(const Invocation& invocation) {
     return ExitNothingDone;
   }
   const SetTable table = TableOfSet(*file->set, file->check);
+  if (suffix == QLatin1String("xlsx")) {
+    if (const std::optional<QString> tooLarge = XlsxLimitFailure(table)) {
+      PrintLine(err, QStringLiteral("quorvel-publish table: %1: %2; nothing was written")
+                         .arg(tablePath, *tooLarge));
+      return ExitNothingDone;
+    }
+  }
   const std::optional<QString> failure =
       WriteOutputFile(setPath, tablePath, [&](QIODevice& device, QString& error) {
         QByteArray bytes;
@@ -68,9 +79,7 @@ int RunTable(const Invocation& invocation) {
     PrintLine(err, FindingLine(setPath, finding));
     whole = false;
   }
-  PrintLine(out, QStringLiteral("%1: %2 %3")
-                     .arg(tablePath)
-                     .arg(table.rows.size())
-                     .arg(table.rows.size() == 1 ? "row" : "rows"));
+  PrintLine(out, QStringLiteral("%1: %2").arg(
+                     tablePath, CountOf(static_cast<long long>(table.rows.size()), "row")));
   return whole ? ExitClean : ExitReported;
 }
