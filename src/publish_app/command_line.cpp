@@ -58,7 +58,7 @@ QString CommandHelp(const Command& command) {
   // "Usage: quorvel-publish " is as wide as the indent it takes.
   QString help = QStringLiteral("Usage: quorvel-publish ") + WrappedSynopsis(command, 23).mid(23) +
                  QStringLiteral("\n\n") + summary + QStringLiteral(".\n");
-  if (command.details != nullptr) help += QLatin1Char('\n') + QLatin1String(command.details);
+  if (command.details != nullptr) help += QLatin1Char('\n') + QString::fromUtf8(command.details);
   help += QStringLiteral("\nOptions:\n");
   auto line = [&help](const QString& names, const QString& description) {
     help += QStringLiteral("  %1  %2\n").arg(names, -18).arg(description);

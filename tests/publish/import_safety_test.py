@@ -179,6 +179,10 @@ def messages():
                      one.stdout), "plurals of one problem", one)
     tabled = run("table", path("one.qvl"), "-o", path("one-table.csv"))
     expect(tabled.stdout.strip().endswith(b": 1 row"), "the table of one problem: 1 row", tabled)
+    usage = run("import", "--help")
+    expect("和文, 英文 and the optional 区切り".encode() in usage.stdout and
+           b'"and/or", "9/10" and "km/h" stay whole words' in usage.stdout,
+           "the help names the Japanese columns as they are written and the marks", usage)
     page = run("page", path("one.qvl"), "-o", path("one.html"))
     expect(b"1 problem written" in page.stdout, "the page of one problem: 1 problem", page)
 
