@@ -223,9 +223,17 @@ bool IsPhraseMarkAt(std::string_view text, std::size_t at) {
   if (at + 1 < text.size() && !IsBlankAt<Ascii>(text, at + 1)) return false;
   if (at == 0 || IsAsciiBlank(text[at - 1])) return true;
   if constexpr (Ascii) return false;
-  // A full-width blank right before it.
-  return at >= 2 && static_cast<unsigned char>(text[at - 2]) == 0x81 &&
-         static_cast<unsigned char>(text[at - 1]) == 0x40 && IsCharStart(text, at - 2);
+  // A full-width blank right before it, whose 0x81 is no second byte.
+  if (at < 2 || static_cast<unsigned char>(text[at - 2]) != 0x81 ||
+      static_cast<unsigned char>(text[at - 1]) != 0x40)
+    return false;
+  // Read backwards, so a long cell is not walked from its start for each
+  // mark: a byte that cannot lead ends a character, and the lead bytes
+  // after it pair off, so the 0x81 starts one after an even number of them.
+  std::size_t leads = 0;
+  while (leads < at - 2 && cp932::IsLeadByte(static_cast<unsigned char>(text[at - 3 - leads])))
+    ++leads;
+  return leads % 2 == 0;
 }
 
 // The first phrase mark at or after `from`, or npos.

@@ -158,6 +158,11 @@ class TableImportTest : public QObject {
     QTest::newRow("full-width blanks around a mark") << row(QStringLiteral("I　/　am　/　a boy　/　.|")) << false
         << QStringList{QStringLiteral("私は少年です。 | I am a boy. | I | . | a boy,am")}
         << QStringList{};
+    // 求 is 0x8B 0x81 in code page 932: with "@" (0x40) after it, its second
+    // byte and the "@" look like a full-width blank, and are none.
+    QTest::newRow("no mark after a second byte 0x81") << row(QStringLiteral("I / like 求@/ cats / .|")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I like 求@/ cats. | I | . | like 求@/ cats")}
+        << QStringList{};
     QTest::newRow("a NUL byte in a cell")
         << (head + QByteArray("\xe7\xa7\x81\0x,I am a boy.\r\n", 19)) << false
         << QStringList{} << QStringList{QStringLiteral("2:nul")};
