@@ -99,9 +99,12 @@ def append_refuses_broken_sets():
         expect(result.returncode == 2 and named in result.stderr.decode() and read(name) == data,
                f"--append onto {name}: refused, the line named, the set untouched", result)
     write("whole.qvl", SET)
+    os.chmod(path("whole.qvl"), 0o640)
     whole = run("import", table, "-o", path("whole.qvl"), "--append")
-    expect(whole.returncode in (0, 1) and len(read("whole.qvl").split(b"\r\n")) == 1 + 11 * 4 + 1,
-           "--append onto a whole set adds after its problems", whole)
+    expect(whole.returncode in (0, 1) and read("whole.qvl").startswith(SET) and
+           read("whole.qvl").count(b"\r\n") == 1 + 11 * 4 and
+           stat.S_IMODE(os.stat(path("whole.qvl")).st_mode) == 0o640,
+           "--append onto a whole set adds after its problems and keeps its mode", whole)
 
 
 def nul_cells_are_refused():
