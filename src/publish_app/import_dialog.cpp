@@ -226,7 +226,7 @@ void ImportDialog::Reimport() {
       auto* item =
           new QStandardItem(QString(text).replace(QLatin1Char('\n'), QStringLiteral("　")));
       // A cell may hold anything a table holds, markup included: shown as
-      // the text it is, never read as rich text.
+      // written, never read as rich text.
       item->setToolTip(PlainToolTip(text));
       items.append(item);
     }

@@ -119,7 +119,7 @@ class ImportDialogTest : public QObject {
     QCOMPARE(bytes.count('\n'), 1 + 3 * 11);
   }
 
-  // Cells that look like markup: every tooltip shows the text itself (a
+  // Cells that look like markup: every tooltip shows the cell as written (a
   // rich-text tooltip of <img src='/dev/zero'> would read the device).
   void markupCellsShowAsPlainText() {
     ImportDialog dialog(nullptr, {});
