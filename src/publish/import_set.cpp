@@ -12,8 +12,11 @@
 #include "platform/exceptions.h"
 #include "problems/problem_file.h"
 #include "problems/problem_layout.h"
+#include "problems/problem_lines.h"
 #include "publish/huge_pages.h"
+#include "publish/output_file.h"
 #include "publish/read_failure.h"
+#include "publish/same_file.h"
 
 TableBytes ReadTableFile(const QString& path, const CutShortExit* mapOnCut) {
   TableBytes table;
@@ -62,30 +65,77 @@ QString DefaultTitle(const QString& tablePath, const QString& setPath) {
   return QFileInfo(from).completeBaseName();
 }
 
+std::optional<QString> WholeSetFailure(std::string_view bytes) {
+  // Lines end at CR, LF or CR LF; a final line end adds no empty line.
+  std::int64_t line = 1;
+  std::int64_t lines = 0;
+  bool open = false;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c == '\0')
+      return QStringLiteral("line %1 holds a NUL byte, so the editor reads the set only up to it")
+          .arg(line);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
+      ++lines;
+      ++line;
+      open = false;
+    } else {
+      open = true;
+    }
+  }
+  if (open) ++lines;
+  if (lines == 0 || (lines - 1) % RecordLines == 0) return std::nullopt;
+  const std::int64_t whole = (lines - 1) / RecordLines;
+  const std::int64_t first = 2 + whole * RecordLines;
+  const std::int64_t stray = lines - first + 1;
+  if (stray == 1)
+    return QStringLiteral("line %1 makes no whole problem (1 line, a problem has %2)")
+        .arg(first)
+        .arg(RecordLines);
+  return QStringLiteral("lines %1 to %2 make no whole problem (%3 lines, a problem has %4)")
+      .arg(first)
+      .arg(lines)
+      .arg(stray)
+      .arg(RecordLines);
+}
+
 SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems,
                           const ImportTarget& target) {
   SetLines result;
+  if (!target.table.isEmpty() && SameFile(target.table, target.path)) {
+    result.failure =
+        QStringLiteral("%1: is the table itself; nothing was written").arg(target.path);
+    return result;
+  }
+  // A link, a FIFO, a device or a folder is refused before anything is read
+  // from it: an appended set is read through the same path it is written to.
+  if (std::optional<QString> refusal = OutputRefusal(QString(), target.path)) {
+    result.failure = *refusal;
+    return result;
+  }
   const QByteArray encoded = QFile::encodeName(target.path);
   const bool exists = QFileInfo::exists(target.path);
   if (exists && target.append) {
     try {
-      ReadProblemFile(result.lines, encoded.toStdString());
+      ProblemFileText text = ReadProblemFileText(encoded.toStdString());
+      if (const std::optional<QString> broken =
+              WholeSetFailure(std::string_view(text.data.get(), text.size))) {
+        result.failure =
+            QStringLiteral("%1: %2; nothing was added").arg(target.path, broken.value());
+        return result;
+      }
+      TStringList fresh;
+      fresh.AdoptText(
+          std::move(text.data), text.size,
+          [](std::string_view all, TStringList::TextLines& lines) { CutProblemLines(all, lines); });
+      result.lines.Swap(fresh);
     } catch (const Exception& error) {
       result.failure = QStringLiteral("%1: cannot read: %2")
                            .arg(target.path, ReadFailureReason(target.path, error));
       return result;
     }
-    const std::int32_t count = result.lines.Count();
-    if (count == 0) {
-      result.lines.Add({});
-    } else if ((count - 1) % RecordLines != 0) {
-      result.failure = QStringLiteral(
-                           "%1: is no whole problem set (%2 lines, not 1 + 11 per problem); "
-                           "nothing was added")
-                           .arg(target.path)
-                           .arg(count);
-      return result;
-    }
+    if (result.lines.Count() == 0) result.lines.Add({});
     result.existingProblems = (result.lines.Count() - 1) / RecordLines;
   } else if (exists && !target.force) {
     result.failure =
@@ -104,11 +154,24 @@ SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems,
   return result;
 }
 
-std::optional<QString> WriteSet(const TStringList& lines, const QString& path) {
-  try {
-    WriteProblemFile(lines, QFile::encodeName(path).toStdString());
-  } catch (const Exception& error) {
-    return error.Message();
-  }
-  return std::nullopt;
+std::optional<QString> WriteSet(const TStringList& lines, const ImportTarget& target) {
+  return WriteOutputFile(target.table, target.path, [&lines](QIODevice& device, QString&) {
+    // Lines go out in large writes through one reused buffer.
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    std::string chunk;
+    chunk.reserve(kChunk + 2);
+    const auto flush = [&] {
+      const bool ok = device.write(chunk.data(), static_cast<qint64>(chunk.size())) ==
+                      static_cast<qint64>(chunk.size());
+      chunk.clear();
+      return ok;
+    };
+    for (std::int32_t i = 0; i < lines.Count(); ++i) {
+      const std::string_view line = lines.View(i);
+      if (chunk.size() + line.size() + 2 > kChunk && !chunk.empty() && !flush()) return false;
+      chunk.append(line);
+      chunk += "\r\n";
+    }
+    return chunk.empty() || flush();
+  });
 }

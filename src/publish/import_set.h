@@ -23,6 +23,9 @@ TableBytes ReadTableFile(const QString& path, const CutShortExit* mapOnCut = nul
 // Where and how imported problems are written.
 struct ImportTarget {
   QString path;
+  // The table the problems come from, never written over; empty for
+  // standard input or pasted text.
+  QString table;
   // The title of a new set; an appended set keeps its own.
   QString title;
   // Replace an existing set; add the problems after those of an existing set.
@@ -35,9 +38,11 @@ struct ImportTarget {
 QString DefaultTitle(const QString& tablePath, const QString& setPath);
 
 // The lines of the set to write: a new set of `title`, or the set at
-// target.path with the problems after its own. Why not, otherwise: an
+// target.path with the problems after its own. Why not, otherwise: a
+// target that is the table, a symbolic link or no regular file, an
 // existing set without force or append, a set that cannot be read or is no
-// whole set, a title that code page 932 cannot hold.
+// whole set (a NUL byte, lines that make no whole problem: the line is
+// named), a title that code page 932 cannot hold.
 struct SetLines {
   TStringList lines;
   QString failure;
@@ -45,6 +50,13 @@ struct SetLines {
 };
 SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems, const ImportTarget& target);
 
-// Writes the lines with the editor's own writer (code page 932, CR LF, the
-// old file kept until the new one is whole); why not, otherwise.
-std::optional<QString> WriteSet(const TStringList& lines, const QString& path);
+// Why a set's bytes are no whole set to add problems to: the first NUL
+// byte (the editor would read nothing past it) or lines beyond the last
+// whole problem, by line number. Nothing when the set is whole.
+std::optional<QString> WholeSetFailure(std::string_view bytes);
+
+// Writes the lines, each followed by CR LF, through the one safe output
+// write every output takes (never through a link, never onto `table`, the
+// old set kept until the new one is whole); the message with the system's
+// reason, otherwise.
+std::optional<QString> WriteSet(const TStringList& lines, const ImportTarget& target);

@@ -3,23 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "publish/answer_giveaway.h"
 #include "publish/output_plan.h"
-
-namespace {
-
-std::uint64_t Factorial(std::size_t n) {
-  std::uint64_t product = 1;
-  for (std::size_t i = 2; i <= n; ++i) product *= i;
-  return product;
-}
-
-// Every arrangement of the choices rebuilds the sentence (equal choices
-// only, say): no order is left for the page to deal.
-bool EveryOrderRight(const CheckedProblem& checked) {
-  return checked.answer.orderCount == Factorial(checked.answer.filled.size());
-}
-
-}  // namespace
 
 void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
   plan.page = options;
@@ -31,7 +16,7 @@ void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
   std::size_t next = 0;
   auto finishBelow = [&](std::int32_t number) {
     for (; next < problems.size() && problems[next]->problem->number < number; ++next)
-      if (problems[next]->answer.filled.size() >= 2 && EveryOrderRight(*problems[next]))
+      if (problems[next]->answer.filled.size() >= 2 && EveryOrderRight(problems[next]->answer))
         notices.push_back({Severity::Warning, rule::Unshuffled, problems[next]->problem->number,
                            QStringLiteral("どの順に並べても正解になる選択肢です"
                                           "（並べ替えずに、答えがわかる形で書き出します）")});

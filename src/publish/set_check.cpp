@@ -11,6 +11,7 @@
 
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
+#include "publish/answer_giveaway.h"
 #include "publish/byte_words.h"
 #include "publish/shared_messages.h"
 
@@ -190,26 +191,6 @@ bool IsBlank(const Problem& problem) {
   const Problem::Fields fields = problem.fields();
   return std::all_of(fields.begin(), fields.end(),
                      [](std::string_view field) { return field.empty(); });
-}
-
-// Whether the choices as stored already stand in an order that rebuilds the
-// sentence. Choices that all read the same cannot be shuffled at all.
-bool StoredInAnswerOrder(const Problem& problem, const AnswerSearch& answer) {
-  if (answer.filled.size() < 2) return false;
-  // The search tries stored order first, so it is first when it is right;
-  // for a one-extra-word problem, the stored order less the extra choices.
-  if (std::none_of(answer.orders.begin(), answer.orders.end(), [&](const ChoiceOrder& order) {
-        if (order.size() == answer.filled.size()) return order == answer.filled;
-        ChoiceOrder stored;
-        for (std::int32_t slot : answer.filled)
-          if (std::find(order.begin(), order.end(), slot) != order.end()) stored.push_back(slot);
-        return stored == order;
-      }))
-    return false;
-  const std::string_view first = problem.choice(static_cast<std::size_t>(answer.filled.front()));
-  return std::any_of(answer.filled.begin() + 1, answer.filled.end(), [&](std::int32_t slot) {
-    return !SameCompareForm(problem.choice(static_cast<std::size_t>(slot)), first);
-  });
 }
 
 // The first byte of `line` that starts no code page 932 character, and how

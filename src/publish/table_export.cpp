@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/cp932.h"
+#include "publish/formula_guard.h"
 #include "publish/status_text.h"
 
 namespace {
@@ -29,7 +30,10 @@ QString Rules(const SetCheck& check, std::size_t index) {
 }
 
 void AppendCsvCell(std::string& out, const QString& cell) {
-  const QByteArray bytes = cell.toUtf8();
+  QByteArray bytes = cell.toUtf8();
+  // Read as text by a spreadsheet, never as a formula.
+  if (formula_guard::NeedsGuard(std::string_view(bytes.constData(), bytes.size())))
+    bytes.prepend('\'');
   const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
                      bytes.contains('\r') || bytes.contains('\t');
   if (!quote) {
@@ -42,6 +46,14 @@ void AppendCsvCell(std::string& out, const QString& cell) {
     out += c;
   }
   out += '"';
+}
+
+// A column as a spreadsheet names it: A to Z, then AA.
+QString ColumnLetters(qsizetype column) {
+  QString letters;
+  for (qsizetype n = column + 1; n > 0; n = (n - 1) / 26)
+    letters.prepend(QChar(static_cast<char16_t>(u'A' + (n - 1) % 26)));
+  return letters;
 }
 
 // Column widths in characters: a full-width character takes two.
@@ -100,6 +112,32 @@ std::string CsvText(const SetTable& table) {
   return out;
 }
 
+std::optional<QString> XlsxLimitFailure(const SetTable& table) {
+  if (table.rows.size() + 1 > kSheetRows)
+    return QStringLiteral(
+               "%1 problems need %2 rows with the header, but a sheet holds %3; "
+               "a .csv table holds them all")
+        .arg(table.rows.size())
+        .arg(table.rows.size() + 1)
+        .arg(kSheetRows);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    const QStringList& row = table.rows[r];
+    for (qsizetype c = 0; c < row.size(); ++c) {
+      if (row[c].size() <= kCellCharacters) continue;
+      const QString column = c < table.header.size() ? table.header[c] : QString();
+      return QStringLiteral(
+                 "row %1, column %2 (%3) holds %4 characters, but a cell of a sheet "
+                 "holds %5; a .csv table holds it whole")
+          .arg(r + 2)
+          .arg(ColumnLetters(c))
+          .arg(column)
+          .arg(row[c].size())
+          .arg(kCellCharacters);
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<QString> XlsxBytes(const SetTable& table, const QString& sheetName,
                                  QByteArray& bytes) {
   // libxlsxwriter writes to a path: a file in a private scratch folder,
@@ -122,14 +160,18 @@ std::optional<QString> XlsxBytes(const SetTable& table, const QString& sheetName
   lxw_format* text = workbook_add_format(workbook);
   format_set_num_format(text, "@");
   std::vector<double> widths(static_cast<std::size_t>(table.header.size()), 4.0);
+  // The first cell the writer refused: a workbook without it is no whole table.
+  lxw_error refused = LXW_NO_ERROR;
   const auto put = [&](lxw_row_t row, const QStringList& cells, lxw_format* format) {
     for (qsizetype c = 0; c < cells.size(); ++c) {
       const auto column = static_cast<lxw_col_t>(c);
+      lxw_error error = LXW_NO_ERROR;
       if (row > 0 && c == 0) {
-        worksheet_write_number(sheet, row, column, cells[c].toDouble(), nullptr);
+        error = worksheet_write_number(sheet, row, column, cells[c].toDouble(), nullptr);
       } else if (!cells[c].isEmpty()) {
-        worksheet_write_string(sheet, row, column, cells[c].toUtf8().constData(), format);
+        error = worksheet_write_string(sheet, row, column, cells[c].toUtf8().constData(), format);
       }
+      if (refused == LXW_NO_ERROR) refused = error;
       auto& width = widths[static_cast<std::size_t>(c)];
       width = std::max(width, DisplayWidth(cells[c]) + 2.0);
     }
@@ -142,6 +184,7 @@ std::optional<QString> XlsxBytes(const SetTable& table, const QString& sheetName
                          std::min(widths[c], 80.0), nullptr);
   worksheet_freeze_panes(sheet, 1, 0);
   const lxw_error closed = workbook_close(workbook);
+  if (refused != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(refused));
   if (closed != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(closed));
   QFile partial(partialPath);
   if (!partial.open(QIODevice::ReadOnly)) return partial.errorString();

@@ -26,8 +26,21 @@ SetTable TableOfSet(const ProblemSet& set, const SetCheck& check);
 QString AnswerMarking(const CheckedProblem& checked);
 
 // CSV as Excel in Japan opens it: UTF-8 with a byte-order mark, CR LF,
-// every cell that holds a comma, quote or line break quoted.
+// every cell that holds a comma, quote or line break quoted, and a cell a
+// spreadsheet would run as a formula written after an apostrophe (see
+// formula_guard.h), which import takes off again.
 std::string CsvText(const SetTable& table);
+
+// What one sheet of a workbook holds at most, as Excel and LibreOffice
+// read it: rows (the header's among them) and characters in a cell.
+inline constexpr std::size_t kSheetRows = 1'048'576;
+inline constexpr qsizetype kCellCharacters = 32'767;
+
+// Why the table does not fit one sheet: too many rows, or the first cell
+// that is too long, by its sheet row and column. Nothing when it fits.
+// The table is refused whole rather than cut or spread over sheets: a
+// second sheet would be one that import does not read back.
+std::optional<QString> XlsxLimitFailure(const SetTable& table);
 
 // An .xlsx workbook of one sheet named after the set: the header row bold
 // and frozen, columns wide enough for their text. Returns why it could not

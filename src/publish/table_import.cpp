@@ -10,8 +10,10 @@
 
 #include "choices/split_delimiter.h"
 #include "platform/cp932.h"
+#include "publish/answer_giveaway.h"
 #include "publish/answer_order.h"
 #include "publish/byte_words.h"
+#include "publish/formula_guard.h"
 #include "publish/huge_pages.h"
 #include "publish/utf8_to_cp932.h"
 
@@ -212,6 +214,47 @@ std::optional<std::size_t> FindMark(std::string_view text, char mark) {
   return std::nullopt;
 }
 
+// Whether the "/" at `at` is a phrase mark: one with a blank, or the
+// text's edge, on each side. "and/or", "9/10" and "km/h" are words. A "/"
+// is never the second byte of a double-byte character, so it always
+// starts one.
+template <bool Ascii = false>
+bool IsPhraseMarkAt(std::string_view text, std::size_t at) {
+  if (text[at] != PhraseMark) return false;
+  if (at + 1 < text.size() && !IsBlankAt<Ascii>(text, at + 1)) return false;
+  if (at == 0 || IsAsciiBlank(text[at - 1])) return true;
+  if constexpr (Ascii) return false;
+  // A full-width blank right before it, whose 0x81 is no second byte.
+  if (at < 2 || static_cast<unsigned char>(text[at - 2]) != 0x81 ||
+      static_cast<unsigned char>(text[at - 1]) != 0x40)
+    return false;
+  // Read backwards, so a long cell is not walked from its start for each
+  // mark: a byte that cannot lead ends a character, and the lead bytes
+  // after it pair off, so the 0x81 starts one after an even number of them.
+  std::size_t leads = 0;
+  while (leads < at - 2 && cp932::IsLeadByte(static_cast<unsigned char>(text[at - 3 - leads])))
+    ++leads;
+  return leads % 2 == 0;
+}
+
+// The first phrase mark at or after `from`, or npos.
+template <bool Ascii = false>
+std::size_t FindPhraseMark(std::string_view text, std::size_t from = 0) {
+  for (std::size_t at = text.find(PhraseMark, from); at != std::string_view::npos;
+       at = text.find(PhraseMark, at + 1))
+    if (IsPhraseMarkAt<Ascii>(text, at)) return at;
+  return std::string_view::npos;
+}
+
+// The last phrase mark, or npos.
+template <bool Ascii = false>
+std::size_t FindLastPhraseMark(std::string_view text) {
+  for (std::size_t at = text.rfind(PhraseMark); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : text.rfind(PhraseMark, at - 1))
+    if (IsPhraseMarkAt<Ascii>(text, at)) return at;
+  return std::string_view::npos;
+}
+
 // The bytes of the closing punctuation at the end of `text`: . ? ! and
 // their full-width forms.
 template <bool Ascii = false>
@@ -257,6 +300,7 @@ bool AsciiIsCp932() {
 struct CellLook {
   bool ascii = true;
   bool lineBreak = false;
+  bool nul = false;
 };
 
 CellLook LookAt(std::string_view cell) {
@@ -264,10 +308,12 @@ CellLook LookAt(std::string_view cell) {
   const std::size_t n = cell.size();
   std::uint64_t all = 0;
   std::uint64_t breaks = 0;
+  std::uint64_t nuls = 0;
   const auto word = [&](std::size_t at) {
     const std::uint64_t bytes = byte_words::Load(data + at);
     all |= bytes;
     breaks |= byte_words::BytesEqual(bytes, '\r') | byte_words::BytesEqual(bytes, '\n');
+    nuls |= byte_words::ZeroBytes(bytes);
   };
   // The last block or word of a cell overlaps the one before it rather
   // than leaving bytes to a loop of their own: looking twice at a byte
@@ -276,18 +322,22 @@ CellLook LookAt(std::string_view cell) {
 #ifdef __SSE2__
     __m128i high = _mm_setzero_si128();
     __m128i found = _mm_setzero_si128();
+    __m128i zeros = _mm_setzero_si128();
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
     const auto block = [&](std::size_t at) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
       high = _mm_or_si128(high, bytes);
       found =
           _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi8(bytes, crs), _mm_cmpeq_epi8(bytes, lfs)));
+      zeros = _mm_or_si128(zeros, _mm_cmpeq_epi8(bytes, nul));
     };
     for (std::size_t k = 0; k + 16 <= n; k += 16) block(k);
     block(n - 16);
     if (_mm_movemask_epi8(high) != 0) all = 0x80;
     breaks = static_cast<std::uint64_t>(_mm_movemask_epi8(found));
+    nuls = static_cast<std::uint64_t>(_mm_movemask_epi8(zeros));
 #else
     for (std::size_t k = 0; k + 8 <= n; k += 8) word(k);
     word(n - 8);
@@ -300,9 +350,10 @@ CellLook LookAt(std::string_view cell) {
       const char c = data[k];
       all |= static_cast<unsigned char>(c);
       breaks |= static_cast<std::uint64_t>(c == '\r' || c == '\n');
+      nuls |= static_cast<std::uint64_t>(c == '\0');
     }
   }
-  return {(all & 0x8080808080808080ULL) == 0, breaks != 0};
+  return {(all & 0x8080808080808080ULL) == 0, breaks != 0, nuls != 0};
 }
 
 // --- one row --------------------------------------------------------------
@@ -398,9 +449,19 @@ class RowImport {
   std::string_view Cell(std::optional<std::size_t> column, bool& ascii) {
     ascii = true;
     if (!column) return {};
-    const std::string_view raw = *column < cells_.size() ? cells_[*column] : std::string_view{};
-    const auto [rawAscii, lineBreak] = LookAt(raw);
+    const std::string_view raw =
+        formula_guard::Unguarded(*column < cells_.size() ? cells_[*column] : std::string_view{});
+    const auto [rawAscii, lineBreak, nul] = LookAt(raw);
     ascii = rawAscii;
+    if (nul) {
+      // The editor reads a set only up to its first NUL byte: every problem
+      // after this one would be lost.
+      Error(import_rule::Nul, QStringLiteral("%1 の %2 バイト目に NUL 文字 (0x00) があります"
+                                             "（問題ファイルはそこで終わってしまいます）")
+                                  .arg(ColumnName(*column))
+                                  .arg(raw.find('\0') + 1));
+      return {};
+    }
     std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
     if (!bytes) return {};
     // CR and LF are the same bytes after the conversion.
@@ -507,7 +568,7 @@ struct Pieces {
 // there is a mark at all.
 template <bool Ascii>
 std::pair<std::string_view, bool> LastPiece(std::string_view text) {
-  const std::size_t last = text.rfind(PhraseMark);
+  const std::size_t last = FindLastPhraseMark<Ascii>(text);
   if (last == std::string_view::npos) return {Trim<Ascii>(text), false};
   return {Trim<Ascii>(text.substr(last + 1)), true};
 }
@@ -516,7 +577,7 @@ std::pair<std::string_view, bool> LastPiece(std::string_view text) {
 template <bool Ascii>
 void AddPieces(std::string_view text, std::vector<std::string_view>& pieces) {
   for (;;) {
-    const std::size_t mark = text.find(PhraseMark);
+    const std::size_t mark = FindPhraseMark<Ascii>(text);
     const std::string_view piece = Trim<Ascii>(text.substr(0, mark));
     if (!piece.empty()) pieces.push_back(piece);
     if (mark == std::string_view::npos) return;
@@ -558,7 +619,7 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
     const std::string_view s = Trim<Ascii>(*start);
     const bool fits =
         text.starts_with(s) && (text.size() == s.size() || IsBlankAt<Ascii>(text, s.size()) ||
-                                text[s.size()] == PhraseMark || text[s.size()] == SentenceEndMark);
+                                text[s.size()] == SentenceEndMark);
     if (!fits) {
       row.Error(
           import_rule::Marking,
@@ -566,10 +627,11 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
       return false;
     }
     text = Trim<Ascii>(text.substr(s.size()));
-    if (text.starts_with(PhraseMark)) text = Trim<Ascii>(text.substr(1));
+    if (!text.empty() && IsPhraseMarkAt<Ascii>(text, 0)) text = Trim<Ascii>(text.substr(1));
     pieces.start = s;
   }
-  const bool marked = FindMark<Ascii>(text, PhraseMark) || FindMark<Ascii>(text, SentenceEndMark);
+  const bool marked = FindPhraseMark<Ascii>(text) != std::string_view::npos ||
+                      FindMark<Ascii>(text, SentenceEndMark);
   std::optional<std::string_view> barEnd;
   if (const std::optional<std::size_t> bar = FindMark<Ascii>(text, SentenceEndMark)) {
     const std::string_view after = Trim<Ascii>(text.substr(*bar + 1));
@@ -612,7 +674,8 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
   }
   // A "/" left at the end once the end is cut off marks nothing more.
   text = Trim<Ascii>(text);
-  if (marked && text.ends_with(PhraseMark)) text = Trim<Ascii>(text.substr(0, text.size() - 1));
+  if (marked && !text.empty() && IsPhraseMarkAt<Ascii>(text, text.size() - 1))
+    text = Trim<Ascii>(text.substr(0, text.size() - 1));
 
   if (marked)
     AddPieces<Ascii>(text, pieces.choices);
@@ -678,6 +741,62 @@ void ShuffleNotAsGiven(std::span<Text> choices, std::span<Text> given, RandomSou
           choices[k - 1],
           choices[static_cast<std::size_t>(UniformBelow(random, static_cast<std::int32_t>(k)))]);
   } while (different && std::equal(choices.begin(), choices.end(), given.begin()));
+}
+
+// A problem over copies of an import's lines, in file order in one buffer
+// as a problem's lines lie in a set, for the answer search.
+class ScratchProblem {
+ public:
+  const Problem& Hold(const std::array<std::string_view, RecordLines>& lines) {
+    text_.clear();
+    for (const std::string_view line : lines) text_.append(line);
+    Problem::Fields fields;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      fields[k] = std::string_view(text_).substr(at, lines[k].size());
+      at += lines[k].size();
+    }
+    problem_.Hold(fields);
+    return problem_;
+  }
+
+ private:
+  std::string text_;
+  Problem problem_;
+};
+
+// Deals the choices again until their stored order shows no answer, as the
+// check reads it: no right order, also none with the extra word passed
+// over. False, with the choices back in the given order, when every order
+// is right and there is nothing to hide.
+bool HideAnswer(std::array<std::string_view, RecordLines>& lines,
+                std::span<std::string_view> choices, std::span<std::string_view> given,
+                RandomSource& random, ScratchProblem& scratch) {
+  // Random deals first; should they keep landing on right orders, every
+  // arrangement in turn, which ends: some arrangement is wrong.
+  constexpr int kRandomDeals = 64;
+  constexpr int kArrangements = 5040;  // 7!
+  std::vector<std::string_view> previous(choices.size());
+  const auto put = [&] {
+    for (std::size_t k = 0; k < choices.size(); ++k)
+      lines[static_cast<std::size_t>(SlotChoice1) + k] = choices[k];
+  };
+  for (int attempt = 0; attempt < kRandomDeals + kArrangements; ++attempt) {
+    const Problem& problem = scratch.Hold(lines);
+    const AnswerSearch answer = FindAnswerOrders(problem);
+    if (EveryOrderRight(answer)) {
+      std::copy(given.begin(), given.end(), choices.begin());
+      put();
+      return false;
+    }
+    if (!StoredInAnswerOrder(problem, answer)) return true;
+    if (attempt < kRandomDeals)
+      ShuffleNotAsGiven(choices, std::span<std::string_view>(previous), random);
+    else
+      std::next_permutation(choices.begin(), choices.end());
+    put();
+  }
+  return true;
 }
 
 }  // namespace
@@ -779,6 +898,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   Pieces pieces;
   AnsiString japaneseLine;  // beside an extra word's instruction
   std::vector<std::string_view> given;
+  ScratchProblem scratch;
   for (std::int32_t r = result.header ? 1 : 0; r < table.RowCount(); ++r) {
     const std::span<const std::string_view> cells = table.Row(r);
     if (std::all_of(cells.begin(), cells.end(), IsBlankText)) continue;
@@ -867,6 +987,12 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
         lines[static_cast<std::size_t>(SlotChoice1) + k] = pieces.choices[k];
       lines[SlotSentenceEnd] = pieces.end;
       lines[SlotSentenceStart] = pieces.start;
+      if (pieces.choices.size() >= 2 &&
+          !HideAnswer(lines, std::span<std::string_view>(pieces.choices),
+                      std::span<std::string_view>(given), random, scratch))
+        result.findings.push_back(
+            {Severity::Warning, rule::Unshuffled, r + 1,
+             QStringLiteral("どの順に並べても正解になる選択肢です（並べ替えずに取り込みました）")});
     }
     if (row.Failed()) {
       leaveOut();

@@ -33,6 +33,7 @@ inline constexpr std::string_view English = "english";       // no English sente
 inline constexpr std::string_view Choices = "choices";       // more than seven choices
 inline constexpr std::string_view Marking = "marking";       // start, end or "|" that do not fit
 inline constexpr std::string_view LineBreak = "line-break";  // a line break made a blank
+inline constexpr std::string_view Nul = "nul";               // a NUL byte, which ends a set
 }  // namespace import_rule
 
 // What the import says of a row. `row` counts from 1 as the spreadsheet

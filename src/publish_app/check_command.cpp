@@ -75,9 +75,7 @@ struct Totals {
   }
 };
 
-QString Plural(std::int32_t count, const char* word) {
-  return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(word)).arg(count == 1 ? "" : "s");
-}
+QString Plural(std::int32_t count, const char* word) { return CountOf(count, word); }
 
 QString SummaryLine(const Totals& totals) {
   QString line = QStringLiteral("%1, %2: %3, %4, %5")

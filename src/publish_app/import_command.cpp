@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <limits>
 #include <optional>
 
 #include "choices/random_source.h"
@@ -21,13 +22,20 @@ const char kImportDetails[] =
     "the columns 和文, 英文 and the optional 区切り, 文頭, 文末, 不要語; without one,\n"
     "the first two columns are the Japanese and the English sentence. Mark the\n"
     "English with \" / \" between phrases (\"|\" after the sentence end), or leave it\n"
-    "unmarked to cut it into words. TABLE \"-\" reads standard input. After writing,\n"
-    "the set is checked and its findings are printed as 'check' prints them.\n";
+    "unmarked to cut it into words. A \"/\" marks a phrase only with a blank on each\n"
+    "side: \"and/or\", \"9/10\" and \"km/h\" stay whole words. TABLE \"-\" reads standard\n"
+    "input. A cell holding a NUL byte, or a character Shift_JIS lacks, is an error of\n"
+    "its row. A cell that begins with an apostrophe and then = + - @, a tab, a CR or\n"
+    "a second apostrophe, as 'table' writes such cells, loses that first apostrophe.\n"
+    "The set is written as every output is: never through a symbolic link, never onto\n"
+    "a FIFO or a device; --force replaces only a regular file, and --append refuses a\n"
+    "set it cannot read whole (a NUL byte, stray lines). After writing, the set is\n"
+    "checked and its findings are printed as 'check' prints them.\n";
 
 namespace {
 
 QString Count(std::size_t count, const char* word) {
-  return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(word)).arg(count == 1 ? "" : "s");
+  return CountOf(static_cast<long long>(count), word);
 }
 
 }  // namespace
@@ -62,7 +70,9 @@ int RunImport(const Invocation& invocation) {
     bool ok = false;
     const uint value = parser.value(seed).toUInt(&ok);
     if (!ok)
-      return usageError(QStringLiteral("--seed takes a number, not %1").arg(parser.value(seed)));
+      return usageError(QStringLiteral("--seed takes a whole number from 0 to %1, not %2")
+                            .arg(std::numeric_limits<uint>::max())
+                            .arg(parser.value(seed)));
     random.Seed(value);
   } else {
     random.SeedFromClock();
@@ -114,6 +124,7 @@ int RunImport(const Invocation& invocation) {
 
   ImportTarget target;
   target.path = setPath;
+  if (table != QLatin1String("-")) target.table = table;
   target.title = parser.isSet(title) ? parser.value(title) : DefaultTitle(table, setPath);
   target.force = parser.isSet(QStringLiteral("force"));
   target.append = parser.isSet(QStringLiteral("append"));
@@ -124,7 +135,7 @@ int RunImport(const Invocation& invocation) {
     PrintLine(err, QStringLiteral("quorvel-publish import: ") + lines.failure);
     return ExitNothingDone;
   }
-  if (const std::optional<QString> failure = WriteSet(lines.lines, setPath)) {
+  if (const std::optional<QString> failure = WriteSet(lines.lines, target)) {
     PrintLine(err, QStringLiteral("quorvel-publish import: ") + failure.value());
     return ExitNothingDone;
   }

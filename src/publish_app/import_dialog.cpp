@@ -7,17 +7,20 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "choices/random_source.h"
 #include "publish/csv_table.h"
 #include "publish/import_preview.h"
 #include "publish/import_set.h"
+#include "publish_app/plain_tooltip.h"
 
 ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
     : QDialog(parent), runDialog_(std::move(runDialog)) {
@@ -26,9 +29,11 @@ ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
   auto* help = new QLabel(
       QStringLiteral(
           "表計算ソフトの表（和文, 英文 の列）を貼り付けるか、CSV ファイルを開いてください。"
-          "英文は \" / \" で区切るか、区切らずに単語に分けます。"),
+          "英文は前後に空白のある \" / \" で区切るか、区切らずに単語に分けます"
+          "（and/or や 9/10 は 1 語のままです）。"),
       this);
   help->setWordWrap(true);
+  help->setTextFormat(Qt::PlainText);
   column->addWidget(help);
   auto* row = new QHBoxLayout;
   auto* open = new QPushButton(QStringLiteral("表を開く (&O)"), this);
@@ -42,6 +47,23 @@ ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
   row->addWidget(noStart_);
   row->addStretch();
   column->addLayout(row);
+  auto* setRow = new QHBoxLayout;
+  auto* titleLabel = new QLabel(QStringLiteral("題名 (&L)"), this);
+  title_ = new QLineEdit(this);
+  title_->setAccessibleName(QStringLiteral("題名"));
+  title_->setPlaceholderText(QStringLiteral("空なら表のファイル名"));
+  title_->setToolTip(QStringLiteral("新しい問題ファイルの 1 行目、印刷される題名です"));
+  titleLabel->setBuddy(title_);
+  setRow->addWidget(titleLabel);
+  setRow->addWidget(title_, 1);
+  append_ = new QCheckBox(QStringLiteral("既存の問題ファイルの後ろに追加 (&A)"), this);
+  append_->setAccessibleName(QStringLiteral("既存の問題ファイルに追加"));
+  append_->setToolTip(
+      QStringLiteral("選んだ問題ファイルの問題の後ろに加えます（題名はそのファイルのまま）"));
+  // An appended set keeps its own title.
+  connect(append_, &QCheckBox::toggled, title_, &QWidget::setDisabled);
+  setRow->addWidget(append_);
+  column->addLayout(setRow);
   auto* pasteLabel = new QLabel(QStringLiteral("表 (&T)"), this);
   paste_ = new QPlainTextEdit(this);
   paste_->setAccessibleName(QStringLiteral("取り込む表"));
@@ -57,24 +79,30 @@ ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
   });
   column->addWidget(pasteLabel);
   column->addWidget(paste_, 1);
-  auto* previewLabel = new QLabel(QStringLiteral("できる問題 (&P)"), this);
+  auto* previewLabel = new QLabel(QStringLiteral("取り込む問題 (&P)"), this);
+  // The verdict first, where it is seen without scrolling; the findings
+  // last, stretched over what room is left.
   model_ = new QStandardItemModel(0, 8, this);
-  model_->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("和文"),
-                                     QStringLiteral("英文"), QStringLiteral("文頭"),
-                                     QStringLiteral("選択肢"), QStringLiteral("文末"),
-                                     QStringLiteral("判定"), QStringLiteral("検査の結果")});
+  model_->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("判定"),
+                                     QStringLiteral("和文"), QStringLiteral("英文"),
+                                     QStringLiteral("文頭"), QStringLiteral("選択肢"),
+                                     QStringLiteral("文末"), QStringLiteral("検査の結果")});
   preview_ = new QTableView(this);
   preview_->setModel(model_);
-  preview_->setAccessibleName(QStringLiteral("できる問題"));
+  preview_->setAccessibleName(QStringLiteral("取り込む問題"));
   preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   preview_->setSelectionBehavior(QAbstractItemView::SelectRows);
   preview_->verticalHeader()->hide();
   preview_->horizontalHeader()->setStretchLastSection(true);
+  preview_->setWordWrap(false);
   previewLabel->setBuddy(preview_);
   column->addWidget(previewLabel);
   column->addWidget(preview_, 2);
   summary_ = new QLabel(this);
   summary_->setAccessibleName(QStringLiteral("取り込みの結果"));
+  // It names files and quotes the system: never markup.
+  summary_->setTextFormat(Qt::PlainText);
+  summary_->setWordWrap(true);
   column->addWidget(summary_);
   auto* buttons = new QDialogButtonBox(this);
   save_ = buttons->addButton(QStringLiteral("保存 (&S)"), QDialogButtonBox::AcceptRole);
@@ -104,6 +132,12 @@ bool ImportDialog::OpenTable(const QString& path) {
   tableBytes_ = std::move(bytes.bytes);
   const CsvTable table = CsvTable::Read(tableBytes_);
   tablePath_ = path;
+  // The table's name, unless the teacher has typed a title of their own.
+  const QString typed = title_->text().trimmed();
+  if (typed.isEmpty() || typed == fileTitle_) {
+    fileTitle_ = QFileInfo(path).completeBaseName();
+    title_->setText(fileTitle_);
+  }
   // The box shows the table as read; editing it afterwards edits a copy.
   loadingFile_ = true;
   paste_->setPlainText(
@@ -133,24 +167,40 @@ void ImportDialog::ChooseAndOpen() {
 
 std::optional<QString> ImportDialog::ChooseAndSave() {
   if (imported_.problems.empty()) return std::nullopt;
-  QFileDialog dialog(this, QStringLiteral("問題ファイルとして保存"));
+  const bool append = append_->isChecked();
+  QFileDialog dialog(this, append ? QStringLiteral("問題を追加する問題ファイル")
+                                  : QStringLiteral("問題ファイルとして保存"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QStringLiteral("qvl"));
   dialog.setNameFilters({QStringLiteral("問題ファイル (*.qvl *.dat)")});
-  if (!tablePath_.isEmpty())
-    dialog.selectFile(QFileInfo(tablePath_).completeBaseName() + QStringLiteral(".qvl"));
+  if (append) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("qvl"));
+  }
+  // Beside the table, where the teacher keeps that lesson's files.
+  if (!tablePath_.isEmpty()) {
+    dialog.setDirectory(QFileInfo(tablePath_).absolutePath());
+    if (!append)
+      dialog.selectFile(QFileInfo(tablePath_).completeBaseName() + QStringLiteral(".qvl"));
+  }
   if (Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString path = dialog.selectedFiles().constFirst();
   ImportTarget target;
   target.path = path;
-  target.title = DefaultTitle(tablePath_.isEmpty() ? QStringLiteral("-") : tablePath_, path);
+  target.table = tablePath_;
+  const QString title = title_->text().trimmed();
+  target.title = !title.isEmpty()
+                     ? title
+                     : DefaultTitle(tablePath_.isEmpty() ? QStringLiteral("-") : tablePath_, path);
+  target.append = append;
   // The save dialog has asked before replacing a file.
-  target.force = true;
+  target.force = !append;
   const SetLines lines = ImportedSetLines(imported_.problems, target);
-  std::optional<QString> failure =
-      lines.failure.isEmpty() ? WriteSet(lines.lines, path) : std::optional<QString>(lines.failure);
+  std::optional<QString> failure = lines.failure.isEmpty() ? WriteSet(lines.lines, target)
+                                                           : std::optional<QString>(lines.failure);
   if (failure) {
     summary_->setText(QStringLiteral("保存できません: %1").arg(*failure));
     return std::nullopt;
@@ -171,18 +221,28 @@ void ImportDialog::Reimport() {
   model_->removeRows(0, model_->rowCount());
   for (const PreviewRow& row : PreviewOf(imported_)) {
     QList<QStandardItem*> items;
-    for (const QString& text : {QString::number(row.row), row.japanese, row.english, row.start,
-                                row.choices, row.end, row.status, row.findings}) {
+    for (const QString& text : {QString::number(row.row), row.status, row.japanese, row.english,
+                                row.start, row.choices, row.end, row.findings}) {
       auto* item =
           new QStandardItem(QString(text).replace(QLatin1Char('\n'), QStringLiteral("　")));
-      item->setToolTip(text);
+      // A cell may hold anything a table holds, markup included: shown as
+      // written, never read as rich text.
+      item->setToolTip(PlainToolTip(text));
       items.append(item);
     }
     model_->appendRow(items);
   }
   preview_->resizeColumnsToContents();
+  // Long sentences are cut to a width that leaves the findings in view;
+  // the tooltip holds the whole text.
+  constexpr int kTextColumnWidth = 160;
+  constexpr int kPieceColumnWidth = 70;
+  for (const int column : {2, 3, 5})
+    preview_->setColumnWidth(column, std::min(preview_->columnWidth(column), kTextColumnWidth));
+  for (const int column : {4, 6})
+    preview_->setColumnWidth(column, std::min(preview_->columnWidth(column), kPieceColumnWidth));
   const std::size_t problems = imported_.problems.size();
-  QString summary = QStringLiteral("%1 問ができます").arg(problems);
+  QString summary = QStringLiteral("%1 問を取り込めます").arg(problems);
   if (imported_.rowsLeftOut > 0)
     summary += QStringLiteral("。%1 行は取り込めません（保存するとその行は除かれます）")
                    .arg(imported_.rowsLeftOut);

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QFileDialog;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStandardItemModel;
@@ -21,7 +22,9 @@ using FileDialogRunner = std::function<int(QFileDialog&)>;
 
 // "取り込み": a table of sentences pasted or opened from a file, the
 // problems it makes with what the check finds of each, and a save as a
-// problem file.
+// new problem file of the title given, or added after the problems of an
+// existing one. Every text from the table is shown as plain text, in the
+// cells and in their tooltips alike.
 class ImportDialog : public QDialog {
   Q_OBJECT
  public:
@@ -34,8 +37,9 @@ class ImportDialog : public QDialog {
   bool OpenTable(const QString& path);
   // The open command: a file dialog, then OpenTable.
   void ChooseAndOpen();
-  // The save command: a file dialog, then the set written; the path
-  // written, or nothing when the teacher gave up or the write failed.
+  // The save command: a file dialog (in the table's folder), then the set
+  // written, or the problems added to the set chosen; the path written, or
+  // nothing when the teacher gave up or the write failed.
   std::optional<QString> ChooseAndSave();
 
   QTableView* Preview() const { return preview_; }
@@ -53,8 +57,11 @@ class ImportDialog : public QDialog {
   FileDialogRunner runDialog_;
   TableText tableBytes_;  // shared with the tables read from it, not copied
   QString tablePath_;     // empty for pasted text
+  QString fileTitle_;     // the title last taken from a table's name
   TableImport imported_;
   QPlainTextEdit* paste_ = nullptr;
+  QLineEdit* title_ = nullptr;
+  QCheckBox* append_ = nullptr;
   QCheckBox* noStart_ = nullptr;
   QTableView* preview_ = nullptr;
   QStandardItemModel* model_ = nullptr;

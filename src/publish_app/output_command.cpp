@@ -93,9 +93,10 @@ int RunOutput(const Invocation& invocation) {
     PrintLine(err, prefix + *failure);
     return ExitNothingDone;
   }
-  PrintLine(invocation.out, output + QStringLiteral(": %1 problems written, %2 left out")
-                                         .arg(plan.problems.size())
-                                         .arg(plan.leftOut));
+  PrintLine(invocation.out,
+            output + QStringLiteral(": %1 written, %2 left out")
+                         .arg(CountOf(static_cast<long long>(plan.problems.size()), "problem"))
+                         .arg(plan.leftOut));
   // Versions dealt by chance are dealt again only with their seed: the
   // sheets and keys of separate runs match with it.
   const WorksheetOptions& dealt = plan.worksheet;

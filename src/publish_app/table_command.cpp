@@ -13,11 +13,15 @@
 const char kTableDetails[] =
     "Writes the set as a table, one row per problem: number, Japanese, English, the\n"
     "English marked with \" / \" in the answer order, sentence start and end, the\n"
-    "choices in stored order, and the check's status and rules. OUT.csv is UTF-8\n"
-    "with a byte-order mark, as Excel opens it; OUT.xlsx is a workbook. Without -o\n"
-    "the table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads\n"
-    "the table back into the same set. With --problems the table holds only the\n"
-    "problems listed, each with its number in the set.\n";
+    "choices in stored order, and the check's status and rules. OUT.csv is UTF-8 with\n"
+    "a byte-order mark, as Excel opens it; a cell that begins with = + - @, a tab, a\n"
+    "CR or an apostrophe gets an apostrophe first, so that a spreadsheet shows it as\n"
+    "text rather than running it as a formula. OUT.xlsx is a workbook of one sheet; a\n"
+    "set too large for one (more than 1,048,575 problems, or more than 32,767\n"
+    "characters in a cell) is refused, as the .csv holds it whole. Without -o the\n"
+    "table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads the\n"
+    "table back into the same set. With --problems the table holds only the problems\n"
+    "listed, each with its number in the set.\n";
 
 int RunTable(const Invocation& invocation) {
   QTextStream& out = invocation.out;
@@ -56,6 +60,13 @@ int RunTable(const Invocation& invocation) {
       if (chosen->Has(file->set->problems[i].number)) rows.push_back(std::move(table.rows[i]));
     table.rows = std::move(rows);
   }
+  if (suffix == QLatin1String("xlsx")) {
+    if (const std::optional<QString> tooLarge = XlsxLimitFailure(table)) {
+      PrintLine(err, QStringLiteral("quorvel-publish table: %1: %2; nothing was written")
+                         .arg(tablePath, *tooLarge));
+      return ExitNothingDone;
+    }
+  }
   const std::optional<QString> failure =
       WriteOutputFile(setPath, tablePath, [&](QIODevice& device, QString& error) {
         QByteArray bytes;
@@ -80,9 +91,7 @@ int RunTable(const Invocation& invocation) {
     PrintLine(err, FindingLine(setPath, finding));
     whole = false;
   }
-  PrintLine(out, QStringLiteral("%1: %2 %3")
-                     .arg(tablePath)
-                     .arg(table.rows.size())
-                     .arg(table.rows.size() == 1 ? "row" : "rows"));
+  PrintLine(out, QStringLiteral("%1: %2").arg(
+                     tablePath, CountOf(static_cast<long long>(table.rows.size()), "row")));
   return whole ? ExitClean : ExitReported;
 }

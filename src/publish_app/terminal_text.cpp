@@ -34,3 +34,7 @@ QString FindingLine(const QString& file, const Finding& finding) {
          Latin1(SeverityName(finding.severity)) + QStringLiteral(": [") + Latin1(finding.rule) +
          QStringLiteral("] ") + finding.message;
 }
+
+QString CountOf(long long count, const char* noun) {
+  return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(noun)).arg(count == 1 ? "" : "s");
+}

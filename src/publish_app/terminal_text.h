@@ -17,3 +17,7 @@ void PrintLine(QTextStream& stream, const QString& line);
 
 // "FILE:N: severity: [rule] message", as compilers write theirs.
 QString FindingLine(const QString& file, const Finding& finding);
+
+// A count with its noun: "1 problem", "2 problems", "0 rows". Every count
+// the command line prints goes through here.
+QString CountOf(long long count, const char* noun);

@@ -8,13 +8,25 @@
 #include "publish_app/worksheet_parts_dialog.h"
 #include "publish_app/worksheet_preview.h"
 
+namespace {
+
+// A file's name and the system's words are shown as they are, never as
+// markup, whatever they look like.
+void Tell(QWidget* window, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, QStringLiteral("ワークシート"), text, QMessageBox::Ok, window);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+}  // namespace
+
 void PreviewWorksheetFor(QWidget* window, const QString& setPath, const ProblemChoice& chosen) {
   const std::optional<WorksheetChoice> choice =
       ChooseWorksheet(window, setPath, static_cast<int>(chosen.numbers.size()));
   if (!choice) return;
   const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath, PlanReads);
   if (!file->Loaded()) {
-    QMessageBox::warning(window, QStringLiteral("ワークシート"), file->failure);
+    Tell(window, QMessageBox::Warning, file->failure);
     return;
   }
   // A problem too short for an asked position is left out, as on the
@@ -27,12 +39,10 @@ void PreviewWorksheetFor(QWidget* window, const QString& setPath, const ProblemC
     if (plan.notices[k].severity != Severity::Note) leftOut << WindowFindingLine(plan.notices[k]);
   if (plan.problems.empty()) {
     leftOut << QStringLiteral("印刷できる問題がありません");
-    QMessageBox::warning(window, QStringLiteral("ワークシート"), leftOut.join(QLatin1Char('\n')));
+    Tell(window, QMessageBox::Warning, leftOut.join(QLatin1Char('\n')));
     return;
   }
-  if (!leftOut.isEmpty())
-    QMessageBox::information(window, QStringLiteral("ワークシート"),
-                             leftOut.join(QLatin1Char('\n')));
+  if (!leftOut.isEmpty()) Tell(window, QMessageBox::Information, leftOut.join(QLatin1Char('\n')));
   FindingList().swap(plan.notices);
   ShowWorksheetPreview(window, *file->set, plan, choice->parts, setPath);
 }

@@ -6,11 +6,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include "platform/cp932.h"
@@ -26,9 +32,29 @@ T* Named(const QWidget& parent, const QString& accessibleName) {
   return nullptr;
 }
 
+// The whole text of a cell, as its tooltip shows it.
 QString Cell(const QTableView& view, int row, int column) {
-  return view.model()->index(row, column).data(Qt::ToolTipRole).toString();
+  QTextDocument shown;
+  shown.setHtml(view.model()->index(row, column).data(Qt::ToolTipRole).toString());
+  return shown.toPlainText();
 }
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the dialog's file dialog with `path`, noting the folder it opened in.
+FileDialogRunner Answer(const QString& path, QString* folder = nullptr) {
+  return [path, folder](QFileDialog& dialog) {
+    if (folder != nullptr) *folder = dialog.directory().absolutePath();
+    dialog.selectFile(path);
+    return static_cast<int>(QDialog::Accepted);
+  };
+}
+
+const QString kTwoRows =
+    QStringLiteral("和文\t英文\n私は少年です。\tI am a boy.\n犬が好きです。\tI like dogs.\n");
 
 }  // namespace
 
@@ -61,19 +87,20 @@ class ImportDialogTest : public QObject {
     const QTableView& preview = *dialog->Preview();
     QCOMPARE(preview.model()->rowCount(), 4);
     QCOMPARE(Cell(preview, 0, 0), QStringLiteral("2"));
-    QCOMPARE(Cell(preview, 0, 2), QStringLiteral("I am a boy."));
-    QCOMPARE(Cell(preview, 0, 3), QStringLiteral("I"));
-    QCOMPARE(Cell(preview, 0, 5), QStringLiteral("."));
-    QCOMPARE(Cell(preview, 0, 6), QStringLiteral("OK"));
+    QCOMPARE(Cell(preview, 0, 3), QStringLiteral("I am a boy."));
+    QCOMPARE(Cell(preview, 0, 4), QStringLiteral("I"));
+    QCOMPARE(Cell(preview, 0, 6), QStringLiteral("."));
+    QCOMPARE(Cell(preview, 0, 1), QStringLiteral("OK"));
     QCOMPARE(Cell(preview, 1, 0), QStringLiteral("3"));
-    QCOMPARE(Cell(preview, 1, 6), QStringLiteral("取り込めません"));
+    QCOMPARE(Cell(preview, 1, 1), QStringLiteral("取り込めません"));
     QVERIFY2(Cell(preview, 1, 7).contains(QStringLiteral("U+D55C")),
              qPrintable(Cell(preview, 1, 7)));
-    QCOMPARE(Cell(preview, 2, 6), QStringLiteral("OK"));
-    QCOMPARE(Cell(preview, 3, 6), QStringLiteral("警告"));
+    QCOMPARE(Cell(preview, 2, 1), QStringLiteral("OK"));
+    QCOMPARE(Cell(preview, 3, 1), QStringLiteral("警告"));
     QVERIFY(Cell(preview, 3, 7).startsWith(QStringLiteral("[duplicate]")));
-    QVERIFY2(dialog->Summary().startsWith(QStringLiteral("3 問ができます。1 行は取り込めません")),
-             qPrintable(dialog->Summary()));
+    QVERIFY2(
+        dialog->Summary().startsWith(QStringLiteral("3 問を取り込めます。1 行は取り込めません")),
+        qPrintable(dialog->Summary()));
 
     WhenFileDialogShows([&](QFileDialog& fileDialog) {
       QCOMPARE(fileDialog.acceptMode(), QFileDialog::AcceptSave);
@@ -90,6 +117,117 @@ class ImportDialogTest : public QObject {
     QVERIFY(bytes.startsWith(QByteArray::fromStdString(cp932::FromUnicode(u"第1課")) + "\r\n"));
     QCOMPARE(bytes.count("\r\n"), 1 + 3 * 11);
     QCOMPARE(bytes.count('\n'), 1 + 3 * 11);
+  }
+
+  // Cells that look like markup: every tooltip shows the cell as written (a
+  // rich-text tooltip of <img src='/dev/zero'> would read the device).
+  void markupCellsShowAsPlainText() {
+    ImportDialog dialog(nullptr, {});
+    const QStringList cells{QStringLiteral("<img src='/dev/zero'>"), QStringLiteral("<b>x</b>"),
+                            QStringLiteral("&amp;")};
+    QString table = QStringLiteral("和文\t英文\n");
+    for (const QString& cell : cells) table += cell + QStringLiteral("\tI am ") + cell + '\n';
+    dialog.SetTableText(table);
+    const QTableView& preview = *dialog.Preview();
+    QCOMPARE(preview.model()->rowCount(), cells.size());
+    for (int row = 0; row < cells.size(); ++row) {
+      QCOMPARE(Cell(preview, row, 2), cells[row]);
+      QCOMPARE(Cell(preview, row, 3), QStringLiteral("I am ") + cells[row]);
+      for (int column = 0; column < preview.model()->columnCount(); ++column) {
+        const QString tip = preview.model()->index(row, column).data(Qt::ToolTipRole).toString();
+        QVERIFY2(!tip.contains(QStringLiteral("<img")) && !tip.contains(QStringLiteral("<b>")),
+                 qPrintable(tip));
+      }
+    }
+  }
+
+  // At the dialog's first size the verdict and the findings are in view,
+  // however long the sentences are.
+  void statusColumnsVisibleAtDefaultSize() {
+    ImportDialog dialog(nullptr, {});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QString longText = QStringLiteral("This is a very long sentence ").repeated(8);
+    dialog.SetTableText(QStringLiteral("和文\t英文\n%1\t%2 / about / it / .|\n")
+                            .arg(QStringLiteral("とても長い和文です。").repeated(10), longText));
+    const QTableView& preview = *dialog.Preview();
+    QCOMPARE(preview.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("判定"));
+    QCOMPARE(preview.model()->headerData(7, Qt::Horizontal).toString(),
+             QStringLiteral("検査の結果"));
+    const int width = preview.viewport()->width();
+    for (const int column : {1, 7}) {
+      const int left = preview.columnViewportPosition(column);
+      QVERIFY2(
+          left >= 0 && left + 60 <= width,
+          qPrintable(QStringLiteral("column %1 at %2 of %3").arg(column).arg(left).arg(width)));
+    }
+  }
+
+  // A title of the teacher's own, then more problems added to that set,
+  // which keeps its title; a set that is not whole is left alone.
+  void titleAndAppend() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lesson.qvl"));
+    {
+      ImportDialog dialog(nullptr, Answer(path));
+      dialog.SetTableText(kTwoRows);
+      dialog.findChild<QLineEdit*>()->setText(QStringLiteral("第2課 家族"));
+      QCOMPARE(dialog.ChooseAndSave(), std::optional<QString>(path));
+    }
+    const QByteArray first = FileBytes(path);
+    QVERIFY(
+        first.startsWith(QByteArray::fromStdString(cp932::FromUnicode(u"第2課 家族")) + "\r\n"));
+    QCOMPARE(first.count("\r\n"), 1 + 2 * 11);
+    {
+      ImportDialog dialog(nullptr, [&](QFileDialog& fileDialog) {
+        // Adding asks for a set that exists.
+        [&] {
+          QCOMPARE(fileDialog.acceptMode(), QFileDialog::AcceptOpen);
+          QCOMPARE(fileDialog.fileMode(), QFileDialog::ExistingFile);
+        }();
+        fileDialog.selectFile(path);
+        return static_cast<int>(QDialog::Accepted);
+      });
+      dialog.SetTableText(kTwoRows);
+      Named<QCheckBox>(dialog, QStringLiteral("既存の問題ファイルに追加"))->setChecked(true);
+      QVERIFY(!dialog.findChild<QLineEdit*>()->isEnabled());
+      QCOMPARE(dialog.ChooseAndSave(), std::optional<QString>(path));
+    }
+    const QByteArray both = FileBytes(path);
+    QVERIFY(both.startsWith(first));
+    QCOMPARE(both.count("\r\n"), 1 + 4 * 11);
+
+    QFile broken(path);
+    QVERIFY(broken.open(QIODevice::Append));
+    broken.write("stray\r\n");
+    broken.close();
+    const QByteArray before = FileBytes(path);
+    ImportDialog dialog(nullptr, Answer(path));
+    dialog.SetTableText(kTwoRows);
+    Named<QCheckBox>(dialog, QStringLiteral("既存の問題ファイルに追加"))->setChecked(true);
+    QCOMPARE(dialog.ChooseAndSave(), std::nullopt);
+    QVERIFY2(dialog.Summary().contains(QStringLiteral("line 46")), qPrintable(dialog.Summary()));
+    QCOMPARE(FileBytes(path), before);
+  }
+
+  // Opened from a file, the save dialog starts in the table's folder and
+  // the title is the table's name.
+  void saveBesideTheTable() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("lessons")));
+    const QString table = dir.filePath(QStringLiteral("lessons/unit3.csv"));
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kTwoRows.toUtf8());
+    file.close();
+    QString folder;
+    const QString path = dir.filePath(QStringLiteral("lessons/unit3.qvl"));
+    ImportDialog dialog(nullptr, Answer(path, &folder));
+    QVERIFY(dialog.OpenTable(table));
+    QCOMPARE(dialog.findChild<QLineEdit*>()->text(), QStringLiteral("unit3"));
+    QCOMPARE(dialog.ChooseAndSave(), std::optional<QString>(path));
+    QCOMPARE(folder, QFileInfo(table).absolutePath());
+    QVERIFY(FileBytes(path).startsWith("unit3\r\n"));
   }
 };
 

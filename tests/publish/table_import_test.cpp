@@ -145,6 +145,37 @@ class TableImportTest : public QObject {
         << row(QStringLiteral("I 한 you.")) << false << QStringList{} << QStringList{QStringLiteral("2:cp932")};
     QTest::newRow("text after |") << row(QStringLiteral("I / am / .| a boy")) << false << QStringList{}
         << QStringList{QStringLiteral("2:marking")};
+    QTest::newRow("and/or is a word, not a mark") << row(QStringLiteral("I like rock and/or pop.")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I like rock and/or pop. | I | . | and/or,like,pop,rock")}
+        << QStringList{};
+    QTest::newRow("9/10 and km/h inside phrases")
+        << row(QStringLiteral("I / got 9/10 / at 60 km/h / .|")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I got 9/10 at 60 km/h. | I | . | at 60 km/h,got 9/10")}
+        << QStringList{};
+    QTest::newRow("slashes without blanks mark nothing") << row(QStringLiteral("Yes/no/maybe it is.")) << false
+        << QStringList{QStringLiteral("私は少年です。 | Yes/no/maybe it is. | Yes/no/maybe | . | is,it")}
+        << QStringList{};
+    QTest::newRow("full-width blanks around a mark") << row(QStringLiteral("I　/　am　/　a boy　/　.|")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I am a boy. | I | . | a boy,am")}
+        << QStringList{};
+    // 求 is 0x8B 0x81 in code page 932: with "@" (0x40) after it, its second
+    // byte and the "@" look like a full-width blank, and are none.
+    QTest::newRow("no mark after a second byte 0x81") << row(QStringLiteral("I / like 求@/ cats / .|")) << false
+        << QStringList{QStringLiteral("私は少年です。 | I like 求@/ cats. | I | . | like 求@/ cats")}
+        << QStringList{};
+    QTest::newRow("a NUL byte in a cell")
+        << (head + QByteArray("\xe7\xa7\x81\0x,I am a boy.\r\n", 19)) << false
+        << QStringList{} << QStringList{QStringLiteral("2:nul")};
+    QTest::newRow("a NUL byte in a Shift_JIS cell")
+        << (Sjis(QStringLiteral("和文,英文\r\n")) + QByteArray("x,I am\0 a boy.\r\n", 16)) << false
+        << QStringList{} << QStringList{QStringLiteral("2:nul")};
+    QTest::newRow("apostrophe before a formula character taken off")
+        << row(QStringLiteral("'=x / is / y / .|")) << false
+        << QStringList{QStringLiteral("私は少年です。 | =x is y. | =x | . | is,y")}
+        << QStringList{};
+    QTest::newRow("apostrophe before a word stays") << row(QStringLiteral("'Tis / the / season / .|")) << false
+        << QStringList{QStringLiteral("私は少年です。 | 'Tis the season. | 'Tis | . | season,the")}
+        << QStringList{};
     QTest::newRow("empty English; empty rows passed over")
         << (head + QStringLiteral("\r\n,\r\n私は少年です。,\r\n私は少年です。,I am a boy.\r\n").toUtf8()) << false
         << QStringList{kBoy} << QStringList{QStringLiteral("4:english")};
@@ -430,6 +461,42 @@ class TableImportTest : public QObject {
                  marking.c_str());
     }
     QVERIFY(ambiguous > 20);
+  }
+
+  // One-extra-word rows, every seed: the stored order never reads as the
+  // answer, not even with the extra word passed over.
+  void extraWordNeverLeavesTheAnswerOrder() {
+    const QStringList markings{QStringLiteral("I / like / dogs / .|"),
+                               QStringLiteral("We / go / to school / by bus / .|"),
+                               QStringLiteral("She / is / tall / .|")};
+    for (const QString& marking : markings) {
+      for (std::uint32_t seed = 0; seed < 60; ++seed) {
+        const TableImport imported =
+            Import(QStringLiteral("和文,英文,不要語\nx,%1,the\n").arg(marking).toUtf8(), {},
+                   std::nullopt, seed);
+        QCOMPARE(imported.problems.size(), 1U);
+        TStringList lines;
+        lines.Add("title");
+        AppendProblems(lines, imported.problems);
+        const ProblemSet set = ProblemSetFromLines(std::move(lines));
+        const SetCheck check = CheckSet(set);
+        QVERIFY2(check.problems[0].answer.Unique(), qPrintable(marking));
+        for (const Finding& finding : check.FindingsOf(0))
+          QVERIFY2(finding.rule != rule::Unshuffled,
+                   qPrintable(QStringLiteral("%1, seed %2").arg(marking).arg(seed)));
+      }
+    }
+  }
+
+  // Choices that every order puts right stay as given, with a warning.
+  void everyOrderRightKeepsItsOrderAndWarns() {
+    const TableImport imported =
+        Import(QStringLiteral("和文,英文\nx,Go / go / go / .|\n").toUtf8());
+    QCOMPARE(imported.problems.size(), 1U);
+    QCOMPARE(FindingsOf(imported), QStringList{QStringLiteral("2:unshuffled")});
+    QCOMPARE(imported.findings[0].severity, Severity::Warning);
+    QCOMPARE(Text(imported.problems[0].Line(SlotChoice1)), QStringLiteral("go"));
+    QCOMPARE(Text(imported.problems[0].Line(SlotChoice1 + 1)), QStringLiteral("go"));
   }
 };
 

@@ -154,7 +154,7 @@ class WorksheetDialogTest : public QObject {
     QTimer::singleShot(0, [] {
       WhenShown<WorksheetPartsDialog>([](WorksheetPartsDialog* dialog) {
         Named<QComboBox>(*dialog, QStringLiteral("形式"))->setCurrentIndex(1);
-        Named<QComboBox>(*dialog, QStringLiteral("選択枝の記号"))->setCurrentIndex(3);
+        Named<QComboBox>(*dialog, QStringLiteral("選択肢の記号"))->setCurrentIndex(3);
         Named<QLineEdit>(*dialog, QStringLiteral("記号で答える位置"))->setText(QStringLiteral("2"));
         Named<QComboBox>(*dialog, QStringLiteral("版"))->setCurrentIndex(1);
         Named<QSpinBox>(*dialog, QStringLiteral("並べ方の番号"))->setValue(4242);
@@ -221,7 +221,7 @@ class WorksheetDialogTest : public QObject {
           if (versions) {
             Named<QComboBox>(*dialog, QStringLiteral("形式"))->setCurrentIndex(1);
             Named<QComboBox>(*dialog, QStringLiteral("版"))->setCurrentIndex(1);
-            Named<QComboBox>(*dialog, QStringLiteral("選択枝の記号"))->setCurrentIndex(3);
+            Named<QComboBox>(*dialog, QStringLiteral("選択肢の記号"))->setCurrentIndex(3);
           }
           Named<QRadioButton>(*dialog, part)->click();
           QTimer::singleShot(0, [] { SavePdfFromPreview(); });
