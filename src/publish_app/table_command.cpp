@@ -10,12 +10,17 @@
 #include "publish_app/terminal_text.h"
 
 const char kTableDetails[] =
-    "Writes the set as a table, one row per problem: number, Japanese, English, the\n"
-    "English marked with \" / \" in the answer order, sentence start and end, the\n"
-    "choices in stored order, and the check's status and rules. OUT.csv is UTF-8\n"
-    "with a byte-order mark, as Excel opens it; OUT.xlsx is a workbook. Without -o\n"
-    "the table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads\n"
-    "the table back into the same set.\n";
+    "Writes the set as a table: a first row 題名 | TITLE, then one row per problem:\n"
+    "number, Japanese, English, the English marked with \" / \" in the answer order,\n"
+    "sentence start and end, 不要語 (the choices the answer leaves out), 文頭小文字\n"
+    "(○ where the answer starts with a choice in lower case), the choices in stored\n"
+    "order, and the check's status and rules. OUT.csv is UTF-8 with a byte-order\n"
+    "mark, as Excel opens it; OUT.xlsx is a workbook. Without -o the table is FILE's\n"
+    "name with .csv. 'quorvel-publish import' reads the table back into the same\n"
+    "problems, shuffled; with --keep-order into the same set byte for byte, title\n"
+    "included, but for one exception: a character stored in the NEC-selected IBM\n"
+    "rows (ED/EE, e.g. 髙 EE E0) or as NEC's copy of a JIS symbol (∵ 87 9A) comes\n"
+    "back in the code Windows writes for it (FB FC, 81 E6), the same character.\n";
 
 int RunTable(const Invocation& invocation) {
   QTextStream& out = invocation.out;
