@@ -1,6 +1,7 @@
 #include "publish/csv_table.h"
 
 #include <QByteArrayView>
+#include <QString>
 #include <QStringDecoder>
 #include <array>
 #include <bit>
@@ -21,13 +22,22 @@ constexpr std::string_view kUtf16Le = "\xFF\xFE";
 constexpr std::string_view kUtf16Be = "\xFE\xFF";
 
 // UTF-16 text, its byte-order mark taken off, as UTF-8. A lone surrogate
-// becomes U+FFFD, which the import then names as a character it cannot
-// write, so nothing is dropped unseen.
+// (or an odd last byte) becomes U+FFFD, which the import then names with
+// its row and column as a character it cannot write: Qt would make it a
+// plain "?", and the text would change unseen.
 std::string Utf16AsUtf8(std::string_view text, bool littleEndian) {
   QStringDecoder decode(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                        QStringConverter::Flag::Default);
-  const QString decoded = decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-  return decoded.toStdString();
+                        QStringConverter::Flag::Stateless);
+  QString units =
+      decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size() & ~std::size_t{1})));
+  for (qsizetype k = 0; k < units.size(); ++k) {
+    if (units[k].isHighSurrogate() && k + 1 < units.size() && units[k + 1].isLowSurrogate())
+      ++k;
+    else if (units[k].isSurrogate())
+      units[k] = QChar::ReplacementCharacter;
+  }
+  if (text.size() % 2 != 0) units.append(QChar::ReplacementCharacter);
+  return units.toStdString();
 }
 
 bool ValidUtf8(std::string_view bytes) {
