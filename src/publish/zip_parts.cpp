@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstring>
 
 class ZipPartDevice : public QIODevice {
  public:
@@ -39,6 +40,16 @@ class ZipPartDevice : public QIODevice {
                    20);
       return -1;
     }
+    // Bytes since the last tag opened.
+    const void* lastTag = memrchr(data, '<', static_cast<std::size_t>(got));
+    run_ = lastTag == nullptr ? run_ + got : data + got - static_cast<const char*>(lastTag) - 1;
+    if (run_ > ZipParts::RunLimit) {
+      failed_ = true;
+      parts_.failure_ = QStringLiteral("%1 holds more than %2 MiB of text without markup; refused")
+                            .arg(path_)
+                            .arg(ZipParts::RunLimit >> 20);
+      return -1;
+    }
     read_ += got;
     parts_.inflated_ += got;
     return got;
@@ -50,6 +61,7 @@ class ZipPartDevice : public QIODevice {
   zip_file_t* file_;
   QString path_;
   std::int64_t read_ = 0;
+  std::int64_t run_ = 0;
   bool failed_ = false;
 };
 

@@ -12,11 +12,15 @@ struct zip;
 // time as a stream. Every part is bounded: one that inflates beyond
 // PartLimit bytes, or parts that together inflate beyond TotalLimit, stop
 // with a failure, whatever sizes the archive's directory claims, so a
-// small "zip bomb" cannot fill memory or disk.
+// small "zip bomb" cannot fill memory or disk; so does a run of text
+// without markup longer than RunLimit.
 class ZipParts {
  public:
   static constexpr std::int64_t PartLimit = std::int64_t{1} << 30;
   static constexpr std::int64_t TotalLimit = std::int64_t{2} << 30;
+  // The longest run of bytes without markup: the XML reader holds a text
+  // run whole, and no cell's text comes near this (32,767 characters).
+  static constexpr std::int64_t RunLimit = std::int64_t{16} << 20;
 
   // `bytes` must outlive the parts. Failure() is set when it is no zip archive.
   explicit ZipParts(std::string_view bytes);

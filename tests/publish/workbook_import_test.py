@@ -9,7 +9,7 @@ teacher's sheet holds beside the sentences (numbers, dates, percentages,
 merged cells, a second sheet), which must read as Excel shows them. Hostile
 workbooks (entities, a huge inflation, a row repeated past the sheet) are
 refused; blank rows repeated to the end of a sheet cost nothing. Those are
-made with Python's zipfile. Exits 77 (skipped) when neither LibreOffice nor
+made with Python's zipfile (one of them then claims a size it does not have). Exits 77 (skipped) when neither LibreOffice nor
 openpyxl is present; a part whose tool is missing says so and is passed over.
 """
 import csv
@@ -17,6 +17,7 @@ import datetime
 import io
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -226,9 +227,25 @@ def xlsx_parts(sheet_xml, shared=None):
         if isinstance(sheet_xml, str):
             z.writestr("xl/worksheets/sheet1.xml", sheet_xml)
         else:
-            with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as part:
+            with z.open("xl/worksheets/sheet1.xml", "w") as part:
                 sheet_xml(part)
     return out.getvalue()
+
+
+def claimed_size(archive, name, size):
+    """The archive with `name`'s inflated size set to `size` in its local
+    header and its directory entry (neither uses zip64 here)."""
+    data = bytearray(archive)
+    encoded = name.encode()
+    for signature, name_length_at, name_at, size_at in ((b"PK\x03\x04", 26, 30, 22),
+                                                        (b"PK\x01\x02", 28, 46, 24)):
+        at = data.find(signature)
+        while at >= 0:
+            length = struct.unpack_from("<H", data, at + name_length_at)[0]
+            if data[at + name_at:at + name_at + length] == encoded:
+                struct.pack_into("<I", data, at + size_at, size)
+            at = data.find(signature, at + 4)
+    return bytes(data)
 
 
 MAIN = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
@@ -289,6 +306,19 @@ def written_and_hostile():
     expect(inflated.returncode == 2 and b"MiB" in inflated.stderr and
            not os.path.exists(path("inflate.qvl")), "a part inflating past 1 GiB is refused",
            inflated)
+
+    # The same kind of part, claiming in the archive to hold 1,000 bytes:
+    # the reading itself stops it, and at a run of text with no markup
+    # long before the whole of it is held.
+    def spaces(part):
+        part.write(f'<?xml version="1.0"?><worksheet {MAIN}><sheetData>'.encode())
+        part.write(b" " * (20 << 20))
+        part.write(b"</sheetData></worksheet>")
+    write("lying.xlsx", claimed_size(xlsx_parts(spaces), "xl/worksheets/sheet1.xml", 1000))
+    lying = run("import", path("lying.xlsx"), "-o", path("lying.qvl"))
+    expect(lying.returncode == 2 and b"without markup" in lying.stderr and
+           not os.path.exists(path("lying.qvl")), "a part that lies about its size is refused",
+           lying)
 
     def cell(text, repeat=1):
         return (f'<table:table-cell table:number-columns-repeated="{repeat}">'
