@@ -221,6 +221,15 @@ def whole_set():
         back = run("import", "--keep-order", table, "-o", path(f"back-{suffix}.qvl"))
         expect(back.returncode == 0 and read(f"back-{suffix}.qvl") == data,
                f"the {suffix} table through --keep-order is the set byte for byte", back)
+    # The one exception the help names: a character stored in the NEC-selected
+    # IBM rows comes back in the code Windows writes for it (髙: EE E0 -> FB FC),
+    # and nothing else changes.
+    nec = data.replace("第3課".encode("cp932"), b"\xee\xe0" + "第3課".encode("cp932"), 1)
+    write("nec.qvl", nec)
+    run("table", path("nec.qvl"), "-o", path("nec.csv"))
+    back = run("import", "--keep-order", path("nec.csv"), "-o", path("nec-back.qvl"))
+    expect(back.returncode == 0 and read("nec-back.qvl") == nec.replace(b"\xee\xe0", b"\xfb\xfc"),
+           "髙 stored as EE E0 comes back as FB FC, all else byte for byte", back)
     # Old tables without the new columns import as before: no title row,
     # --no-start for every row.
     old = write("old.csv", csv_bytes([["和文", "英文"], ["これはペンです。", "This / is / a pen / .|"]]))
