@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -157,9 +158,10 @@ QDate DateOf(std::int64_t days, bool date1904) {
 QString DateTime(double value, const QString& section, bool date1904) {
   std::vector<Piece> pieces = Pieces(section, QStringLiteral("ymdhsge"));
   // Era formats (和暦) are shown as the plain date.
-  for (const Piece& piece : pieces)
-    if (!piece.literal && (piece.text[0] == u'g' || piece.text[0] == u'e'))
-      pieces = Pieces(QStringLiteral("yyyy/m/d"), QStringLiteral("ymdhs"));
+  const bool era = std::any_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
+    return !piece.literal && (piece.text[0] == u'g' || piece.text[0] == u'e');
+  });
+  if (era) pieces = Pieces(QStringLiteral("yyyy/m/d"), QStringLiteral("ymdhs"));
   const bool twelveHour = section.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive);
   std::int64_t days = static_cast<std::int64_t>(std::floor(value));
   auto seconds = static_cast<std::int64_t>(std::llround((value - std::floor(value)) * 86400.0));
