@@ -1,12 +1,15 @@
 #include "publish/csv_table.h"
 
 #include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
 #include <array>
 #include <bit>
 #include <cstring>
 
 #include "publish/byte_words.h"
 #include "publish/huge_pages.h"
+#include "publish/sheet_cells.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -15,6 +18,27 @@
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Le = "\xFF\xFE";
+constexpr std::string_view kUtf16Be = "\xFE\xFF";
+
+// UTF-16 text, its byte-order mark taken off, as UTF-8. A lone surrogate
+// (or an odd last byte) becomes U+FFFD, which the import then names with
+// its row and column as a character it cannot write: Qt would make it a
+// plain "?", and the text would change unseen.
+std::string Utf16AsUtf8(std::string_view text, bool littleEndian) {
+  QStringDecoder decode(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                        QStringConverter::Flag::Stateless);
+  QString units =
+      decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size() & ~std::size_t{1})));
+  for (qsizetype k = 0; k < units.size(); ++k) {
+    if (units[k].isHighSurrogate() && k + 1 < units.size() && units[k + 1].isLowSurrogate())
+      ++k;
+    else if (units[k].isSurrogate())
+      units[k] = QChar::ReplacementCharacter;
+  }
+  if (text.size() % 2 != 0) units.append(QChar::ReplacementCharacter);
+  return units.toStdString();
+}
 
 bool ValidUtf8(std::string_view bytes) {
   return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())).isValidUtf8();
@@ -67,6 +91,13 @@ TableText::TableText(std::string text) {
 
 CsvTable CsvTable::Read(TableText text, std::optional<TableEncoding> forced) {
   CsvTable table;
+  const std::string_view given = text.View();
+  if (given.starts_with(kUtf16Le) || given.starts_with(kUtf16Be)) {
+    table.text_ = TableText(Utf16AsUtf8(given.substr(2), given.starts_with(kUtf16Le)));
+    table.encoding_ = TableEncoding::Utf8;
+    table.Parse();
+    return table;
+  }
   table.text_ = std::move(text);
   const std::string_view all = table.text_.View();
   const bool marked = all.starts_with(kByteOrderMark);
@@ -77,6 +108,22 @@ CsvTable CsvTable::Read(TableText text, std::optional<TableEncoding> forced) {
   else
     table.encoding_ = marked || ValidUtf8(all) ? TableEncoding::Utf8 : TableEncoding::Cp932;
   table.Parse();
+  return table;
+}
+
+CsvTable CsvTable::OfCells(SheetCells cells) {
+  CsvTable table;
+  table.encoding_ = TableEncoding::Utf8;
+  table.separator_ = ',';
+  table.text_ = TableText(cells.TakeText());
+  const std::string_view all = table.text_.View();
+  table.cells_.reserve(cells.CellEnds().size());
+  std::size_t begin = 0;
+  for (const std::size_t end : cells.CellEnds()) {
+    table.cells_.push_back(all.substr(begin, end - begin));
+    begin = end;
+  }
+  table.rowStarts_ = cells.RowStarts();
   return table;
 }
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+class SheetCells;
+
 // How the bytes of a table are to be read.
 enum class TableEncoding { Utf8, Cp932 };
 
@@ -54,8 +56,9 @@ class CsvTable {
   std::string_view Cell(std::int32_t row, std::size_t column) const;
 
   // Reads the bytes of a table file. A UTF-8 byte-order mark says UTF-8 and
-  // goes; otherwise text that is valid UTF-8 is read as UTF-8 and anything
-  // else as code page 932, unless `forced` names the encoding. The
+  // goes; a UTF-16 one (little- or big-endian, as Excel's "Unicode text"
+  // saves) says UTF-16, which is read as UTF-8 from then on; otherwise text that is valid UTF-8 is
+  // read as UTF-8 and anything else as code page 932, unless `forced` names the encoding. The
   // separator is a tab when the first row holds one outside quotes, else a
   // comma. Lines end in CR LF, LF or CR, inside quotes too, where the line
   // break stays in the cell as it was written.
@@ -63,6 +66,8 @@ class CsvTable {
   static CsvTable Read(std::string text, std::optional<TableEncoding> forced = std::nullopt) {
     return Read(TableText(std::move(text)), forced);
   }
+  // The cells of a workbook's sheet, in UTF-8.
+  static CsvTable OfCells(SheetCells cells);
 
  private:
   CsvTable() = default;

@@ -79,18 +79,53 @@ QString AnswerMarking(const CheckedProblem& checked) {
   return marking;
 }
 
+QString ExtraWords(const CheckedProblem& checked) {
+  if (checked.answer.None()) return {};
+  const Problem& p = *checked.problem;
+  const auto& order = checked.answer.orders.front();
+  QStringList extra;
+  for (const std::int8_t slot : checked.answer.filled)
+    if (std::find(order.begin(), order.end(), slot) == order.end())
+      extra.append(Text(p.choice(static_cast<std::size_t>(slot))).trimmed());
+  return extra.join(QStringLiteral(" / "));
+}
+
+namespace {
+
+// Whether the answer starts with a choice rather than the sentence start,
+// which the import makes in lower case: a lower-case start, as the
+// editor's 文頭も小文字 makes it.
+bool LowerStart(const CheckedProblem& checked) {
+  const Problem& p = *checked.problem;
+  if (checked.answer.None() || !Text(p.sentenceStart()).trimmed().isEmpty()) return false;
+  const QString first =
+      Text(p.choice(static_cast<std::size_t>(checked.answer.orders.front()[0]))).trimmed();
+  const bool pronounI = first == u"I" || first.startsWith(QLatin1String("I ")) ||
+                        first.startsWith(QLatin1String("I'"));
+  return !first.isEmpty() && (!(first[0] >= u'A' && first[0] <= u'Z') || pronounI);
+}
+
+}  // namespace
+
 SetTable TableOfSet(const ProblemSet& set, const SetCheck& check) {
   SetTable table;
-  table.header = {QStringLiteral("番号"),   QStringLiteral("和文"), QStringLiteral("英文"),
-                  QStringLiteral("区切り"), QStringLiteral("文頭"), QStringLiteral("文末")};
+  table.title = Text(set.title);
+  table.header = {QStringLiteral("番号"),   QStringLiteral("和文"),      QStringLiteral("英文"),
+                  QStringLiteral("区切り"), QStringLiteral("文頭"),      QStringLiteral("文末"),
+                  QStringLiteral("不要語"), QStringLiteral("文頭小文字")};
   for (int k = 1; k <= ChoiceCount; ++k) table.header.append(QStringLiteral("選択肢%1").arg(k));
   table.header.append({QStringLiteral("判定"), QStringLiteral("規則")});
   table.rows.reserve(set.problems.size());
   for (std::size_t i = 0; i < set.problems.size(); ++i) {
     const Problem& p = set.problems[i];
-    QStringList row{QString::number(p.number), Text(p.japanese()),
-                    Text(p.english()),         AnswerMarking(check.problems[i]),
-                    Text(p.sentenceStart()),   Text(p.sentenceEnd())};
+    QStringList row{QString::number(p.number),
+                    Text(p.japanese()),
+                    Text(p.english()),
+                    AnswerMarking(check.problems[i]),
+                    Text(p.sentenceStart()),
+                    Text(p.sentenceEnd()),
+                    ExtraWords(check.problems[i]),
+                    LowerStart(check.problems[i]) ? LowerStartMark() : QString()};
     for (const std::string_view choice : p.choices()) row.append(Text(choice));
     row.append({StatusText(check.WorstOf(i)), Rules(check, i)});
     table.rows.push_back(std::move(row));
@@ -107,19 +142,28 @@ std::string CsvText(const SetTable& table) {
     }
     out += "\r\n";
   };
+  appendRow({TitleCell(), table.title});
   appendRow(table.header);
   for (const QStringList& row : table.rows) appendRow(row);
   return out;
 }
 
 std::optional<QString> XlsxLimitFailure(const SetTable& table) {
-  if (table.rows.size() + 1 > kSheetRows)
+  // The title row and the header come before the problems.
+  constexpr std::size_t headRows = 2;
+  if (table.rows.size() + headRows > kSheetRows)
     return QStringLiteral(
-               "%1 problems need %2 rows with the header, but a sheet holds %3; "
+               "%1 problems need %2 rows with the title and the header, but a sheet holds %3; "
                "a .csv table holds them all")
         .arg(table.rows.size())
-        .arg(table.rows.size() + 1)
+        .arg(table.rows.size() + headRows)
         .arg(kSheetRows);
+  if (table.title.size() > kCellCharacters)
+    return QStringLiteral(
+               "the title holds %1 characters, but a cell of a sheet holds %2; a .csv table "
+               "holds it whole")
+        .arg(table.title.size())
+        .arg(kCellCharacters);
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
     const QStringList& row = table.rows[r];
     for (qsizetype c = 0; c < row.size(); ++c) {
@@ -128,7 +172,7 @@ std::optional<QString> XlsxLimitFailure(const SetTable& table) {
       return QStringLiteral(
                  "row %1, column %2 (%3) holds %4 characters, but a cell of a sheet "
                  "holds %5; a .csv table holds it whole")
-          .arg(r + 2)
+          .arg(r + headRows + 1)
           .arg(ColumnLetters(c))
           .arg(column)
           .arg(row[c].size())
@@ -160,29 +204,35 @@ std::optional<QString> XlsxBytes(const SetTable& table, const QString& sheetName
   lxw_format* text = workbook_add_format(workbook);
   format_set_num_format(text, "@");
   std::vector<double> widths(static_cast<std::size_t>(table.header.size()), 4.0);
+  // The title row and the header come first; the problems' numbers are numbers.
+  constexpr lxw_row_t firstProblem = 2;
   // The first cell the writer refused: a workbook without it is no whole table.
   lxw_error refused = LXW_NO_ERROR;
   const auto put = [&](lxw_row_t row, const QStringList& cells, lxw_format* format) {
     for (qsizetype c = 0; c < cells.size(); ++c) {
       const auto column = static_cast<lxw_col_t>(c);
       lxw_error error = LXW_NO_ERROR;
-      if (row > 0 && c == 0) {
+      if (row >= firstProblem && c == 0) {
         error = worksheet_write_number(sheet, row, column, cells[c].toDouble(), nullptr);
       } else if (!cells[c].isEmpty()) {
         error = worksheet_write_string(sheet, row, column, cells[c].toUtf8().constData(), format);
       }
       if (refused == LXW_NO_ERROR) refused = error;
+      // A long title may run on over the empty cells beside it.
+      if (row == 0) continue;
       auto& width = widths[static_cast<std::size_t>(c)];
       width = std::max(width, DisplayWidth(cells[c]) + 2.0);
     }
   };
-  put(0, table.header, bold);
+  put(0, {TitleCell(), table.title}, text);
+  worksheet_write_string(sheet, 0, 0, TitleCell().toUtf8().constData(), bold);
+  put(1, table.header, bold);
   for (std::size_t r = 0; r < table.rows.size(); ++r)
-    put(static_cast<lxw_row_t>(r + 1), table.rows[r], text);
+    put(static_cast<lxw_row_t>(r) + firstProblem, table.rows[r], text);
   for (std::size_t c = 0; c < widths.size(); ++c)
     worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                          std::min(widths[c], 80.0), nullptr);
-  worksheet_freeze_panes(sheet, 1, 0);
+  worksheet_freeze_panes(sheet, firstProblem, 0);
   const lxw_error closed = workbook_close(workbook);
   if (refused != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(refused));
   if (closed != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(closed));

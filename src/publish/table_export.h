@@ -10,12 +10,16 @@
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
 
-// A set as a table: a header row, then one row per problem with its
-// number, Japanese and English sentence, the English marked with " / " in
-// the answer order (the editor's split form, "|" after the sentence end),
-// sentence start and end, the seven choices in stored order, and the
-// check's status and rules.
+// A set as a table: a first row 題名 | TITLE, a header row, then one row
+// per problem with its number, Japanese and English sentence, the English
+// marked with " / " in the answer order (the editor's split form, "|" after
+// the sentence end), sentence start and end, the extra words the answer
+// leaves out, a mark where the sentence has no start of its own (its first
+// phrase a choice in lower case), the seven choices in stored order, and
+// the check's status and rules. A plain import of it makes the same
+// problems, shuffled; an import --keep-order the same set.
 struct SetTable {
+  QString title;
   QStringList header;
   std::vector<QStringList> rows;
 };
@@ -24,6 +28,13 @@ SetTable TableOfSet(const ProblemSet& set, const SetCheck& check);
 
 // The marking of a problem's first answer order; empty when it has none.
 QString AnswerMarking(const CheckedProblem& checked);
+
+// The choices the first answer order leaves out, marked off with " / ".
+QString ExtraWords(const CheckedProblem& checked);
+
+// The first cell of the title row and the mark of a lower-case start.
+inline QString TitleCell() { return QStringLiteral("題名"); }
+inline QString LowerStartMark() { return QStringLiteral("○"); }
 
 // CSV as Excel in Japan opens it: UTF-8 with a byte-order mark, CR LF,
 // every cell that holds a comma, quote or line break quoted, and a cell a

@@ -1,5 +1,6 @@
 #include "publish/table_import.h"
 
+#include <QStringList>
 #include <QStringView>
 #include <algorithm>
 #include <cstring>
@@ -24,10 +25,10 @@
 namespace {
 
 // The columns a header can name.
-enum class Column { Japanese, English, Marked, Start, End, Extra, Choice1 };
+enum class Column { Japanese, English, Marked, Start, End, Extra, LowerStart, Choice1 };
 
 struct Columns {
-  std::optional<std::size_t> japanese, english, marked, start, end, extra;
+  std::optional<std::size_t> japanese, english, marked, start, end, extra, lowerStart;
   std::array<std::optional<std::size_t>, ChoiceCount> choices;
   std::vector<QString> names;  // the header's own text, for messages
 
@@ -47,14 +48,24 @@ QString Normal(QString name) {
 // Which column a header cell names, if any (choice k as Choice1 + k).
 std::optional<std::int32_t> ColumnNamed(const QString& cell) {
   static const std::map<QString, Column> names{
-      {QStringLiteral("和文"), Column::Japanese},   {QStringLiteral("日本語"), Column::Japanese},
-      {QStringLiteral("日本文"), Column::Japanese}, {QStringLiteral("japanese"), Column::Japanese},
-      {QStringLiteral("英文"), Column::English},    {QStringLiteral("英語"), Column::English},
-      {QStringLiteral("english"), Column::English}, {QStringLiteral("区切り"), Column::Marked},
-      {QStringLiteral("marked"), Column::Marked},   {QStringLiteral("文頭"), Column::Start},
-      {QStringLiteral("start"), Column::Start},     {QStringLiteral("文末"), Column::End},
-      {QStringLiteral("end"), Column::End},         {QStringLiteral("不要語"), Column::Extra},
+      {QStringLiteral("和文"), Column::Japanese},
+      {QStringLiteral("日本語"), Column::Japanese},
+      {QStringLiteral("日本文"), Column::Japanese},
+      {QStringLiteral("japanese"), Column::Japanese},
+      {QStringLiteral("英文"), Column::English},
+      {QStringLiteral("英語"), Column::English},
+      {QStringLiteral("english"), Column::English},
+      {QStringLiteral("区切り"), Column::Marked},
+      {QStringLiteral("marked"), Column::Marked},
+      {QStringLiteral("文頭"), Column::Start},
+      {QStringLiteral("start"), Column::Start},
+      {QStringLiteral("文末"), Column::End},
+      {QStringLiteral("end"), Column::End},
+      {QStringLiteral("不要語"), Column::Extra},
       {QStringLiteral("extra"), Column::Extra},
+      {QStringLiteral("文頭小文字"), Column::LowerStart},
+      {QStringLiteral("文頭も小文字"), Column::LowerStart},
+      {QStringLiteral("lowerstart"), Column::LowerStart},
   };
   const QString n = Normal(cell);
   if (const auto it = names.find(n); it != names.end())
@@ -71,18 +82,41 @@ std::optional<std::int32_t> ColumnNamed(const QString& cell) {
   return std::nullopt;
 }
 
+QString CellText(const CsvTable& table, std::string_view cell) {
+  return table.Encoding() == TableEncoding::Utf8
+             ? QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()))
+             : cp932::Decode(cell);
+}
+
+// The title of a first row 題名 | TITLE, as `table` writes it.
+std::optional<QString> TitleRow(const CsvTable& table) {
+  if (table.RowCount() == 0) return std::nullopt;
+  const QString first = Normal(CellText(table, table.Cell(0, 0)));
+  if (first != QStringLiteral("題名") && first != QLatin1String("title")) return std::nullopt;
+  return CellText(table, table.Cell(0, 1));
+}
+
+// Whether a 文頭小文字 cell asks for a lower-case start: any mark but a
+// blank or a plain "no".
+std::optional<bool> LowerStartMark(const QString& cell) {
+  const QString mark = Normal(cell);
+  if (mark.isEmpty()) return std::nullopt;
+  static const QStringList no{
+      QStringLiteral("×"),      QStringLiteral("✕"),  QStringLiteral("x"),
+      QStringLiteral("0"),      QStringLiteral("no"), QStringLiteral("false"),
+      QStringLiteral("いいえ"), QStringLiteral("-"),  QStringLiteral("－")};
+  return !no.contains(mark);
+}
+
 // Reads the first row as a header when it names the Japanese and the
 // English column (or at least two known columns, to say what is missing).
-std::optional<Columns> HeaderColumns(const CsvTable& table) {
-  if (table.RowCount() == 0) return std::nullopt;
+std::optional<Columns> HeaderColumns(const CsvTable& table, std::int32_t headerRow) {
+  if (table.RowCount() <= headerRow) return std::nullopt;
   Columns columns;
   int known = 0;
-  const std::span<const std::string_view> row = table.Row(0);
+  const std::span<const std::string_view> row = table.Row(headerRow);
   for (std::size_t c = 0; c < row.size(); ++c) {
-    const QString text =
-        table.Encoding() == TableEncoding::Utf8
-            ? QString::fromUtf8(row[c].data(), static_cast<qsizetype>(row[c].size()))
-            : cp932::Decode(row[c]);
+    const QString text = CellText(table, row[c]);
     columns.names.push_back(text.trimmed());
     const std::optional<std::int32_t> named = ColumnNamed(text);
     if (!named) continue;
@@ -108,6 +142,9 @@ std::optional<Columns> HeaderColumns(const CsvTable& table) {
         break;
       case Column::Extra:
         set(columns.extra);
+        break;
+      case Column::LowerStart:
+        set(columns.lowerStart);
         break;
       case Column::Choice1:
         set(columns.choices[static_cast<std::size_t>(*named -
@@ -863,14 +900,16 @@ void AppendProblems(TStringList& lines, const std::vector<ImportedProblem>& prob
 
 TableImport ImportTable(const CsvTable& table, const ImportOptions& options, RandomSource& random) {
   TableImport result;
-  std::optional<Columns> header = HeaderColumns(table);
+  result.title = TitleRow(table);
+  const std::int32_t headerRow = result.title ? 1 : 0;
+  std::optional<Columns> header = HeaderColumns(table, headerRow);
   Columns columns;
   if (header) {
     result.header = true;
     columns = *std::move(header);
     if (!columns.english && !columns.marked) {
       result.findings.push_back(
-          {Severity::Error, import_rule::Header, 1,
+          {Severity::Error, import_rule::Header, headerRow + 1,
            QStringLiteral("見出しの行に英文の列（英文・英語・English）がありません")});
       result.refused = true;
       return result;
@@ -881,7 +920,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   }
   if (options.keepOrder && !columns.HasChoices()) {
     result.findings.push_back(
-        {Severity::Error, import_rule::Header, 1,
+        {Severity::Error, import_rule::Header, headerRow + 1,
          QStringLiteral(
              "--keep-order には選択肢1〜選択肢7 の列が要ります（table で書き出した表）")});
     result.refused = true;
@@ -899,7 +938,7 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   AnsiString japaneseLine;  // beside an extra word's instruction
   std::vector<std::string_view> given;
   ScratchProblem scratch;
-  for (std::int32_t r = result.header ? 1 : 0; r < table.RowCount(); ++r) {
+  for (std::int32_t r = headerRow + (result.header ? 1 : 0); r < table.RowCount(); ++r) {
     const std::span<const std::string_view> cells = table.Row(r);
     if (std::all_of(cells.begin(), cells.end(), IsBlankText)) continue;
     text.Start(cells);
@@ -928,7 +967,10 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       const std::string_view marking = row.Cell(columns.marked, markingAscii);
       const std::string_view startCell = row.Cell(columns.start, startAscii);
       const std::string_view endCell = row.Cell(columns.end, endAscii);
-      const std::string_view extra = Trim(row.Cell(columns.extra));
+      const std::string_view extraCell = row.Cell(columns.extra);
+      const std::optional<bool> lowerStart =
+          columns.lowerStart ? LowerStartMark(CellText(table, table.Cell(r, *columns.lowerStart)))
+                             : std::nullopt;
       if (row.Failed()) {
         leaveOut();
         continue;
@@ -949,12 +991,17 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       // cut without looking for double-byte characters.
       const bool ascii = (separateMarking ? markingAscii : englishAscii) && startAscii && endAscii;
       if (!(ascii ? CutEnglish<true> : CutEnglish<false>)(source, cellGiven(startCell),
-                                                          cellGiven(endCell), options.noStart,
+                                                          cellGiven(endCell),
+                                                          lowerStart.value_or(options.noStart),
                                                           !ownEnglish, row, pieces)) {
         leaveOut();
         continue;
       }
-      if (!extra.empty()) pieces.choices.push_back(extra);
+      // Extra words, more than one marked off as phrases are.
+      const std::size_t needed = pieces.choices.size();
+      AddPieces<false>(extraCell, pieces.choices);
+      const std::size_t extras = pieces.choices.size() - needed;
+      const bool extra = extras > 0;
       if (pieces.choices.size() > static_cast<std::size_t>(ChoiceCount)) {
         row.Error(
             import_rule::Choices,
@@ -972,10 +1019,12 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       else
         lines[SlotEnglish] = pieces.whole;
       const std::string_view jp = Trim(japanese);
-      const bool instruct = !extra.empty() && jp.find(instructionTail) == std::string_view::npos;
+      const bool instruct = extra && jp.find(instructionTail) == std::string_view::npos;
       if (instruct) {
         japaneseLine.assign(jp);
-        japaneseLine += instruction;
+        japaneseLine += extras == 1
+                            ? instruction
+                            : cp932::FromUnicode(QStringLiteral("（%1語不要）").arg(extras));
         lines[SlotJapanese] = japaneseLine;
       } else {
         lines[SlotJapanese] = jp;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,8 @@ class ImportedProblem {
 };
 
 struct TableImport {
+  // The title of a first row 題名 | TITLE, when the table has one.
+  std::optional<QString> title;
   bool header = false;
   std::vector<ImportedProblem> problems;
   std::vector<ImportFinding> findings;

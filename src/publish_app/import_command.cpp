@@ -13,13 +13,18 @@
 #include "publish/same_file.h"
 #include "publish/set_check.h"
 #include "publish/table_import.h"
+#include "publish/table_source.h"
 #include "publish_app/exit_status.h"
 #include "publish_app/terminal_text.h"
 
 const char kImportDetails[] =
-    "Makes a problem file from a table of sentences: CSV as a spreadsheet saves it\n"
-    "(comma or tab, UTF-8 or Shift_JIS), one problem per row. A header row may name\n"
-    "the columns 和文, 英文 and the optional 区切り, 文頭, 文末, 不要語; without one,\n"
+    "Makes a problem file from a table of sentences, one problem per row: an .xlsx\n"
+    "or .ods workbook (its first sheet, or --sheet), or CSV or tab-separated text as\n"
+    "a spreadsheet saves it (UTF-8, UTF-16 with a byte-order mark as Excel's\n"
+    "Unicode text, or Shift_JIS). Cells read as the spreadsheet shows them. A first\n"
+    "row 題名 | TITLE gives the set's title. A header row may name the columns 和文,\n"
+    "英文 and the optional 区切り, 文頭, 文末, 不要語 (the extra word) and 文頭小文字\n"
+    "(a mark there: no sentence start for that row, as --no-start); without one,\n"
     "the first two columns are the Japanese and the English sentence. Mark the\n"
     "English with \" / \" between phrases (\"|\" after the sentence end), or leave it\n"
     "unmarked to cut it into words. A \"/\" marks a phrase only with a blank on each\n"
@@ -99,7 +104,17 @@ int RunImport(const Invocation& invocation) {
         QStringLiteral("quorvel-publish import: %1: cannot read: %2").arg(table, bytes.failure));
     return ExitNothingDone;
   }
-  std::optional<CsvTable> rows = CsvTable::Read(std::move(bytes.bytes), forced);
+  TableSource source;
+  source.encoding = forced;
+  source.sheet = parser.value(QStringLiteral("sheet"));
+  SourceTable read = ReadSourceTable(std::move(bytes.bytes), source);
+  if (!read.table) {
+    PrintLine(
+        err,
+        QStringLiteral("quorvel-publish import: %1: cannot read: %2").arg(table, read.failure));
+    return ExitNothingDone;
+  }
+  std::optional<CsvTable> rows = std::move(read.table);
   ImportOptions options;
   options.noStart = parser.isSet(QStringLiteral("no-start"));
   options.keepOrder = parser.isSet(QStringLiteral("keep-order"));
@@ -125,7 +140,9 @@ int RunImport(const Invocation& invocation) {
   ImportTarget target;
   target.path = setPath;
   if (table != QLatin1String("-")) target.table = table;
-  target.title = parser.isSet(title) ? parser.value(title) : DefaultTitle(table, setPath);
+  target.title = parser.isSet(title) ? parser.value(title)
+                 : imported.title    ? *imported.title
+                                     : DefaultTitle(table, setPath);
   target.force = parser.isSet(QStringLiteral("force"));
   target.append = parser.isSet(QStringLiteral("append"));
   const SetLines lines = ImportedSetLines(imported.problems, target);

@@ -20,6 +20,7 @@
 #include "publish/csv_table.h"
 #include "publish/import_preview.h"
 #include "publish/import_set.h"
+#include "publish/table_source.h"
 #include "publish_app/plain_tooltip.h"
 
 ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
@@ -130,7 +131,7 @@ bool ImportDialog::OpenTable(const QString& path) {
   // Read, not mapped: the window keeps the bytes as they were, whatever
   // the file becomes while it shows them.
   tableBytes_ = std::move(bytes.bytes);
-  const CsvTable table = CsvTable::Read(tableBytes_);
+  const SourceTable table = ReadSourceTable(tableBytes_, {});
   tablePath_ = path;
   // The table's name, unless the teacher has typed a title of their own.
   const QString typed = title_->text().trimmed();
@@ -139,12 +140,20 @@ bool ImportDialog::OpenTable(const QString& path) {
     title_->setText(fileTitle_);
   }
   // The box shows the table as read; editing it afterwards edits a copy.
+  // A workbook or a UTF-16 or Shift_JIS text is no text the box can show.
+  const std::string_view view = tableBytes_.View();
+  const bool plainUtf8 = table.table && table.table->Encoding() == TableEncoding::Utf8 &&
+                         !table.workbook && !view.starts_with("\xFF\xFE") &&
+                         !view.starts_with("\xFE\xFF");
+  const QString name = QFileInfo(path).fileName();
   loadingFile_ = true;
   paste_->setPlainText(
-      table.Encoding() == TableEncoding::Utf8
-          ? QString::fromUtf8(tableBytes_.View().data(),
-                              static_cast<qsizetype>(tableBytes_.View().size()))
-          : QStringLiteral("（%1 を Shift_JIS として読みました）").arg(QFileInfo(path).fileName()));
+      plainUtf8        ? QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()))
+      : table.workbook ? QStringLiteral("（%1 の最初のシートを読みました）").arg(name)
+                       : QStringLiteral("（%1 を %2 として読みました）")
+                             .arg(name, view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")
+                                            ? QStringLiteral("UTF-16")
+                                            : QStringLiteral("Shift_JIS")));
   loadingFile_ = false;
   Reimport();
   return true;
@@ -159,8 +168,8 @@ void ImportDialog::ChooseAndOpen() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setNameFilters(
-      {QStringLiteral("表 (*.csv *.tsv *.txt)"), QStringLiteral("すべてのファイル (*)")});
+  dialog.setNameFilters({QStringLiteral("表 (*.xlsx *.ods *.csv *.tsv *.txt)"),
+                         QStringLiteral("すべてのファイル (*)")});
   if (Run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   OpenTable(dialog.selectedFiles().constFirst());
 }
@@ -192,8 +201,9 @@ std::optional<QString> ImportDialog::ChooseAndSave() {
   target.path = path;
   target.table = tablePath_;
   const QString title = title_->text().trimmed();
-  target.title = !title.isEmpty()
-                     ? title
+  target.title = !title.isEmpty() ? title
+                 : imported_.title
+                     ? *imported_.title
                      : DefaultTitle(tablePath_.isEmpty() ? QStringLiteral("-") : tablePath_, path);
   target.append = append;
   // The save dialog has asked before replacing a file.
@@ -216,8 +226,14 @@ void ImportDialog::Reimport() {
   random.SeedFromClock();
   ImportOptions options;
   options.noStart = noStart_->isChecked();
-  const CsvTable table = CsvTable::Read(tableBytes_);
-  imported_ = ImportTable(table, options, random);
+  const SourceTable table = ReadSourceTable(tableBytes_, {});
+  imported_ = table.table ? ImportTable(*table.table, options, random) : TableImport{};
+  // A 題名 row names the set, unless the teacher has typed a title of their own.
+  const QString typed = title_->text().trimmed();
+  if (imported_.title && (typed.isEmpty() || typed == fileTitle_)) {
+    fileTitle_ = *imported_.title;
+    title_->setText(fileTitle_);
+  }
   model_->removeRows(0, model_->rowCount());
   for (const PreviewRow& row : PreviewOf(imported_)) {
     QList<QStandardItem*> items;
@@ -246,6 +262,7 @@ void ImportDialog::Reimport() {
   if (imported_.rowsLeftOut > 0)
     summary += QStringLiteral("。%1 行は取り込めません（保存するとその行は除かれます）")
                    .arg(imported_.rowsLeftOut);
+  if (!table.table) summary = QStringLiteral("表を読めません: %1").arg(table.failure);
   summary_->setText(tableBytes_.View().empty() ? QString() : summary);
   save_->setEnabled(problems > 0 && !imported_.refused);
 }

@@ -11,17 +11,23 @@
 #include "publish_app/terminal_text.h"
 
 const char kTableDetails[] =
-    "Writes the set as a table, one row per problem: number, Japanese, English, the\n"
-    "English marked with \" / \" in the answer order, sentence start and end, the\n"
-    "choices in stored order, and the check's status and rules. OUT.csv is UTF-8 with\n"
-    "a byte-order mark, as Excel opens it; a cell that begins with = + - @, a tab, a\n"
-    "CR or an apostrophe gets an apostrophe first, so that a spreadsheet shows it as\n"
-    "text rather than running it as a formula. OUT.xlsx is a workbook of one sheet; a\n"
-    "set too large for one (more than 1,048,575 problems, or more than 32,767\n"
-    "characters in a cell) is refused, as the .csv holds it whole. Without -o the\n"
-    "table is FILE's name with .csv. 'quorvel-publish import --keep-order' reads the\n"
-    "table back into the same set. With --problems the table holds only the problems\n"
-    "listed, each with its number in the set.\n";
+    "Writes the set as a table: a first row 題名 | TITLE, then one row per problem:\n"
+    "number, Japanese, English, the English marked with \" / \" in the answer order,\n"
+    "sentence start and end, 不要語 (the choices the answer leaves out), 文頭小文字\n"
+    "(○ where the answer starts with a choice in lower case), the choices in stored\n"
+    "order, and the check's status and rules. OUT.csv is UTF-8 with a byte-order\n"
+    "mark, as Excel opens it; a cell that begins with = + - @, a tab, a CR or an\n"
+    "apostrophe gets an apostrophe first, so that a spreadsheet shows it as text\n"
+    "rather than running it as a formula. OUT.xlsx is a workbook of one sheet; a set\n"
+    "too large for one (more than 1,048,574 problems, or more than 32,767 characters\n"
+    "in a cell) is refused, as the .csv holds it whole. Without -o the table is\n"
+    "FILE's name with .csv. 'quorvel-publish import' reads the table back into the\n"
+    "same problems, shuffled; with --keep-order into the same set byte for byte,\n"
+    "title included, but for one exception: a character stored in the NEC-selected\n"
+    "IBM rows (ED/EE, e.g. 髙 EE E0) or as NEC's copy of a JIS symbol (∵ 87 9A) comes\n"
+    "back in the code Windows writes for it (FB FC, 81 E6), the same character. With\n"
+    "--problems the table holds only the problems listed, each with its number in\n"
+    "the set.\n";
 
 int RunTable(const Invocation& invocation) {
   QTextStream& out = invocation.out;

@@ -229,6 +229,41 @@ class ImportDialogTest : public QObject {
     QCOMPARE(folder, QFileInfo(table).absolutePath());
     QVERIFY(FileBytes(path).startsWith("unit3\r\n"));
   }
+
+  // The teacher's own workbook opened in the dialog. data/sentences.xlsx and
+  // data/sentences.ods were made by LibreOffice Calc from data/sentences.csv:
+  //   soffice --headless --infilter="Text - txt - csv (StarCalc):44,34,76,1"
+  //           --convert-to xlsx (and ods) sentences.csv
+  void openWorkbook_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx") << QStringLiteral("data/sentences.xlsx");
+    QTest::newRow("ods") << QStringLiteral("data/sentences.ods");
+  }
+  void openWorkbook() {
+    QFETCH(QString, name);
+    const QString table = QFINDTESTDATA(name);
+    QVERIFY(!table.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.qvl"));
+    ImportDialog dialog(nullptr, [&](QFileDialog& fileDialog) {
+      fileDialog.selectFile(path);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    QVERIFY(dialog.OpenTable(table));
+    const QTableView& preview = *dialog.Preview();
+    QCOMPARE(preview.model()->rowCount(), 2);
+    // Rows count as the sheet numbers them: the title row, the header, then these.
+    QCOMPARE(Cell(preview, 0, 0), QStringLiteral("3"));
+    QCOMPARE(Cell(preview, 0, 3), QStringLiteral("I go to school every morning."));
+    QCOMPARE(Cell(preview, 1, 2), QStringLiteral("どこに住んでいますか。（1語不要）"));
+    QVERIFY2(dialog.Summary().startsWith(QStringLiteral("2 問")), qPrintable(dialog.Summary()));
+    QCOMPARE(dialog.ChooseAndSave(), std::optional<QString>(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The title is the workbook's 題名 row, not the file's name.
+    QVERIFY(file.readAll().startsWith(QByteArray::fromStdString(cp932::FromUnicode(u"第5課 復習")) +
+                                      "\r\n"));
+  }
 };
 
 QTEST_MAIN(ImportDialogTest)

@@ -195,7 +195,7 @@ def xlsx_limits():
     write("long.qvl", set_bytes("長い", [problem(long_japanese, "I am a boy.",
                                                  ["boy", "a", "am"], ".", "I")]))
     refused = run("table", path("long.qvl"), "-o", path("long.xlsx"))
-    expect(refused.returncode == 2 and b"row 2, column B" in refused.stderr and
+    expect(refused.returncode == 2 and b"row 3, column B" in refused.stderr and
            b"40000 characters" in refused.stderr and not os.path.exists(path("long.xlsx")),
            "a cell longer than a sheet holds: refused by row and column", refused)
     as_csv = run("table", path("long.qvl"), "-o", path("long.csv"))

@@ -168,20 +168,75 @@ def commands():
     expect(written.startswith(b"\xef\xbb\xbf") and b"\r\n" in written,
            "the CSV is UTF-8 with a byte-order mark and CR LF")
     rows = list(csv.reader(io.StringIO(written[3:].decode("utf-8"), newline="")))
-    expect(rows[0][:4] == ["番号", "和文", "英文", "区切り"] and len(rows) == 6, "header and rows")
-    expect(rows[1][3] == "I / am / a / boy / .|", f"the marking in answer order: {rows[1][3]}")
-    expect(rows[1][-2] == "警告" or rows[1][-2] == "OK", "status column")
-    back = run("import", "--keep-order", path("odd.csv"), "-o", path("odd-back.qvl"),
-               "--title", "title 第2課")
-    expect(read("odd-back.qvl") == data, "table -> import --keep-order gives the set back", back)
+    expect(rows[0] == ["題名", "title 第2課"], f"the title row: {rows[0]}")
+    expect(rows[1][:4] == ["番号", "和文", "英文", "区切り"] and len(rows) == 7, "header and rows")
+    expect(rows[2][3] == "I / am / a / boy / .|", f"the marking in answer order: {rows[2][3]}")
+    expect(rows[2][-2] == "警告" or rows[2][-2] == "OK", "status column")
+    back = run("import", "--keep-order", path("odd.csv"), "-o", path("odd-back.qvl"))
+    expect(read("odd-back.qvl") == data,
+           "table -> import --keep-order gives the set back, title included", back)
     xlsx = run("table", path("odd.qvl"), "-o", path("odd.xlsx"))
     expect(xlsx.returncode == 0 and read("odd.xlsx")[:2] == b"PK", "table writes the .xlsx", xlsx)
     sheet = zipfile.ZipFile(path("odd.xlsx")).read("xl/worksheets/sheet1.xml").decode()
-    expect('ySplit="1"' in sheet and 'state="frozen"' in sheet, "the header row is frozen")
+    expect('ySplit="2"' in sheet and 'state="frozen"' in sheet,
+           "the title and header rows are frozen")
     widths = [float(w) for w in re.findall(r'<col min="\d+" max="\d+" width="([\d.]+)"', sheet)]
     # 区切り of problem 1, "I / am / a / boy / .|", is 21 characters wide.
-    expect(len(widths) == 15 and widths[3] >= 21 and widths[0] < widths[3],
+    expect(len(widths) == 17 and widths[3] >= 21 and widths[0] < widths[3],
            f"column widths fit their text: {widths}")
+
+
+def whole_set():
+    """A set with an extra word and a lower-case start, as the editor writes it,
+    through `table` and back."""
+    records = [
+        ["私は少年です。（1語不要）", "I am a boy.", "boy", "is", "am", "a", "", "", "", ".", "I"],
+        ["これはペンです。", "This is a pen.", "a pen", "this", "is", "", "", "", "", ".", ""],
+        ["彼は走った。", "He ran.", "ran", "", "", "", "", "", "", ".", "He"],
+    ]
+    data = b"".join(line.encode("cp932") + b"\r\n"
+                    for line in ["第3課 まとめ"] + [f for r in records for f in r])
+    write("whole.qvl", data)
+    for suffix in ("csv", "xlsx"):
+        made = run("table", path("whole.qvl"), "-o", path(f"whole.{suffix}"))
+        expect(made.returncode == 0, f"table writes whole.{suffix}", made)
+    rows = list(csv.reader(io.StringIO(read("whole.csv")[3:].decode("utf-8"), newline="")))
+    header = rows[1]
+    extra, lower = header.index("不要語"), header.index("文頭小文字")
+    expect([r[extra] for r in rows[2:]] == ["is", "", ""], f"the extra word: {rows[2:]}")
+    expect([r[lower] for r in rows[2:]] == ["", "○", ""], f"the lower-case start: {rows[2:]}")
+    for suffix in ("csv", "xlsx"):
+        table = path(f"whole.{suffix}")
+        plain = run("import", table, "-o", path(f"plain-{suffix}.qvl"), "--seed", "2")
+        expect(plain.returncode == 0 and b"error" not in plain.stderr,
+               f"a plain import of the {suffix} table gives a clean set", plain)
+        lines = lines_of(read(f"plain-{suffix}.qvl")) if os.path.exists(
+            path(f"plain-{suffix}.qvl")) else []
+        expect(lines[:2] == [l.encode("cp932") for l in ["第3課 まとめ", "私は少年です。（1語不要）"]]
+               and sorted(lines[3:10]) == sorted(l.encode() for l in ["boy", "is", "am", "a", "", "", ""])
+               and lines[11] == b"I", f"the extra word is a choice again ({suffix})")
+        expect(lines[12 + 10] == b"" and sorted(lines[14:21]) ==
+               sorted(l.encode() for l in ["a pen", "this", "is", "", "", "", ""]),
+               f"the lower-case row has no sentence start ({suffix})")
+        back = run("import", "--keep-order", table, "-o", path(f"back-{suffix}.qvl"))
+        expect(back.returncode == 0 and read(f"back-{suffix}.qvl") == data,
+               f"the {suffix} table through --keep-order is the set byte for byte", back)
+    # The one exception the help names: a character stored in the NEC-selected
+    # IBM rows comes back in the code Windows writes for it (髙: EE E0 -> FB FC),
+    # and nothing else changes.
+    nec = data.replace("第3課".encode("cp932"), b"\xee\xe0" + "第3課".encode("cp932"), 1)
+    write("nec.qvl", nec)
+    run("table", path("nec.qvl"), "-o", path("nec.csv"))
+    back = run("import", "--keep-order", path("nec.csv"), "-o", path("nec-back.qvl"))
+    expect(back.returncode == 0 and read("nec-back.qvl") == nec.replace(b"\xee\xe0", b"\xfb\xfc"),
+           "髙 stored as EE E0 comes back as FB FC, all else byte for byte", back)
+    # Old tables without the new columns import as before: no title row,
+    # --no-start for every row.
+    old = write("old.csv", csv_bytes([["和文", "英文"], ["これはペンです。", "This / is / a pen / .|"]]))
+    imported = run("import", old, "-o", path("old.qvl"), "--no-start")
+    lines = lines_of(read("old.qvl"))
+    expect(imported.returncode == 0 and lines[0] == b"old" and lines[11] == b"" and
+           b"this" in lines[3:10], "a table without the new columns, --no-start", imported)
 
 
 def soffice_convert(profile, source, target_filter, outdir, infilter=None):
@@ -243,6 +298,7 @@ def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     commands()
+    whole_set()
     if "--libreoffice" in sys.argv[3:]:
         libreoffice()
     if failures:

@@ -45,18 +45,18 @@ class TableExportTest : public QObject {
   void sheetLimits() {
     SetTable table;
     table.header = {QStringLiteral("番号"), QStringLiteral("和文")};
-    table.rows.resize(kSheetRows - 1);
+    table.rows.resize(kSheetRows - 2);
     QCOMPARE(XlsxLimitFailure(table), std::nullopt);
     table.rows.emplace_back();
     const std::optional<QString> rows = XlsxLimitFailure(table);
-    QVERIFY(rows && rows->contains(QStringLiteral("1048576 problems need 1048577 rows")));
+    QVERIFY(rows && rows->contains(QStringLiteral("1048575 problems need 1048577 rows")));
 
     table.rows = {{QStringLiteral("1"), QString(kCellCharacters, u'あ')}};
     QCOMPARE(XlsxLimitFailure(table), std::nullopt);
     table.rows.push_back({QStringLiteral("2"), QString(kCellCharacters + 1, u'あ')});
     const std::optional<QString> cell = XlsxLimitFailure(table);
     QVERIFY(cell);
-    QVERIFY2(cell->startsWith(QStringLiteral("row 3, column B (和文) holds 32768 characters")),
+    QVERIFY2(cell->startsWith(QStringLiteral("row 4, column B (和文) holds 32768 characters")),
              qPrintable(*cell));
   }
 };

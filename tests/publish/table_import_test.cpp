@@ -176,6 +176,25 @@ class TableImportTest : public QObject {
     QTest::newRow("apostrophe before a word stays") << row(QStringLiteral("'Tis / the / season / .|")) << false
         << QStringList{QStringLiteral("私は少年です。 | 'Tis the season. | 'Tis | . | season,the")}
         << QStringList{};
+    QTest::newRow("lower-case start marked row by row")
+        << QStringLiteral("和文,英文,文頭小文字\nx,This / is / a pen / .|,○\ny,This / is / a pen / .|,\n").toUtf8() << false
+        << QStringList{QStringLiteral("x | This is a pen. |  | . | a pen,is,this"),
+                       QStringLiteral("y | This is a pen. | This | . | a pen,is")}
+        << QStringList{};
+    QTest::newRow("a no in the column overrides --no-start")
+        << QStringLiteral("和文,英文,文頭小文字\nx,Tom is tall.,×\ny,Tom is tall.,いいえ\nz,Tom is tall.,\n").toUtf8() << true
+        << QStringList{QStringLiteral("x | Tom is tall. | Tom | . | is,tall"),
+                       QStringLiteral("y | Tom is tall. | Tom | . | is,tall"),
+                       QStringLiteral("z | Tom is tall. |  | . | is,tall,tom")}
+        << QStringList{};
+    QTest::newRow("two extra words")
+        << QStringLiteral("和文,英文,不要語\nどこ,Where do you live?,does / did\n").toUtf8() << false
+        << QStringList{QStringLiteral("どこ（2語不要） | Where do you live? | Where | ? | did,do,does,live,you")}
+        << QStringList{};
+    QTest::newRow("a title row: rows counted as the sheet numbers them")
+        << QStringLiteral("題名,第1課\n和文,英文\nx,\ny,I am a boy.\n").toUtf8() << false
+        << QStringList{QStringLiteral("y | I am a boy. | I | . | a,am,boy")}
+        << QStringList{QStringLiteral("3:english")};
     QTest::newRow("empty English; empty rows passed over")
         << (head + QStringLiteral("\r\n,\r\n私は少年です。,\r\n私は少年です。,I am a boy.\r\n").toUtf8()) << false
         << QStringList{kBoy} << QStringList{QStringLiteral("4:english")};
@@ -207,6 +226,67 @@ class TableImportTest : public QObject {
              qPrintable(imported.findings[0].message));
     QCOMPARE(imported.rowsLeftOut, 1);
     QCOMPARE(imported.problems.size(), 1U);
+  }
+
+  void titleRowGivesTheTitle_data() {
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("hasTitle");
+    QTest::newRow("none") << QStringLiteral("和文,英文\nx,I am.\n").toUtf8() << QString() << false;
+    QTest::newRow("題名") << QStringLiteral("題名,第1課 まとめ\n和文,英文\nx,I am.\n").toUtf8()
+                          << QStringLiteral("第1課 まとめ") << true;
+    QTest::newRow("Title, blanks kept")
+        << QStringLiteral("Title, Lesson 1 \n和文,英文\nx,I am.\n").toUtf8()
+        << QStringLiteral(" Lesson 1 ") << true;
+    QTest::newRow("empty") << QStringLiteral("題名\n和文,英文\nx,I am.\n").toUtf8() << QString()
+                           << true;
+    QTest::newRow("Shift_JIS") << Sjis(QStringLiteral("題名,第２課\n和文,英文\nｱ,I am.\n"))
+                               << QStringLiteral("第２課") << true;
+  }
+  void titleRowGivesTheTitle() {
+    QFETCH(QByteArray, table);
+    QFETCH(QString, title);
+    QFETCH(bool, hasTitle);
+    const TableImport imported = Import(table);
+    QCOMPARE(imported.title.has_value(), hasTitle);
+    if (hasTitle) QCOMPARE(*imported.title, title);
+    QCOMPARE(imported.problems.size(), 1U);
+    QVERIFY(imported.header);
+  }
+
+  // Excel's "Unicode テキスト" and the like: UTF-16 with a byte-order mark.
+  void utf16TablesAreRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    const QString text = QStringLiteral("和文\t英文\r\n私は少年です。\tI am a boy.\r\n");
+    QByteArray little("\xFF\xFE"), big("\xFE\xFF");
+    for (const QChar c : text) {
+      const char16_t u = c.unicode();
+      little.append(static_cast<char>(u & 0xFF)).append(static_cast<char>(u >> 8));
+      big.append(static_cast<char>(u >> 8)).append(static_cast<char>(u & 0xFF));
+    }
+    QTest::newRow("little-endian") << little;
+    QTest::newRow("big-endian") << big;
+  }
+  void utf16TablesAreRead() {
+    QFETCH(QByteArray, bytes);
+    // Even when Shift_JIS is forced, the byte-order mark says what the text is.
+    for (const std::optional<TableEncoding> forced :
+         {std::optional<TableEncoding>{}, std::optional<TableEncoding>{TableEncoding::Cp932}}) {
+      const TableImport imported = Import(bytes, {}, forced);
+      QCOMPARE(FindingsOf(imported), QStringList{});
+      QCOMPARE(imported.problems.size(), 1U);
+      QCOMPARE(Shape(imported.problems[0]), kBoy);
+    }
+  }
+
+  void utf16LoneSurrogateIsNamed() {
+    // "I am " then a high surrogate with no low one.
+    QByteArray bytes("\xFF\xFE");
+    for (const char c : QByteArray("x\tI am ")) bytes.append(c).append('\0');
+    bytes.append("\x3D\xD8", 2).append(".\0", 2);
+    const TableImport imported = Import(bytes);
+    QCOMPARE(FindingsOf(imported), QStringList{QStringLiteral("1:cp932")});
+    QVERIFY(imported.problems.empty());
   }
 
   void headerWithoutEnglishIsRefused() {
