@@ -139,7 +139,11 @@ void AppendGapQuestion(std::string& out, const CheckedProblem& checked, std::str
 
 std::string MoodleQuestionName(std::int32_t number, int width, std::string_view cp932Japanese) {
   std::string name = ProblemName(number, width).substr(1);
-  const std::u32string japanese = cp932::Decode(xml::TrimBlanks(cp932Japanese)).toStdU32String();
+  // Code page 932 takes at most two bytes a character: the bytes of one
+  // more character than the name shows tell whether it was cut.
+  const std::u32string japanese =
+      cp932::Decode(xml::TrimBlanks(cp932Japanese).substr(0, 2 * (MoodleNameJapaneseLength + 1)))
+          .toStdU32String();
   if (japanese.empty()) return name;
   const bool cut = japanese.size() > MoodleNameJapaneseLength;
   std::u32string start = japanese.substr(0, MoodleNameJapaneseLength);

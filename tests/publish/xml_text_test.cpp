@@ -147,6 +147,34 @@ class XmlTextTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(out), frame);
   }
 
+  // The name a teacher finds in the question bank.
+  void moodleQuestionName_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("japanese");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << 1 << 3 << "これは私のペンです。"
+                           << "001 これは私のペンです。";
+    QTest::newRow("cut after 15") << 1 << 3 << "　私は毎朝学校へ行きます。（1語不要）"
+                                  << "001 私は毎朝学校へ行きます。（1語…";
+    QTest::newRow("15 exactly") << 12 << 3 << "一二三四五六七八九十一二三四五"
+                                << "012 一二三四五六七八九十一二三四五";
+    QTest::newRow("16, the last ASCII") << 7 << 3 << "一二三四五六七八九十一二三四五a"
+                                        << "007 一二三四五六七八九十一二三四五…";
+    QTest::newRow("no Japanese") << 5 << 4 << "  "
+                                 << "0005";
+    QTest::newRow("no tags for Moodle to strip") << 3 << 3 << "彼は「<b>」と書いた。"
+                                                 << "003 彼は「＜b＞」と書いた。";
+  }
+  void moodleQuestionName() {
+    QFETCH(int, number);
+    QFETCH(int, width);
+    QFETCH(QString, japanese);
+    QFETCH(QString, name);
+    const AnsiString bytes = cp932::FromUnicode(japanese);
+    QCOMPARE(QString::fromStdString(MoodleQuestionName(number, width, bytes)), name);
+  }
+
   void moodleCategoryPath_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("path");
