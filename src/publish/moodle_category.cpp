@@ -35,34 +35,33 @@ Category Build(std::string_view utf8Title) {
     title = title.find_first_not_of(" \t\n\r\v") == std::string::npos ? std::string("問題集")
                                                                       : title + " (問題集)";
   }
-  // Bytes the name takes once imported: an entity stays as written, a
+  // Characters the name takes once imported: an entity stays as written, a
   // doubled "/" is one again.
   std::size_t stored = 0;
   for (std::size_t at = 0; at < title.size();) {
     const auto byte = static_cast<unsigned char>(title[at]);
     const std::size_t length = std::min(Utf8Length(byte), title.size() - at);
     std::string_view written(title.data() + at, length);
-    std::size_t bytes = length;
+    std::size_t characters = 1;
     if (byte == '&') {
       written = "&amp;";
-      bytes = written.size();
+      characters = written.size();
     } else if (byte == '<') {
       written = "&lt;";
-      bytes = written.size();
+      characters = written.size();
     } else if (byte == '>') {
       written = "&gt;";
-      bytes = written.size();
+      characters = written.size();
     } else if (byte == '/') {
       written = "//";
     } else if (byte < 0x20 && byte != '\t') {
       written = "\uFFFD";  // no control character is allowed in XML
-      bytes = written.size();
     }
-    if (stored + bytes > MoodleCategoryNameBytes) {
+    if (stored + characters > MoodleCategoryNameCharacters) {
       category.cut = true;
       break;
     }
-    stored += bytes;
+    stored += characters;
     category.written += written;
     category.title.append(title, at, length);
     at += length;
@@ -89,10 +88,10 @@ std::vector<Finding> MoodleCategoryNotices(std::string_view utf8Title) {
                                       "カテゴリ名を「%1」にします")
                            .arg(name)});
   if (category.cut)
-    notices.push_back({Severity::Note, rule::Bytes, 0,
-                       QStringLiteral("題名が Moodle のカテゴリ名の上限 %1 バイトを超えるため、"
+    notices.push_back({Severity::Note, rule::Category, 0,
+                       QStringLiteral("題名が Moodle のカテゴリ名の上限 %1 文字を超えるため、"
                                       "カテゴリ名は「%2」までにします")
-                           .arg(MoodleCategoryNameBytes)
+                           .arg(MoodleCategoryNameCharacters)
                            .arg(name)});
   return notices;
 }

@@ -46,16 +46,14 @@ std::optional<Finding> LeftOutOf(OutputKind kind, const CheckedProblem& checked)
             .arg(checked.answer.orderCount)
             .arg(QtiOrderLimit)};
   if (kind != OutputKind::Moodle) return std::nullopt;
-  // Moodle's ordering question orders every item it has.
-  if (checked.answer.leaveOut > 0)
-    return Finding{
-        Severity::Warning, rule::ExtraWord, number,
-        QStringLiteral("%1語不要の問題です。Moodle の並べ替え問題はすべての項目を並べるので、"
-                       "不要な語を入れられません")
-            .arg(checked.answer.leaveOut)};
+  // A one-extra-word problem becomes a drag-into-text question, every other
+  // an ordering question; each knows one right answer and no equal pieces.
+  const bool gaps = checked.answer.leaveOut > 0;
+  const QString question = gaps ? QStringLiteral("Moodle のテキストへのドラッグ＆ドロップ問題")
+                                : QStringLiteral("Moodle の並べ替え問題");
   // Moodle keeps an ordering question of fewer than two items broken in
   // the bank and silently drops every question after it.
-  if (items < 2)
+  if (!gaps && items < 2)
     return Finding{Severity::Warning, rule::Few, number,
                    (items == 0 ? QStringLiteral("選択肢がありません")
                                : QStringLiteral("選択肢が %1 個しかありません").arg(items)) +
@@ -66,11 +64,10 @@ std::optional<Finding> LeftOutOf(OutputKind kind, const CheckedProblem& checked)
         QStringLiteral("同じ選択肢「%1」が2つあります。Moodle は同じ項目を受け付けません")
             .arg(cp932::Decode(*repeated))};
   if (checked.answer.orderCount > 1)
-    return Finding{
-        Severity::Warning, rule::Ambiguous, number,
-        QStringLiteral(
-            "正解の順が %1 通りあります。Moodle の並べ替え問題は正解の順を1つしか持てません")
-            .arg(checked.answer.orderCount)};
+    return Finding{Severity::Warning, rule::Ambiguous, number,
+                   QStringLiteral("正解の順が %1 通りあります。%2は正解の順を1つしか持てません")
+                       .arg(checked.answer.orderCount)
+                       .arg(question)};
   return std::nullopt;
 }
 

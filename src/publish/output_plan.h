@@ -36,15 +36,16 @@ struct OutputPlan {
 };
 
 // Problems with an error, and blank ones, are left out of every output.
-// Moodle's ordering question knows one correct order, orders every item,
-// refuses equal items and wants at least two, so for Moodle a
-// one-extra-word problem, a problem with equal choices, with
-// more than one accepted order or with fewer than two choices is left out
-// too; the other outputs take an ambiguous problem with every accepted
-// order, QTI up to QtiOrderLimit of them. Given the set, the plan also says
-// what Moodle makes of its title. Given a choice of problems, the plan
-// takes those only and says nothing of the others. The plan points into the
-// check, which must outlive it.
+// Moodle's questions know one correct order and refuse equal items, and its
+// ordering question wants at least two, so for Moodle a problem with equal
+// choices or with more than one accepted order is left out too, and so is
+// an ordinary problem of fewer than two choices (a one-extra-word problem
+// goes out as a drag-into-text question, which may have one gap); the other
+// outputs take an ambiguous problem with every accepted order, QTI up to
+// QtiOrderLimit of them. Given the set, the plan also says what Moodle makes
+// of its title. Given a choice of problems, the plan takes those only and
+// says nothing of the others. The plan points into the check, which must
+// outlive it.
 OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set = nullptr,
                       const ProblemChoice& chosen = {});
 

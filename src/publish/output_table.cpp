@@ -17,7 +17,7 @@ const std::vector<OutputType>& OutputTypes() {
       {OutputKind::Qti, "qti", ".zip", "export the set as a QTI 3.0 package",
        u"QTI パッケージ (*.zip)", u"QTI 3.0 パッケージに書き出す", u"QTI (&Q)", false,
        WriteQtiOutput},
-      {OutputKind::Moodle, "moodle", ".xml", "export the set as Moodle XML ordering questions",
+      {OutputKind::Moodle, "moodle", ".xml", "export the set as Moodle XML questions",
        u"Moodle XML (*.xml)", u"Moodle XML に書き出す", u"Moodle (&M)", false, WriteMoodleOutput},
   };
   return table;

@@ -17,5 +17,5 @@ bool WriteQtiOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& de
 bool WriteMoodleOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
                        QString& error);
 
-// The set's title, blanks trimmed, as UTF-8; "並べ替え問題" when it has none.
+// The set's title, blanks trimmed, as UTF-8; "問題集" when it has none.
 std::string OutputTitle(const ProblemSet& set);

@@ -434,14 +434,16 @@
   }
 
   // What an action came to, for the next opening: a right answer counts
-  // only as the score counts it, a wrong one only when every choice an answer needs was
-  // placed, and a right one is never undone by a later try.
+  // only as the score counts it; every answer judged wrong counts as wrong,
+  // however many choices it placed (too few, or an extra word among them);
+  // a check with nothing placed answered nothing; and a right one is never
+  // undone by a later try.
   function noteProgress(p, action) {
     const n = p.entry.n;
     const kept = progress.done[n];
     if (action === "check" && p.state === "right" && isRight(p, p.placed))
       progress.done[n] = "r" + p.placed.join("");
-    else if (action === "check" && p.state === "open" && p.placed.length === needed(p))
+    else if (action === "check" && p.state === "open" && p.placed.length > 0)
       progress.done[n] = "w";
     else if (action === "show" && p.state === "shown" && !(kept && kept[0] === "r"))
       progress.done[n] = "s";

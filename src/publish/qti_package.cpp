@@ -51,38 +51,60 @@ void AppendAnyOrderProcessing(std::string& out, const OrderList& orders) {
   CloseScoreCondition(out);
 }
 
-// A one-extra-word problem is answered by ordering a subset of the choices,
-// all but the extra ones: the interaction says how many the learner orders.
-std::string SubsetAttributes(const AnswerSearch& answer) {
-  if (answer.leaveOut == 0) return {};
-  const std::string count =
-      std::to_string(answer.filled.size() - static_cast<std::size_t>(answer.leaveOut));
-  return " min-choices=\"" + count + "\" max-choices=\"" + count + "\"";
+std::string GapIdentifier(std::size_t place) { return "G" + std::to_string(place + 1); }
+
+// The pairs "choice gap" that put the pieces of `order` in the gaps.
+void AppendPairs(std::string& out, const ChoiceOrder& order, const char* open, const char* close) {
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    out += open;
+    out += ChoiceIdentifier(order[place]) + " " + GapIdentifier(place);
+    out += close;
+  }
 }
 
-// SCORE is 1 when, for one of the accepted orders, the response holds its
-// choices at its first places and none of the choices it leaves out. Place
-// by place rather than one match of the whole response: a player may keep
-// a place for every choice and give the unused ones as empty values.
-void AppendSubsetProcessing(std::string& out, const AnswerSearch& answer, const OrderList& orders) {
+// SCORE is 1 when the pairs are those of one of the accepted orders, else 0:
+// a gap left empty, or the extra word in a gap, is never one of them.
+void AppendAnyPairsProcessing(std::string& out, const OrderList& orders) {
   out += "  <qti-response-processing>\n    <qti-response-condition>\n      <qti-response-if>\n";
   out += "        <qti-or>\n";
   for (const ChoiceOrder& order : orders) {
-    out += "          <qti-and>\n";
-    for (std::size_t place = 0; place < order.size(); ++place) {
-      out += "            <qti-match><qti-index n=\"" + std::to_string(place + 1) +
-             "\"><qti-variable identifier=\"RESPONSE\"/></qti-index>";
-      AppendIdentifier(out, order[place]);
-      out += "</qti-match>\n";
-    }
-    for (std::int32_t slot : LeftOutChoices(answer, order)) {
-      out += "            <qti-not><qti-member>";
-      AppendIdentifier(out, slot);
-      out += "<qti-variable identifier=\"RESPONSE\"/></qti-member></qti-not>\n";
-    }
-    out += "          </qti-and>\n";
+    out += "          <qti-match><qti-variable identifier=\"RESPONSE\"/><qti-multiple>";
+    AppendPairs(out, order, "<qti-base-value base-type=\"directedPair\">", "</qti-base-value>");
+    out += "</qti-multiple></qti-match>\n";
   }
   CloseScoreCondition(out);
+}
+
+// A one-extra-word problem as a gap match: every choice a gap text to be
+// placed once, the frame with a gap for each piece of the answer, so that
+// the extra word is simply left over. (An order interaction fits it badly:
+// a player that orders every choice in place cannot leave one out.)
+void AppendGapMatch(std::string& out, const Problem& problem, const AnswerSearch& answer) {
+  // One association per gap: left unsaid, a player allows a single one.
+  const std::size_t gapCount = answer.orders.front().size();
+  out +=
+      "  <qti-item-body>\n    <qti-gap-match-interaction response-identifier=\"RESPONSE\""
+      " shuffle=\"false\" max-associations=\"" +
+      std::to_string(gapCount) + "\">\n";
+  const std::string_view japanese = xml::TrimBlanks(problem.japanese());
+  if (!japanese.empty()) {
+    out += "      <qti-prompt><p xml:lang=\"ja\">";
+    xml::AppendText(out, japanese);
+    out += "</p></qti-prompt>\n";
+  }
+  for (std::int32_t slot : answer.filled) {
+    out += "      <qti-gap-text identifier=\"" + ChoiceIdentifier(slot) + "\" match-max=\"1\">";
+    xml::AppendText(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
+    out += "</qti-gap-text>\n";
+  }
+  std::string gaps;
+  for (std::size_t place = 0; place < gapCount; ++place) {
+    if (place > 0) gaps += ' ';
+    gaps += "<qti-gap identifier=\"" + GapIdentifier(place) + "\"/>";
+  }
+  out += "      <p xml:lang=\"en\">";
+  xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd(), gaps);
+  out += "</p>\n    </qti-gap-match-interaction>\n  </qti-item-body>\n";
 }
 
 bool Accepted(const AnswerSearch& answer, const ChoiceOrder& order) {
@@ -126,50 +148,59 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
     xml::AppendText(out, japanese);
   out += "\" adaptive=\"false\" time-dependent=\"false\" xml:lang=\"en\">\n";
 
-  out +=
-      "  <qti-response-declaration identifier=\"RESPONSE\" cardinality=\"ordered\""
-      " base-type=\"identifier\">\n    <qti-correct-response>";
-  for (std::int32_t slot : answer.orders.front())
-    out += "<qti-value>" + ChoiceIdentifier(slot) + "</qti-value>";
+  const bool gaps = answer.leaveOut > 0;
+  // The check lists only the first few orders; the plan keeps this within bounds.
+  const auto listed = [&] {
+    return answer.AllListed() ? answer.orders : FindAnswerOrders(problem, QtiOrderLimit).orders;
+  };
+  if (gaps) {
+    out +=
+        "  <qti-response-declaration identifier=\"RESPONSE\" cardinality=\"multiple\""
+        " base-type=\"directedPair\">\n    <qti-correct-response>";
+    AppendPairs(out, answer.orders.front(), "<qti-value>", "</qti-value>");
+  } else {
+    out +=
+        "  <qti-response-declaration identifier=\"RESPONSE\" cardinality=\"ordered\""
+        " base-type=\"identifier\">\n    <qti-correct-response>";
+    for (std::int32_t slot : answer.orders.front())
+      out += "<qti-value>" + ChoiceIdentifier(slot) + "</qti-value>";
+  }
   out += "</qti-correct-response>\n  </qti-response-declaration>\n";
   out +=
       "  <qti-outcome-declaration identifier=\"SCORE\" cardinality=\"single\" base-type=\"float\">"
       "<qti-default-value><qti-value>0</qti-value></qti-default-value>"
       "</qti-outcome-declaration>\n";
 
-  out +=
-      "  <qti-item-body>\n    <qti-order-interaction response-identifier=\"RESPONSE\""
-      " shuffle=\"false\" orientation=\"horizontal\"";
-  out += SubsetAttributes(answer);
-  out += ">\n      <qti-prompt>";
-  if (!japanese.empty()) {
-    out += "<p xml:lang=\"ja\">";
-    xml::AppendText(out, japanese);
-    out += "</p>";
+  if (gaps) {
+    AppendGapMatch(out, problem, answer);
+  } else {
+    out +=
+        "  <qti-item-body>\n    <qti-order-interaction response-identifier=\"RESPONSE\""
+        " shuffle=\"false\" orientation=\"horizontal\">\n      <qti-prompt>";
+    if (!japanese.empty()) {
+      out += "<p xml:lang=\"ja\">";
+      xml::AppendText(out, japanese);
+      out += "</p>";
+    }
+    out += "<p xml:lang=\"en\">";
+    xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd());
+    out += "</p></qti-prompt>\n";
+    for (std::int32_t slot : QtiShownOrder(answer)) {
+      out += "      <qti-simple-choice identifier=\"" + ChoiceIdentifier(slot) + "\">";
+      xml::AppendText(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
+      out += "</qti-simple-choice>\n";
+    }
+    out += "    </qti-order-interaction>\n  </qti-item-body>\n";
   }
-  out += "<p xml:lang=\"en\">";
-  xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd());
-  out += "</p></qti-prompt>\n";
-  for (std::int32_t slot : QtiShownOrder(answer)) {
-    out += "      <qti-simple-choice identifier=\"" + ChoiceIdentifier(slot) + "\">";
-    xml::AppendText(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
-    out += "</qti-simple-choice>\n";
-  }
-  out += "    </qti-order-interaction>\n  </qti-item-body>\n";
 
-  if (answer.leaveOut > 0) {
-    AppendSubsetProcessing(
-        out, answer,
-        answer.AllListed() ? answer.orders : FindAnswerOrders(problem, QtiOrderLimit).orders);
-  } else if (answer.Unique()) {
+  if (answer.Unique()) {
     out += "  <qti-response-processing template=\"";
     out += kMatchCorrect;
     out += "\"/>\n";
-  } else if (answer.AllListed()) {
-    AppendAnyOrderProcessing(out, answer.orders);
+  } else if (gaps) {
+    AppendAnyPairsProcessing(out, listed());
   } else {
-    // The check lists only the first few; the plan keeps this within bounds.
-    AppendAnyOrderProcessing(out, FindAnswerOrders(problem, QtiOrderLimit).orders);
+    AppendAnyOrderProcessing(out, listed());
   }
   out += "</qti-assessment-item>\n";
   return out;

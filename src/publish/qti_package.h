@@ -19,10 +19,12 @@
 // is scored by the standard match_correct template; one with more scores 1
 // for any of them, by response processing that matches each in turn (a
 // response mapping cannot do this: it maps single identifiers, not orders).
-// A one-extra-word problem shows every choice and asks, by min-choices and
-// max-choices, for an order of all but its extra ones: only the right
-// subset in a right order scores 1, matched place by place and with none of
-// the extra choices in the response.
+// A one-extra-word problem is a gap match instead: every choice a gap text
+// (C1 to C7, stored order, each placed at most once), the Japanese sentence
+// in the prompt, and the frame with a gap (G1, G2, ...) for each piece of
+// the answer; the response is the pairs "choice gap", and only the pairs
+// of an accepted order score 1, so a gap left empty or the extra word
+// placed scores 0.
 std::string QtiItem(const CheckedProblem& checked, const std::string& identifier);
 
 // The order a learner first sees the choices in: the stored order, which is

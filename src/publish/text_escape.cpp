@@ -184,6 +184,5 @@ std::string_view TrimBlanks(std::string_view cp932Text) {
 
 std::string_view TitleOrFallback(std::string_view cp932Title) {
   const std::string_view title = TrimBlanks(cp932Title);
-  return title.empty() ? std::string_view("\x95\xc0\x82\xd7\x91\xd6\x82\xa6\x96\xe2\x91\xe8")
-                       : title;
+  return title.empty() ? std::string_view("\x96\xe2\x91\xe8\x8f\x57") : title;
 }

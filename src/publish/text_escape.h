@@ -21,6 +21,6 @@ void AppendWebText(std::string& out, std::string_view cp932Text, WebEscape escap
 // character boundaries.
 std::string_view TrimBlanks(std::string_view cp932Text);
 
-// A set's title as every output shows it: trimmed, or "並べ替え問題"
+// A set's title as every output shows it: trimmed, or "問題集"
 // (in code page 932) when it has none.
 std::string_view TitleOrFallback(std::string_view cp932Title);

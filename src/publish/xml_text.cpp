@@ -184,14 +184,15 @@ void AppendUtf8(std::string& out, std::string_view utf8Text) {
   }
 }
 
-void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End) {
+void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End,
+                 std::string_view gaps) {
   const std::string_view start = TrimBlanks(cp932Start);
   const std::string_view end = TrimBlanks(cp932End);
   if (!start.empty()) {
     AppendHtml(out, start);
     out += ' ';
   }
-  out += "____";
+  out += gaps;
   if (!end.empty()) {
     if (!StartsWithClosingPunctuation(end)) out += ' ';
     AppendHtml(out, end);

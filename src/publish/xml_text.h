@@ -31,6 +31,9 @@ using ::TrimBlanks;
 // CDATA in Moodle); a missing start or end is left out, and an end that
 // begins with closing punctuation follows the gap with no blank:
 // "He ____.", "May I ____?".
-void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End);
+// `gaps` stands where the learner's pieces go (already written as it is to
+// appear).
+void AppendFrame(std::string& out, std::string_view cp932Start, std::string_view cp932End,
+                 std::string_view gaps = "____");
 
 }  // namespace xml

@@ -2,8 +2,14 @@
 // Imports one Moodle XML file into a new course's question bank with
 // Moodle's own qformat_xml, set up as the question bank's import page sets
 // it up with the form's defaults, then grades every question it imported
-// with Moodle's question engine: the items in the answer order must score
-// 1, a swapped, a reversed and a rotated order 0. Prints one summary line.
+// with Moodle's question engine. An ordering question: the items in the
+// answer order must score 1, a swapped, a reversed and a rotated order 0.
+// A drag-into-text question (a one-extra-word problem): the pieces in the
+// answer order score 1; the extra word placed first, the pieces after it
+// (the learner who missed that it is extra) 0; the extra word instead of a
+// piece marks that gap, and only that gap, wrong; nothing placed scores
+// nothing. Every question's text carries the instruction, and the note on a
+// lower-case first word where it applies. Prints one summary line.
 //
 // usage: QUORVEL_MOODLE_CONFIG=config.php php import_and_grade.php SET SET.xml SETS.json
 define('CLI_SCRIPT', true);
@@ -74,7 +80,13 @@ if ($names != $wanted) {
     $fail('questions ' . implode(' ', $names) . ', expected ' . implode(' ', $wanted));
 }
 
-// One attempt at a question with the items in `order` (their texts).
+// The item as HTML that shows the text: & < > escaped, quotes plain,
+// since the review shows "&apos;" as it stands.
+function html_of(string $text): string {
+    return htmlspecialchars($text, ENT_NOQUOTES, 'UTF-8');
+}
+
+// One attempt at an ordering question with the items in `order` (their texts).
 function grade(int $questionid, context $context, array $order): ?float {
     $question = question_bank::load_question($questionid);
     $quba = question_engine::make_questions_usage_by_activity('core_question_preview', $context);
@@ -83,11 +95,8 @@ function grade(int $questionid, context $context, array $order): ?float {
     $quba->start_question($slot);
     $keys = [];
     foreach ($order as $text) {
-        // The item as HTML that shows the text: & < > escaped, quotes plain,
-        // since the review shows "&apos;" as it stands.
-        $html = htmlspecialchars($text, ENT_NOQUOTES, 'UTF-8');
         foreach ($question->answers as $answer) {
-            if ($answer->answer === $html) {
+            if ($answer->answer === html_of($text)) {
                 $keys[] = $answer->md5key;
                 continue 2;
             }
@@ -99,6 +108,37 @@ function grade(int $questionid, context $context, array $order): ?float {
     return $quba->get_question_fraction($slot);
 }
 
+// One attempt at a drag-into-text question with `pieces` (texts, null for
+// a gap left empty) dropped in its gaps in turn: the fraction, and how many
+// gaps Moodle counts right.
+function grade_gaps(int $questionid, context $context, array $pieces): ?array {
+    $question = question_bank::load_question($questionid);
+    $quba = question_engine::make_questions_usage_by_activity('core_question_preview', $context);
+    $quba->set_preferred_behaviour('deferredfeedback');
+    $slot = $quba->add_question($question, 1);
+    $quba->start_question($slot);
+    $attempted = $quba->get_question_attempt($slot)->get_question();
+    // The drag boxes as this attempt shuffled them: the key a drop sends.
+    $keys = [];
+    foreach ($attempted->get_ordered_choices(1) as $key => $choice) {
+        $keys[$choice->text] = $key;
+    }
+    $response = [];
+    foreach ($pieces as $place => $text) {
+        if ($text === null) {
+            continue;
+        }
+        if (!isset($keys[html_of($text)])) {
+            return null;  // no drag box shows this text
+        }
+        $response[$attempted->field($place + 1)] = $keys[html_of($text)];
+    }
+    $quba->process_action($slot, $response);
+    [$right] = $attempted->get_num_parts_right($response);
+    $quba->finish_all_questions();
+    return [$quba->get_question_fraction($slot) ?? 0.0, $right];
+}
+
 $rights = 0;
 $wrongs = 0;
 foreach ($expected['questions'] as $want) {
@@ -106,8 +146,61 @@ foreach ($expected['questions'] as $want) {
     if ($id === false) {
         continue;
     }
-    // The options the export sets, as the question engine reads them.
     $question = question_bank::load_question($id);
+    $type = $question->get_type_name();
+    if ($type !== $want['type']) {
+        $fail("{$want['name']}: a $type question, expected {$want['type']}");
+        continue;
+    }
+    // What the learner reads first.
+    $text = $question->questiontext;
+    if (strpos($text, '日本語に合うように、（　）内の語句を並べ替えなさい。') === false) {
+        $fail("{$want['name']}: no instruction in " . json_encode($text, JSON_UNESCAPED_UNICODE));
+    }
+    $note = strpos($text, '文頭にくる語も小文字で示してあります。') !== false;
+    if ($note !== $want['lowerStart']) {
+        $fail("{$want['name']}: the lower-case note " . ($note ? 'given' : 'missing'));
+    }
+    $answer = $want['answer'];
+    if ($type === 'ddwtos') {
+        $boxes = array_map(fn($c) => $c->text, $question->choices[1]);
+        sort($boxes);
+        $wantboxes = array_map('html_of', array_merge($answer, $want['extras']));
+        sort($wantboxes);
+        if ($boxes !== $wantboxes || count($question->places) !== count($answer)) {
+            $fail("{$want['name']}: boxes " . json_encode($boxes, JSON_UNESCAPED_UNICODE) . ' in ' .
+                count($question->places) . ' gaps, expected ' . json_encode($wantboxes, JSON_UNESCAPED_UNICODE) .
+                ' in ' . count($answer));
+            continue;
+        }
+        $gaps = count($answer);
+        $extra = $want['extras'][0];
+        // pieces, fraction, gaps right
+        $tries = [
+            [$answer, 1.0, $gaps],
+            [array_merge([$extra], array_slice($answer, 0, $gaps - 1)), 0.0, 0],
+            [array_merge(array_slice($answer, 0, $gaps - 1), [$extra]), ($gaps - 1) / $gaps, $gaps - 1],
+            [array_fill(0, $gaps, null), 0.0, 0],
+        ];
+        foreach ($tries as $i => [$pieces, $wantfraction, $wantright]) {
+            $graded = grade_gaps($id, $context, $pieces);
+            if ($graded === null) {
+                $fail("{$want['name']}: no drag box for one of " . json_encode($pieces, JSON_UNESCAPED_UNICODE));
+                continue;
+            }
+            [$fraction, $right] = $graded;
+            if (abs($fraction - $wantfraction) > 1e-6 || $right !== $wantright) {
+                $fail("{$want['name']}: " . json_encode($pieces, JSON_UNESCAPED_UNICODE) .
+                    " scored $fraction with $right gaps right, expected $wantfraction with $wantright");
+            } else if ($i === 0) {
+                $rights++;
+            } else {
+                $wrongs++;
+            }
+        }
+        continue;
+    }
+    // The options the export sets, as the question engine reads them.
     $options = [count($question->hints), $question->layouttype, $question->selecttype, $question->gradingtype];
     $wantedoptions = [2, qtype_ordering_question::LAYOUT_HORIZONTAL, qtype_ordering_question::SELECT_ALL,
         qtype_ordering_question::GRADING_ALL_OR_NOTHING];
@@ -115,10 +208,9 @@ foreach ($expected['questions'] as $want) {
         $fail("{$want['name']}: hints, layout, selection, grading " . json_encode($options) .
             ', expected ' . json_encode($wantedoptions));
     }
-    $answer = $want['answer'];
     $fraction = grade($id, $context, $answer);
     if ($fraction === null) {
-        $items = array_map(fn($a) => $a->answer, question_bank::load_question($id)->answers);
+        $items = array_map(fn($a) => $a->answer, $question->answers);
         $fail("{$want['name']}: items " . json_encode(array_values($items), JSON_UNESCAPED_UNICODE) .
             ', expected ' . json_encode($answer, JSON_UNESCAPED_UNICODE));
         continue;
@@ -142,7 +234,7 @@ foreach ($expected['questions'] as $want) {
     }
 }
 
-printf("moodle %s: %s: %d of %d questions imported into \"%s\", answer order 1 on %d, wrong orders 0 on %d\n",
+printf("moodle %s: %s: %d of %d questions imported into \"%s\", right answers 1 on %d, wrong ones as expected on %d\n",
     $CFG->release, $set, count($names), count($wanted), $expected['category'], $rights, $wrongs);
 foreach ($failures as $failure) {
     echo "  FAIL $set: $failure\n";

@@ -35,19 +35,26 @@ std::vector<std::int32_t> Numbers(const OutputPlan& plan) {
 class OutputPlanTest : public QObject {
   Q_OBJECT
  private slots:
-  // Every output but Moodle takes a one-extra-word problem; Moodle says why not.
-  void extraWordLeftOutOfMoodleOnly() {
-    const ProblemSet set = BuildSet(u"Extra", {kExtraWordProblem});
+  // Every output takes a one-extra-word problem, Moodle too (as a
+  // drag-into-text question); Moodle's knows one right order only.
+  void extraWordGoesToEveryOutput() {
+    const ProblemSet set = BuildSet(u"Extra", {kExtraWordProblem,
+                                               {u"私たちは行く行く行く、家へ。（1語不要）",
+                                                u"We go go go home.",
+                                                {u"go", u"go go", u"home", u"the"},
+                                                u".",
+                                                u"We"}});
     const SetCheck check = CheckSet(set);
     for (OutputKind kind : {OutputKind::Page, OutputKind::Worksheet, OutputKind::Qti})
-      QCOMPARE(Numbers(PlanOutput(check, kind)), std::vector<std::int32_t>{1});
+      QCOMPARE(Numbers(PlanOutput(check, kind)), (std::vector<std::int32_t>{1, 2}));
     const OutputPlan moodle = PlanOutput(check, OutputKind::Moodle);
-    QCOMPARE(Numbers(moodle), std::vector<std::int32_t>{});
+    QCOMPARE(Numbers(moodle), std::vector<std::int32_t>{1});
     QCOMPARE(moodle.notices.size(), std::size_t{1});
-    QCOMPARE(moodle.notices[0].rule, rule::ExtraWord);
-    QCOMPARE(moodle.notices[0].message,
-             QStringLiteral("1語不要の問題です。Moodle の並べ替え問題はすべての項目を並べるので、"
-                            "不要な語を入れられません（書き出しません）"));
+    QCOMPARE(moodle.notices[0].rule, rule::Ambiguous);
+    QCOMPARE(
+        moodle.notices[0].message,
+        QStringLiteral("正解の順が 2 通りあります。Moodle のテキストへのドラッグ＆ドロップ問題は"
+                       "正解の順を1つしか持てません（書き出しません）"));
   }
 
   void leavesOut_data() {
@@ -281,7 +288,7 @@ class OutputPlanTest : public QObject {
 
   void titleFallsBackWhenBlank() {
     const ProblemSet set = BuildSet(u"\u3000 ", {});
-    QCOMPARE(OutputTitle(set), std::string("並べ替え問題"));
+    QCOMPARE(OutputTitle(set), std::string("問題集"));
     const ProblemSet named = BuildSet(u" 第1回 ", {});
     QCOMPARE(QString::fromStdString(OutputTitle(named)), QStringLiteral("第1回"));
   }

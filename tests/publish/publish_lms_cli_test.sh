@@ -68,6 +68,31 @@ xmllint --noout --relaxng "$here/moodle_ordering.rng" "$work/set.xml" 2>"$work/r
 diff -u "$data/export_set.moodle.xml" "$work/set.xml" >"$work/golden.diff" ||
   fail "the Moodle XML differs from the golden file: $(head -40 "$work/golden.diff")"
 
+# --- Moodle keeps one-extra-word problems, as drag-into-text questions whose
+# gaps take the pieces in order, every choice a drag box; the names show the
+# start of the Japanese sentence; every text has the instruction, and the
+# lower-case first word its note.
+run extra moodle "$data/extra_word_set.qvl" -o "$work/extra.xml"
+status_is extra 0
+xmllint --noout --relaxng "$here/moodle_ordering.rng" "$work/extra.xml" 2>"$work/rng" ||
+  fail "extra.xml does not follow the schema: $(cat "$work/rng")"
+q() { xmllint --xpath "$1" "$work/extra.xml"; }
+[[ $(q 'string(//question[2]/@type)') == ddwtos ]] || fail "extra.xml: problem 1 is no ddwtos question"
+[[ $(q 'string(//question[2]/name/text)') == "001 私は毎朝学校へ行きます。（1語…" ]] ||
+  fail "extra.xml: name of problem 1: $(q 'string(//question[2]/name/text)')"
+[[ $(q 'string(//question[2]/questiontext/text)') == *'<p lang="en">I [[2]] [[4]] [[1]].</p>'* ]] ||
+  fail "extra.xml: gaps of problem 1: $(q 'string(//question[2]/questiontext/text)')"
+[[ $(q 'count(//question[2]/dragbox)') == 4 ]] || fail "extra.xml: drag boxes of problem 1"
+[[ $(q 'string(//question[4]/@type)') == ddwtos && $(q 'count(//question[4]/dragbox)') == 5 ]] ||
+  fail "extra.xml: problem 3 is no ddwtos question of 5 boxes"
+[[ $(q 'string(//question[3]/@type)') == ordering ]] || fail "extra.xml: problem 2 is no ordering question"
+[[ $(q 'count(//question[contains(questiontext/text, "日本語に合うように、（　）内の語句を並べ替えなさい。")])') == 4 ]] ||
+  fail "extra.xml: a question without the instruction"
+[[ $(q 'count(//question[contains(questiontext/text, "文頭にくる語も小文字で示してあります。")])') == 1 ]] ||
+  fail "extra.xml: the lower-case note is not on problem 2 alone"
+[[ $(q 'count(//question[3][contains(questiontext/text, "文頭にくる語も小文字")])') == 1 ]] ||
+  fail "extra.xml: the lower-case note is not on problem 2"
+
 # --- A set where everything goes out: status 0, nothing on stderr; the
 # default output is the problem file's name with the format's extension.
 # The title and the first problem: 12 lines, cut by their line breaks (bytes,

@@ -72,19 +72,41 @@ class QtiPackageTest : public QObject {
     QCOMPARE(Read(item, "qti-response-processing", "template").attributes, QStringList{""});
   }
 
-  // Every choice is shown; the learner orders all but the extra one.
-  void extraWordItemOrdersASubset() {
+  // Every choice is a gap text, there is a gap for each needed piece, and
+  // the extra word is left over; scored by the pairs of the answer.
+  void extraWordItemIsAGapMatch() {
     const ProblemSet set = BuildSet(u"Extra", {kExtraWordProblem});
     const SetCheck check = CheckSet(set);
     const std::string item = QtiItem(check.problems[0], "Q001");
-    QCOMPARE(Read(item, "qti-simple-choice", "identifier").attributes,
-             (QStringList{"C1", "C2", "C3", "C4"}));
-    QCOMPARE(Read(item, "qti-order-interaction", "min-choices").attributes, QStringList{"3"});
-    QCOMPARE(Read(item, "qti-order-interaction", "max-choices").attributes, QStringList{"3"});
-    QCOMPARE(Read(item, "qti-value").texts, (QStringList{"C2", "C4", "C1", "0"}));
-    // Scored place by place, and the extra choice must not be placed.
-    QCOMPARE(Read(item, "qti-index", "n").attributes, (QStringList{"1", "2", "3"}));
-    QCOMPARE(Read(item, "qti-member").texts, QStringList{"C3"});
+    QCOMPARE(Read(item, "qti-order-interaction").texts, QStringList{});
+    const Found texts = Read(item, "qti-gap-text", "identifier");
+    QCOMPARE(texts.attributes, (QStringList{"C1", "C2", "C3", "C4"}));
+    QCOMPARE(texts.texts, (QStringList{"every morning", "go", "the", "to school"}));
+    QCOMPARE(Read(item, "qti-gap-text", "match-max").attributes, (QStringList{"1", "1", "1", "1"}));
+    QCOMPARE(Read(item, "qti-gap", "identifier").attributes, (QStringList{"G1", "G2", "G3"}));
+    QCOMPARE(Read(item, "qti-gap-match-interaction", "max-associations").attributes,
+             QStringList{"3"});
+    QCOMPARE(Read(item, "p").texts, (QStringList{"私は毎朝学校へ行きます。（1語不要）", "I   ."}));
+    QCOMPARE(Read(item, "qti-response-declaration", "base-type").attributes,
+             QStringList{"directedPair"});
+    QCOMPARE(Read(item, "qti-response-declaration", "cardinality").attributes,
+             QStringList{"multiple"});
+    QCOMPARE(Read(item, "qti-value").texts, (QStringList{"C2 G1", "C4 G2", "C1 G3", "0"}));
+    QCOMPARE(Read(item, "qti-response-processing", "template").attributes,
+             QStringList{"https://purl.imsglobal.org/spec/qti/v3p0/rptemplates/match_correct.xml"});
+  }
+
+  // Where more than one order is right, any of them scores.
+  void ambiguousGapMatchAcceptsEveryOrder() {
+    const ProblemSet set = BuildSet(u"Extra", {{u"行く（1語不要）",
+                                                u"We go go go home.",
+                                                {u"go", u"go go", u"home", u"the"},
+                                                u".",
+                                                u"We"}});
+    const SetCheck check = CheckSet(set);
+    const std::string item = QtiItem(check.problems[0], "Q001");
+    QCOMPARE(Read(item, "qti-multiple").texts, (QStringList{"C1 G1C2 G2C3 G3", "C2 G1C1 G2C3 G3"}));
+    QCOMPARE(Read(item, "qti-response-processing", "template").attributes, QStringList{""});
   }
 
   void shownOrderIsNeverAnAnswer_data() {

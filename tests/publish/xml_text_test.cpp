@@ -147,6 +147,34 @@ class XmlTextTest : public QObject {
     QCOMPARE(QByteArray::fromStdString(out), frame);
   }
 
+  // The name a teacher finds in the question bank.
+  void moodleQuestionName_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("japanese");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << 1 << 3 << "これは私のペンです。"
+                           << "001 これは私のペンです。";
+    QTest::newRow("cut after 15") << 1 << 3 << "　私は毎朝学校へ行きます。（1語不要）"
+                                  << "001 私は毎朝学校へ行きます。（1語…";
+    QTest::newRow("15 exactly") << 12 << 3 << "一二三四五六七八九十一二三四五"
+                                << "012 一二三四五六七八九十一二三四五";
+    QTest::newRow("16, the last ASCII") << 7 << 3 << "一二三四五六七八九十一二三四五a"
+                                        << "007 一二三四五六七八九十一二三四五…";
+    QTest::newRow("no Japanese") << 5 << 4 << "  "
+                                 << "0005";
+    QTest::newRow("no tags for Moodle to strip") << 3 << 3 << "彼は「<b>」と書いた。"
+                                                 << "003 彼は「＜b＞」と書いた。";
+  }
+  void moodleQuestionName() {
+    QFETCH(int, number);
+    QFETCH(int, width);
+    QFETCH(QString, japanese);
+    QFETCH(QString, name);
+    const AnsiString bytes = cp932::FromUnicode(japanese);
+    QCOMPARE(QString::fromStdString(MoodleQuestionName(number, width, bytes)), name);
+  }
+
   void moodleCategoryPath_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("path");
@@ -161,13 +189,22 @@ class XmlTextTest : public QObject {
     QTest::newRow("top") << "top" << top + "top (問題集)" << QStringList{"category"};
     QTest::newRow("blank to Moodle") << "\t" << top + "問題集" << QStringList{"category"};
     QTest::newRow("Top is a name") << "Top" << top + "Top" << QStringList{};
-    // 85 kanji of 3 bytes fill 255; the 86th is cut.
+    // The column holds characters: 200 kanji (600 bytes) go whole, the
+    // 256th is cut.
+    QTest::newRow("200 kanji whole")
+        << QString(200, QChar(0x6F22)) << top + QString(200, QChar(0x6F22)) << QStringList{};
     QTest::newRow("cut at a character")
-        << QString(86, QChar(0x6F22)) << top + QString(85, QChar(0x6F22)) << QStringList{"bytes"};
-    // 251 bytes, then "&" would be 5 more: the entity is never split.
+        << QString(256, QChar(0x6F22)) << top + QString(255, QChar(0x6F22))
+        << QStringList{"category"};
+    // A character beyond the 16-bit range is one character too.
+    QTest::newRow("four-byte characters")
+        << QString::fromUcs4(std::u32string(256, U'\U00020BB7').c_str(), 256)
+        << top + QString::fromUcs4(std::u32string(255, U'\U00020BB7').c_str(), 255)
+        << QStringList{"category"};
+    // 251 characters, then "&" would be 5 more: the entity is never split.
     QTest::newRow("cut before an entity")
-        << QString(251, 'a') + "&b" << top + QString(251, 'a') << QStringList{"bytes"};
-    // A doubled "/" is one byte once imported.
+        << QString(251, 'a') + "&b" << top + QString(251, 'a') << QStringList{"category"};
+    // A doubled "/" is one character once imported.
     QTest::newRow("slashes count once")
         << QString(255, '/') << top + " " + QString(510, '/') + " " << QStringList{};
   }

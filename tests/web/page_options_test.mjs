@@ -230,6 +230,48 @@ try {
   same(errors, [], "script errors and blocked content");
   await context.close();
 
+  // Every answer the page judges wrong is kept as wrong, however many
+  // choices it placed: the needed ones and an extra word, too few, or a
+  // wrong order with the extra word left out. A check with nothing placed
+  // keeps nothing.
+  {
+    const rulesSet = join(work, "rules.qvl");
+    const rulesAnswers = join(work, "rules.json");
+    const rulesPage = join(work, "rules.html");
+    check(spawnSync("python3", [sampleSets, "rules", rulesSet, rulesAnswers]).status === 0, "sample_sets.py rules");
+    same(spawnSync(publish, ["page", rulesSet, "-o", rulesPage]).status, 0, "exit status of the rules page");
+    const [extraOne, lower, extraTwo, plainOne] = JSON.parse(readFileSync(rulesAnswers, "utf8")).problems;
+    const url = pathToFileURL(rulesPage).href;
+    const rulesContext = await browser.newContext();
+    const rulesStopped = await guardNetwork(rulesContext, url);
+    const tab = await rulesContext.newPage();
+    await tab.goto(url);
+    const at = (n) => tab.locator(`#p${n}`);
+    const said = (n) => at(n).locator(".result").textContent();
+    const cases = [
+      // problem, choices placed, what the page says at once
+      [extraOne, [...extraOne.answer, ...extraOne.extras], "違います。"],
+      [extraTwo, extraTwo.answer.slice(0, 2), "まだ全部並べていません（2 / 3）。"],
+      [plainOne, [...plainOne.answer].reverse(), "違います。"],
+    ];
+    for (const [p, texts, first] of cases) {
+      for (const text of texts)
+        await at(p.number).locator(".choices").getByRole("button", { name: text, exact: true }).first().click();
+      await at(p.number).locator('[data-action="check"]').click();
+      check((await said(p.number)).startsWith(first), `problem ${p.number} judged: ${await said(p.number)}`);
+    }
+    await at(lower.number).locator('[data-action="check"]').click();
+    await tab.reload();
+    for (const [p] of cases)
+      same(await said(p.number), "前回の答えは違っていました。", `problem ${p.number} kept as wrong after a reload`);
+    same(await said(lower.number), "", "a check with nothing placed keeps nothing");
+    await tab.getByRole("button", { name: "間違えた問題だけ" }).click();
+    same(await tab.locator("section.problem").evaluateAll((all) => all.filter((e) => !e.hidden).map((e) => Number(e.id.slice(1)))),
+      cases.map(([p]) => p.number), "the problems to try again");
+    same(rulesStopped, [], "requests of the rules page");
+    await rulesContext.close();
+  }
+
   // --no-answer and --no-hints take their buttons away, and only those.
   const tools = async (...options) => {
     const { url, run } = writePage(`tools${options.join("")}`, ...options);

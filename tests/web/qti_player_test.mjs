@@ -16,49 +16,12 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+import { expectedOfSet } from './qti_sets.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const playerRoot = path.join(here, 'node_modules/@citolab/qti-components');
 const [publish, problemFile] = process.argv.slice(2);
 
-// The problems of each test set and the orders a learner may give, as
-// choice texts; a repeated text stands for either equal choice. `shown`:
-// the choices of a one-extra-word item, more than an answer orders.
-const expectedOfSet = {};
-expectedOfSet.export_set = {
-  Q001: {
-    accepted: [['has lived', 'in Tokyo', 'for three years']],
-    wrong: ['in Tokyo', 'has lived', 'for three years'],
-  },
-  Q002: {
-    accepted: [['walk', 'in the park', 'with my dog', 'every morning']],
-    wrong: ['walk', 'with my dog', 'in the park', 'every morning'],
-  },
-  // Two equal choices: both placements of them are right.
-  Q004: {
-    accepted: [
-      ['C1', 'C2', 'C3', 'C4'],
-      ['C3', 'C2', 'C1', 'C4'],
-    ],
-    wrong: ['C2', 'C1', 'C3', 'C4'],
-    byIdentifier: true,
-  },
-  // "no no" + "no" and "no" + "no no" both give the sentence.
-  Q005: { accepted: [['no no', 'no'], ['no', 'no no']], wrong: null },
-  Q006: {
-    accepted: [['Tom & Jerry', 'love', '"cats" <3']],
-    wrong: ['love', 'Tom & Jerry', '"cats" <3'],
-  },
-};
-// One-extra-word problems (sample_sets.py rules): the right subset in the
-// right order scores 1, an order with an extra word placed scores 0.
-expectedOfSet.extra_word_set = {
-  Q001: { accepted: [['go', 'to school', 'every morning']], wrong: ['go', 'to school', 'the'], shown: 4 },
-  // A lower-case first word.
-  Q002: { accepted: [['this', 'is', 'my pen']], wrong: ['is', 'this', 'my pen'] },
-  Q003: { accepted: [['studies', 'English', 'every day']], wrong: ['study', 'English', 'every day'], shown: 5 },
-  Q004: { accepted: [['I', 'open', 'the window']], wrong: ['open', 'I', 'the window'] },
-};
 const expected = expectedOfSet[path.basename(problemFile, '.qvl')];
 
 function fail(message) {
@@ -86,10 +49,12 @@ import { qtiTransformItem } from '/player/cdn/index.js';
 window.mountItem = async (href) => {
   const xml = await (await fetch(href)).text();
   document.getElementById('host').innerHTML = qtiTransformItem().parse(xml).html();
-  await customElements.whenDefined('qti-order-interaction');
-  const interaction = document.querySelector('qti-order-interaction');
-  await interaction.updateComplete;
-  return document.querySelectorAll('qti-simple-choice').length;
+  // An order interaction, or a gap match for a one-extra-word problem.
+  const name = document.querySelector('qti-gap-match-interaction') ? 'qti-gap-match-interaction'
+    : 'qti-order-interaction';
+  await customElements.whenDefined(name);
+  await document.querySelector(name).updateComplete;
+  return document.querySelectorAll('qti-simple-choice, qti-gap-text').length;
 };
 window.playerReady = true;
 </script></body></html>`;
@@ -122,11 +87,15 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync', '--no-first-run'],
 });
 
-// Picks each choice up with Space, moves it to its drop place with the
-// arrow keys and puts it down with Space, as a keyboard user would.
+// The choices of either interaction: simple choices to order, or gap texts.
+const CHOICES = 'qti-simple-choice, qti-gap-text';
+
+// Picks each choice up with Space, moves it to its drop place (its place in
+// the order, or its gap) with the arrow keys and puts it down with Space, as
+// a keyboard user would.
 async function answer(page, identifiers) {
   for (let place = 0; place < identifiers.length; ++place) {
-    await page.locator(`qti-simple-choice[identifier="${identifiers[place]}"]`).first().focus();
+    await page.locator(`:is(${CHOICES})[identifier="${identifiers[place]}"]`).first().focus();
     await page.keyboard.press('Space');
     for (let step = 0; step < place; ++step) await page.keyboard.press('ArrowRight');
     await page.keyboard.press('Space');
@@ -135,7 +104,7 @@ async function answer(page, identifiers) {
 
 // Choice identifiers for an order given as texts, taking equal texts in turn.
 async function identifiersOf(page, texts) {
-  const choices = await page.$$eval('qti-simple-choice', (nodes) =>
+  const choices = await page.$$eval(CHOICES, (nodes) =>
     nodes.map((n) => ({ id: n.getAttribute('identifier'), text: n.textContent.trim() })));
   const used = new Set();
   return texts.map((text) => {
@@ -185,7 +154,7 @@ async function scoreOf(item, order, byIdentifier, shown) {
 }
 
 const shownOrder = (page) =>
-  page.$$eval('qti-simple-choice', (nodes) => nodes.map((n) => n.getAttribute('identifier')));
+  page.$$eval(CHOICES, (nodes) => nodes.map((n) => n.getAttribute('identifier')));
 const factorial = (n) => (n <= 1 ? 1 : n * factorial(n - 1));
 
 // What a learner who does nothing, or submits the order first shown, scores
@@ -213,10 +182,12 @@ try {
   const items = fs.readdirSync(path.join(unpacked, 'items')).map((f) => path.basename(f, '.xml')).sort();
   if (JSON.stringify(items) !== JSON.stringify(Object.keys(expected).sort()))
     fail(`items in the package: ${items.join(' ')}`);
-  for (const [item, { accepted, wrong, byIdentifier, shown }] of Object.entries(expected)) {
+  for (const [item, { accepted, wrong, byIdentifier, shown, gaps }] of Object.entries(expected)) {
     await checkNoFreePoint(item, accepted, shown);
     const tries = accepted.map((order) => ({ order, score: 1 }));
     if (wrong) tries.push({ order: wrong, score: 0 });
+    // A gap left empty, the other pieces right.
+    if (gaps) tries.push({ order: accepted[0].slice(0, -1), score: 0 });
     for (const { order, score } of tries) {
       const result = await scoreOf(item, order, byIdentifier, shown);
       const got = Number(result.score);
