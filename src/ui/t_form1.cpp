@@ -43,7 +43,7 @@ TForm1::TForm1(QWidget* parent)
   NameForScreenReaders();
   auto* hints = new THintFilter(this);
   for (QWidget* control : ui_->ClientArea->findChildren<QWidget*>())
-    if (!control->toolTip().isEmpty()) control->installEventFilter(hints);
+    if (!control->toolTip().isEmpty()) hints->Watch(control);
 
   openDialog1_->SetDefaultExt(QString::fromUtf16(ProblemFileExt));
   openDialog1_->SetFilter(QString::fromUtf16(OpenDialogFilter));
