@@ -12,6 +12,7 @@
 #include "platform/hint_timing.h"
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
+#include "platform/task_bar_name.h"
 #include "platform/window_keys_filter.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
@@ -32,6 +33,9 @@ TForm1::TForm1(QWidget* parent)
   ui_->setupUi(this);
   // The form gives the client area; the window's frame stands at 38, 106.
   move(38, 106);
+  // The task bar names the program by its title, the caption being the
+  // window's own.
+  SetTaskBarName(this, TApplication::Title());
   edits_ = {ui_->Edit1, ui_->Edit2, ui_->Edit3,  ui_->Edit4,  ui_->Edit5,  ui_->Edit6, ui_->Edit7,
             ui_->Edit8, ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit12, ui_->Edit13};
   ShowButtonPictures();
