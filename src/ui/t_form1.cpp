@@ -41,6 +41,7 @@ TForm1::TForm1(QWidget* parent)
   ShowButtonPictures();
   ApplyControlLooks();
   ApplyTextHeightRule();
+  KeepCaptionSizes();
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ui_->ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
   KeepLabelsOffTheirNeighbours();
@@ -114,6 +115,18 @@ void TForm1::GiveSpeedButtonsKeys() {
   // A box leaves these keys to the window rather than editing with them.
   auto* filter = new WindowKeysFilter({keys[0].second, keys[1].second}, this);
   for (TEdit* box : ui_->ClientArea->findChildren<TEdit*>()) box->installEventFilter(filter);
+}
+
+void TForm1::KeepCaptionSizes() {
+  // In the window's own face each caption sizes itself to the layout's
+  // width. A stand-in draws them at other widths (VL PGothic: "1-7" 21
+  // pixels for 18, "タイトル" 48 for 39, "/" 8 for 10), so the captions whose
+  // text never changes keep the layout's sizes, drawn narrower where the
+  // stand-in is wider. The counters still size themselves to their numbers.
+  if (WindowFamily() == QString::fromUtf16(WindowFaceName)) return;
+  for (TLabel* caption : {ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7,
+                          ui_->Label8, ui_->Label9, ui_->Label10})
+    caption->SetAutoSize(false);
 }
 
 void TForm1::KeepLabelsOffTheirNeighbours() {
