@@ -22,6 +22,9 @@ def application(pid):
     for k in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(k)
         if app is not None and app.get_process_id() == pid:
+            # A window shown since the last look would be missing from
+            # what the library keeps of the tree.
+            app.clear_cache()
             return app
     return None
 
@@ -75,8 +78,8 @@ def texts(pid, caption):
 def main():
     pid = int(sys.argv[1])
     # The bridge registers the application and its windows shortly after
-    # they show.
-    for _ in range(100):
+    # they show; a loaded machine may take a while.
+    for _ in range(300):
         found = labels(pid) if sys.argv[2] == "labels" else texts(pid, sys.argv[3])
         if found:
             print("\n".join(found))
