@@ -11,6 +11,9 @@ program=$1
 source "$(dirname "$0")/session_bus.sh"
 source "$(dirname "$0")/xvfb_session.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The test changes folder; the program and the helpers are found from here.
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 
 home=$session_dir/home
 start=$session_dir/start
@@ -57,7 +60,7 @@ home_is_empty() {
 # working folder.
 dialog_texts_are_fresh() {
   local texts
-  texts=$(/usr/bin/python3 "$(dirname "$0")/accessible_tree.py" "$program_pid" texts "$1") ||
+  texts=$(/usr/bin/python3 "$here/accessible_tree.py" "$program_pid" texts "$1") ||
     fail "the dialog '$1' is not in the accessibility tree"
   [[ "$texts" == *"$start"* ]] || fail "the dialog '$1' does not start in the working folder: $texts"
   [[ "$texts" != *"$visited"* ]] || fail "the dialog '$1' shows the first run's folder"
