@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/private_settings.h"
 #include "platform/t_application.h"
 #include "ui/application_setup.h"
 #include "ui/t_form1.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
+  // Outlives the application object: Qt may write its settings until then.
+  const TPrivateSettings settings;
   TApplication application(argc, argv);
   try {
     SetUpApplication();

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QTimer>
 
-// Hints show half a second after the pointer comes to rest on a control
-// and hide after two and a half seconds.
-inline constexpr int HintPause = 500;
-inline constexpr int HintHidePause = 2500;
+#include "platform/hint_schedule.h"
 
+class QWidget;
+
+// Qt's own hints (those of the file dialogs) wait the same half second.
 class THintStyle : public QProxyStyle {
   Q_OBJECT
  public:
@@ -16,10 +19,23 @@ class THintStyle : public QProxyStyle {
                 QStyleHintReturn* returnData) const override;
 };
 
-// Installed on a window: shows its controls' hints for HintHidePause.
+// Shows the hints (tool tips) of the controls it watches on the times of a
+// HintSchedule, in place of Qt's own timing, which brings no hint back
+// once the pointer has left the window over its edge.
 class THintFilter : public QObject {
   Q_OBJECT
  public:
-  using QObject::QObject;
+  explicit THintFilter(QObject* parent = nullptr);
+  void Watch(QWidget* control);
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Apply(HintSchedule::Action action);
+  void Arm();
+
+  HintSchedule schedule_;
+  QElapsedTimer clock_;
+  QTimer timer_;
+  QPointer<QWidget> pointed_;
+  QString shownText_;
 };

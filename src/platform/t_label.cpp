@@ -16,22 +16,30 @@ void TLabel::SetNeighbourEdge(int x) {
 
 void TLabel::SetCaption(const QString& text) {
   setText(text);
-  if (!autoSize_) return;
   const QRect old = geometry();
   const bool right = (alignment() & Qt::AlignRight) != 0;
+  // The room the caption may take: the label's own width when it keeps its
+  // size, and never past its neighbour.
+  std::optional<int> room;
+  if (!autoSize_) room = old.width();
+  if (neighbourEdge_) {
+    const int toNeighbour =
+        right ? old.right() + 1 - *neighbourEdge_ : *neighbourEdge_ - old.left();
+    room = std::min(room.value_or(toNeighbour), toNeighbour);
+  }
   QFont face = font();
   face.setStretch(QFont::Unstretched);
   int width = QFontMetrics(face).horizontalAdvance(text);
-  if (neighbourEdge_) {
-    const int room = right ? old.right() + 1 - *neighbourEdge_ : *neighbourEdge_ - old.left();
+  if (room) {
     // Narrower by whole percent steps until the caption fits.
-    for (int stretch = 100 * room / std::max(width, 1); width > room && stretch > 0; --stretch) {
+    for (int stretch = 100 * *room / std::max(width, 1); width > *room && stretch > 0; --stretch) {
       face.setStretch(stretch);
       width = QFontMetrics(face).horizontalAdvance(text);
     }
-    width = std::min(width, std::max(room, 0));
+    width = std::min(width, std::max(*room, 0));
   }
   setFont(face);
+  if (!autoSize_) return;
   QRect fresh(old.left(), old.top(), width, old.height());
   if (right) fresh.moveRight(old.right());
   setGeometry(fresh);

@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <optional>
 
-// A caption that sizes itself to its text. A right-aligned label keeps its
-// right edge, so a growing number grows to the left.
+// A caption that sizes itself to its text, or keeps its size, drawing its
+// text narrower where it is wider than the label. A right-aligned label
+// that sizes itself keeps its right edge, so a growing number grows to the
+// left.
 //
 // A label may be given the edge of the control beside it (on its right, or
 // on its left when right-aligned): it then never reaches that edge, and a

@@ -12,6 +12,7 @@
 #include "platform/hint_timing.h"
 #include "platform/t_application.h"
 #include "platform/t_file_dialog.h"
+#include "platform/task_bar_name.h"
 #include "platform/window_keys_filter.h"
 #include "problems/problem_layout.h"
 #include "problems/problem_view.h"
@@ -32,18 +33,22 @@ TForm1::TForm1(QWidget* parent)
   ui_->setupUi(this);
   // The form gives the client area; the window's frame stands at 38, 106.
   move(38, 106);
+  // The task bar names the program by its title, the caption being the
+  // window's own.
+  SetTaskBarName(this, TApplication::Title());
   edits_ = {ui_->Edit1, ui_->Edit2, ui_->Edit3,  ui_->Edit4,  ui_->Edit5,  ui_->Edit6, ui_->Edit7,
             ui_->Edit8, ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit12, ui_->Edit13};
   ShowButtonPictures();
   ApplyControlLooks();
   ApplyTextHeightRule();
+  KeepCaptionSizes();
   // Labels take the size of their text in the font really in use.
   for (TLabel* label : ui_->ClientArea->findChildren<TLabel*>()) label->SetCaption(label->text());
   KeepLabelsOffTheirNeighbours();
   NameForScreenReaders();
   auto* hints = new THintFilter(this);
   for (QWidget* control : ui_->ClientArea->findChildren<QWidget*>())
-    if (!control->toolTip().isEmpty()) control->installEventFilter(hints);
+    if (!control->toolTip().isEmpty()) hints->Watch(control);
 
   openDialog1_->SetDefaultExt(QString::fromUtf16(ProblemFileExt));
   openDialog1_->SetFilter(QString::fromUtf16(OpenDialogFilter));
@@ -110,6 +115,18 @@ void TForm1::GiveSpeedButtonsKeys() {
   // A box leaves these keys to the window rather than editing with them.
   auto* filter = new WindowKeysFilter({keys[0].second, keys[1].second}, this);
   for (TEdit* box : ui_->ClientArea->findChildren<TEdit*>()) box->installEventFilter(filter);
+}
+
+void TForm1::KeepCaptionSizes() {
+  // In the window's own face each caption sizes itself to the layout's
+  // width. A stand-in draws them at other widths (VL PGothic: "1-7" 21
+  // pixels for 18, "タイトル" 48 for 39, "/" 8 for 10), so the captions whose
+  // text never changes keep the layout's sizes, drawn narrower where the
+  // stand-in is wider. The counters still size themselves to their numbers.
+  if (WindowFamily() == QString::fromUtf16(WindowFaceName)) return;
+  for (TLabel* caption : {ui_->Label3, ui_->Label4, ui_->Label5, ui_->Label6, ui_->Label7,
+                          ui_->Label8, ui_->Label9, ui_->Label10})
+    caption->SetAutoSize(false);
 }
 
 void TForm1::KeepLabelsOffTheirNeighbours() {

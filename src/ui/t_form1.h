@@ -71,6 +71,7 @@ class TForm1 : public QWidget, public FormView {
   void ShowButtonPictures();
   void ApplyControlLooks();
   void ApplyTextHeightRule();
+  void KeepCaptionSizes();
   void KeepLabelsOffTheirNeighbours();
   void GiveSpeedButtonsKeys();
   void NameForScreenReaders();

@@ -40,15 +40,15 @@ struct Expected {
 QList<Expected> FormTable() {
   const bool T = true, F = false;
   return {
-      {"Label5", 9, 24, -1, 12, "和文", {}, F, F, T},
+      {"Label5", 9, 24, 24, 12, "和文", {}, F, F, T},
       {"Edit2", 43, 14, 492, 23, {}, {}, T, T, T},
-      {"Label6", 9, 53, -1, 12, "英文", {}, F, F, T},
+      {"Label6", 9, 53, 24, 12, "英文", {}, F, F, T},
       {"Edit3", 43, 42, 492, 23, {}, {}, T, T, T},
-      {"Label8", 9, 79, -1, 12, "編集", {}, F, F, T},
+      {"Label8", 9, 79, 24, 12, "編集", {}, F, F, T},
       {"Edit13", 43, 70, 492, 23, kInstruction, {}, F, T, F},
-      {"Label10", 9, 107, -1, 12, "文頭", {}, F, F, T},
+      {"Label10", 9, 107, 24, 12, "文頭", {}, F, F, T},
       {"Edit12", 43, 98, 232, 23, {}, {}, T, T, T},
-      {"Label7", 9, 135, -1, 12, "1-7", {}, F, F, T},
+      {"Label7", 9, 135, 18, 12, "1-7", {}, F, F, T},
       {"Edit4", 43, 126, 233, 23, {}, {}, T, T, T},
       {"Edit5", 43, 154, 233, 23, {}, {}, T, T, T},
       {"Edit6", 43, 182, 233, 23, {}, {}, T, T, T},
@@ -56,12 +56,12 @@ QList<Expected> FormTable() {
       {"Edit8", 42, 238, 233, 23, {}, {}, T, T, T},
       {"Edit9", 43, 266, 233, 23, {}, {}, T, T, T},
       {"Edit10", 43, 294, 233, 23, {}, {}, T, T, T},
-      {"Label9", 9, 332, -1, 12, "文末", {}, F, F, T},
+      {"Label9", 9, 332, 24, 12, "文末", {}, F, F, T},
       {"Edit11", 43, 322, 494, 23, {}, {}, T, T, T},
-      {"Label4", 284, 269, -1, 12, "タイトル", {}, F, F, T},
+      {"Label4", 284, 269, 39, 12, "タイトル", {}, F, F, T},
       {"Edit1", 328, 259, 211, 23, {}, {}, F, T, T},
       {"Bevel1", 296, 222, 106, 31, {}, {}, F, F, T},
-      {"Label3", 342, 230, -1, 16, "/", {}, F, F, T},
+      {"Label3", 342, 230, 10, 16, "/", {}, F, F, T},
       {"StaticText1", 410, 232, 128, 19, " Quorvel ver 2.0", {}, F, F, T},
       {"SpeedButton2", 296, 111, 72, 26, "編集", "英文を  / で区切ってください。", F, F, T},
       {"SpeedButton1", 381, 111, 72, 26, "切分け", "英文を選択枝に分けます。", F, F, T},
@@ -119,6 +119,7 @@ class FormTest : public QObject {
 
   void startUpState() {
     QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel  "));
+    QCOMPARE(form->windowIconText(), QStringLiteral("Quorvel ver1.0"));
     QCOMPARE(TApplication::Title(), QStringLiteral("Quorvel ver1.0"));
     QCOMPARE(form->State().ProblemList->Count(), 12);
     QCOMPARE(form->State().CurrentIndex, 1);
@@ -139,11 +140,10 @@ class FormTest : public QObject {
       QWidget* w = Control(e.name);
       QVERIFY2(w != nullptr, e.name);
       const QRect g = w->geometry();
-      QVERIFY2(g.x() == e.x && g.y() == e.y && g.height() == e.h, e.name);
-      if (e.w >= 0)
-        QVERIFY2(g.width() == e.w, e.name);
-      else  // labels take the width of their text
-        QVERIFY2(g.width() == w->fontMetrics().horizontalAdvance(TextOf(w)), e.name);
+      QVERIFY2(g == QRect(e.x, e.y, e.w, e.h), e.name);
+      // The stand-in face draws each caption within the layout's width.
+      if (qobject_cast<QLabel*>(w) != nullptr)
+        QVERIFY2(w->fontMetrics().horizontalAdvance(TextOf(w)) <= g.width(), e.name);
       QVERIFY2(TextOf(w) == e.text, e.name);
       QVERIFY2(w->toolTip() == e.hint, e.name);
       QVERIFY2(((w->focusPolicy() & Qt::TabFocus) != 0) == e.tabStop, e.name);

@@ -8,9 +8,7 @@
 program=$1
 publish=$2
 # A session bus of its own, on which the accessibility bus is started.
-if [[ -z "${QUORVEL_SESSION_BUS:-}" ]]; then
-  exec dbus-run-session -- env QUORVEL_SESSION_BUS=1 bash "$0" "$@"
-fi
+source "$(dirname "$0")/session_bus.sh"
 source "$(dirname "$0")/xvfb_session.sh"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 

@@ -135,6 +135,17 @@ answer_file_dialog() {
   focus_window "$window"
 }
 
+# window_origin WINDOW: sets origin_x and origin_y to the screen place of
+# the window's client area, inside any frame of the window manager.
+window_origin() {
+  local info
+  info=$(xwininfo -id "$1")
+  [[ $info =~ Absolute\ upper-left\ X:\ *(-?[0-9]+) ]] || fail "no place of window $1"
+  origin_x=${BASH_REMATCH[1]}
+  [[ $info =~ Absolute\ upper-left\ Y:\ *(-?[0-9]+) ]] || fail "no place of window $1"
+  origin_y=${BASH_REMATCH[1]}
+}
+
 # screenshot WINDOW FILE.png
 screenshot() {
   xwd -silent -id "$1" | convert xwd:- "png:$2"
