@@ -93,7 +93,8 @@ std::optional<QString> TitleRow(const CsvTable& table) {
   if (table.RowCount() == 0) return std::nullopt;
   const QString first = Normal(CellText(table, table.Cell(0, 0)));
   if (first != QStringLiteral("題名") && first != QLatin1String("title")) return std::nullopt;
-  return CellText(table, table.Cell(0, 1));
+  // A title that looks like a formula comes with the apostrophe `table` gave it.
+  return CellText(table, formula_guard::Unguarded(table.Cell(0, 1)));
 }
 
 // Whether a 文頭小文字 cell asks for a lower-case start: any mark but a

@@ -85,7 +85,8 @@ def moodle_text(path):
 def table_text(path):
     rows = list(csv.reader(io.StringIO(open(path, encoding="utf-8-sig").read())))
     # The rows keep the set's numbers, so the table reads back as those problems.
-    expect([r[0] for r in rows[1:]] == ["5", "6", "9"], f"table: rows {[r[0] for r in rows]}")
+    # A title row, the header, then the problems.
+    expect([r[0] for r in rows[2:]] == ["5", "6", "9"], f"table: rows {[r[0] for r in rows]}")
     return "\n".join(",".join(r) for r in rows)
 
 

@@ -141,7 +141,7 @@ class CommandTableTest : public QObject {
     // the worksheet, numbering what it prints from (1), says so.
     for (const char* output : {"page", "worksheet", "qti", "moodle"}) {
       const QString renumbered = qstrcmp(output, "worksheet") == 0
-          ? QStringLiteral("mixed.qvl:4: note: \\[number\\] 問題 4 は \\(2\\) として印刷します\n") : QString();
+          ? QStringLiteral("mixed.qvl:4: note: \\[renumbered\\] 問題 4 は \\(2\\) として印刷します\n") : QString();
       QTest::addRow("%s leaves out", output) << QStringList{output, "mixed.qvl", "-o", "out"} << 1
           << "^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n" + renumbered + "$"
           << QStringList{"out"} << none;

@@ -183,8 +183,9 @@ def messages():
     tabled = run("table", path("one.qvl"), "-o", path("one-table.csv"))
     expect(tabled.stdout.strip().endswith(b": 1 row"), "the table of one problem: 1 row", tabled)
     usage = run("import", "--help")
-    expect("和文, 英文 and the optional 区切り".encode() in usage.stdout and
-           b'"and/or", "9/10" and "km/h" stay whole words' in usage.stdout,
+    unwrapped = b" ".join(usage.stdout.split())
+    expect("和文, 英文 and the optional 区切り".encode() in unwrapped and
+           b'"and/or", "9/10" and "km/h" stay whole words' in unwrapped,
            "the help names the Japanese columns as they are written and the marks", usage)
     page = run("page", path("one.qvl"), "-o", path("one.html"))
     expect(b"1 problem written" in page.stdout, "the page of one problem: 1 problem", page)
@@ -211,15 +212,18 @@ FORMULAS = [
 
 
 def formulas_stay_text():
-    data = set_bytes("式", FORMULAS)
+    data = set_bytes("=式", FORMULAS)
     write("formulas.qvl", data)
     made = run("table", path("formulas.qvl"), "-o", path("formulas.csv"))
     rows = list(csv.reader(io.StringIO(read("formulas.csv")[3:].decode(), newline="")))
-    expect(made.returncode in (0, 1) and rows[1][1] == "'=1+1" and rows[1][2].startswith("'=HYP")
-           and rows[1][6:11] == ["'+x", "'-y", "'@z", "''tis", "'\tt"] and
-           rows[2][1] == "普通の文", f"formula-like cells get an apostrophe: {rows[1:]}", made)
-    back = run("import", "--keep-order", path("formulas.csv"), "-o", path("formulas-back.qvl"),
-               "--title", "式")
+    # The title row and the header, then the problems; the choices follow
+    # 不要語 and 文頭小文字.
+    expect(made.returncode in (0, 1) and rows[2][1] == "'=1+1" and rows[2][2].startswith("'=HYP")
+           and rows[2][8:13] == ["'+x", "'-y", "'@z", "''tis", "'\tt"] and
+           rows[3][1] == "普通の文", f"formula-like cells get an apostrophe: {rows[2:]}", made)
+    expect(rows[0] == ["題名", "'=式"], f"the title row is guarded too: {rows[0]}", made)
+    # The title comes back from its own row, the apostrophe taken off.
+    back = run("import", "--keep-order", path("formulas.csv"), "-o", path("formulas-back.qvl"))
     expect(read("formulas-back.qvl") == data if os.path.exists(path("formulas-back.qvl")) else False,
            "import --keep-order gives the cells back exactly", back)
 

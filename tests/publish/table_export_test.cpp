@@ -36,9 +36,12 @@ class TableExportTest : public QObject {
     table.header = {QStringLiteral("h")};
     table.rows = {{cell}};
     const std::string csv = CsvText(table);
-    QCOMPARE(QByteArray::fromStdString(csv), "\xEF\xBB\xBFh\r\n" + written.toUtf8() + "\r\n");
+    // The title row (empty here) comes before the header.
+    QCOMPARE(
+        QByteArray::fromStdString(csv),
+        "\xEF\xBB\xBF" + QStringLiteral("題名,\r\nh\r\n").toUtf8() + written.toUtf8() + "\r\n");
     const CsvTable read = CsvTable::Read(csv);
-    const std::string_view back = formula_guard::Unguarded(read.Cell(1, 0));
+    const std::string_view back = formula_guard::Unguarded(read.Cell(2, 0));
     QCOMPARE(QString::fromUtf8(back.data(), static_cast<qsizetype>(back.size())), cell);
   }
 
