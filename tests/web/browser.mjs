@@ -1,7 +1,9 @@
 // Debian's chromium, headless, for the page tests: playwright-core drives
 // the installed browser and never downloads one.
-import { existsSync } from "node:fs";
+import { existsSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { join } from "node:path";
+import { pathToFileURL } from "node:url";
 
 export const CHROMIUM = process.env.QUORVEL_CHROMIUM || "/usr/bin/chromium";
 // CTest reads this exit status as "skipped".
@@ -49,6 +51,31 @@ export async function guardNetwork(context, pageUrl) {
     return route.abort();
   });
   return stopped;
+}
+
+// A blank page beside the practice pages: every page opened from a file
+// shares one storage, so this one reads what they wrote.
+export function witnessUrl(folder) {
+  const path = join(folder, "witness.html");
+  writeFileSync(path, "<!doctype html><title>witness</title>");
+  return pathToFileURL(path).href;
+}
+
+// Reloads `page` once what it wrote to its storage can be read from another
+// page of its context. The browser takes a page's writes a moment after the
+// page makes them, so a reload at once may find the storage as it was before.
+export async function reloadWhenStored(page, witness) {
+  const stored = () => JSON.stringify(Object.entries(localStorage).sort());
+  const written = await page.evaluate(stored);
+  const reader = await page.context().newPage();
+  try {
+    await reader.goto(witness);
+    await reader.waitForFunction(
+      (want) => JSON.stringify(Object.entries(localStorage).sort()) === want, written);
+  } finally {
+    await reader.close();
+  }
+  await page.reload();
 }
 
 export function check(condition, message) {
