@@ -1,9 +1,7 @@
 // Debian's chromium, headless, for the page tests: playwright-core drives
 // the installed browser and never downloads one.
-import { existsSync, writeFileSync } from "node:fs";
+import { existsSync } from "node:fs";
 import { createRequire } from "node:module";
-import { join } from "node:path";
-import { pathToFileURL } from "node:url";
 
 export const CHROMIUM = process.env.QUORVEL_CHROMIUM || "/usr/bin/chromium";
 // CTest reads this exit status as "skipped".
@@ -53,27 +51,25 @@ export async function guardNetwork(context, pageUrl) {
   return stopped;
 }
 
-// A blank page beside the practice pages: every page opened from a file
-// shares one storage, so this one reads what they wrote.
-export function witnessUrl(folder) {
-  const path = join(folder, "witness.html");
-  writeFileSync(path, "<!doctype html><title>witness</title>");
-  return pathToFileURL(path).href;
-}
-
-// Reloads `page` once what it wrote to its storage can be read from another
-// page of its context. The browser takes a page's writes a moment after the
-// page makes them, so a reload at once may find the storage as it was before.
-export async function reloadWhenStored(page, witness) {
-  const stored = () => JSON.stringify(Object.entries(localStorage).sort());
-  const written = await page.evaluate(stored);
-  const reader = await page.context().newPage();
+// Reloads `page` once the browser holds what the page wrote to its
+// storage. The page hands its writes to the browser a moment after it makes
+// them, so a reload at once may find the storage as it was before. The
+// browser's own copy is read through the DevTools protocol.
+export async function reloadWhenStored(page) {
+  const byKey = (entries) => JSON.stringify([...entries].sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)));
+  const written = byKey(await page.evaluate(() => Object.entries(localStorage)));
+  const url = new URL(page.url());
+  const storageId = { securityOrigin: url.protocol === "file:" ? "file://" : url.origin, isLocalStorage: true };
+  const session = await page.context().newCDPSession(page);
   try {
-    await reader.goto(witness);
-    await reader.waitForFunction(
-      (want) => JSON.stringify(Object.entries(localStorage).sort()) === want, written);
+    for (let asked = 0; ; ++asked) {
+      const { entries } = await session.send("DOMStorage.getDOMStorageItems", { storageId });
+      if (byKey(entries) === written) break;
+      if (asked === 3000) throw new Error("the browser never took the page's storage");
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
   } finally {
-    await reader.close();
+    await session.detach();
   }
   await page.reload();
 }

@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import { mkdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { axeSource, check, guardNetwork, launch, reloadWhenStored, same, witnessUrl } from "./browser.mjs";
+import { axeSource, check, guardNetwork, launch, reloadWhenStored, same } from "./browser.mjs";
 
 const [publish, sampleSets, work, screenshot] = process.argv.slice(2);
 mkdirSync(work, { recursive: true });
@@ -70,8 +70,7 @@ const others = [pathToFileURL(otherPage).href, writePage("other-options", "--no-
 const browser = await launch();
 try {
   const context = await browser.newContext();
-  const witness = witnessUrl(work);
-  const stopped = await guardNetwork(context, [shuffledPage.url, plain.url, ...others, witness]);
+  const stopped = await guardNetwork(context, [shuffledPage.url, plain.url, ...others]);
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -113,7 +112,7 @@ try {
   // keeps its stored order.
   let before = null;
   for (let opening = 0; opening < 4; ++opening) {
-    if (opening > 0) await reloadWhenStored(page, witness);
+    if (opening > 0) await reloadWhenStored(page);
     const dealt = new Map();
     for (const p of expected) {
       const texts = await pool(p.number);
@@ -149,7 +148,7 @@ try {
   check((await result(wrong.number)).startsWith("違います"), "the wrong answer is wrong");
   await tool(shown.number, "show").click();
   same(await score(), "1", "score before the reload");
-  await reloadWhenStored(page, witness);
+  await reloadWhenStored(page);
   same(await score(), "1", "score after the reload");
   same(await result(right.number), "正解です。", "the right answer after the reload");
   same(await answerLine(right.number), right.answer, "the right answer's order after the reload");
@@ -176,7 +175,7 @@ try {
   await answer(wrong.number, wrong.answer);
   await answer(shown.number, shown.answer);
   same(await score(), "3", "problems tried again score when right");
-  await reloadWhenStored(page, witness);
+  await reloadWhenStored(page);
   same(await visible(), [wrong.number, shown.number], "problems shown again after a reload");
   same(await score(), "3", "score in that view after a reload");
   await onlyWrong.click();
@@ -196,7 +195,7 @@ try {
     await other.locator('#p1 [data-action="show"]').click();
     await other.close();
   }
-  await reloadWhenStored(page, witness);
+  await reloadWhenStored(page);
   same(await score(), "3", "this page's score after the others were used");
 
   // "最初から": asks first; dismissed, nothing changes; accepted, the score
@@ -211,7 +210,7 @@ try {
   same(await result(right.number), "", "results after 最初から");
   for (const p of expected)
     if (p !== allEqual) check(!rebuilds(p, await pool(p.number)), `problem ${p.number} dealt anew in a wrong order`);
-  await reloadWhenStored(page, witness);
+  await reloadWhenStored(page);
   same(await score(), "0", "score after 最初から and a reload");
   same(await result(wrong.number), "", "no answer kept after 最初から");
   await onlyWrong.click();
@@ -219,7 +218,7 @@ try {
 
   // For the guide: the page as a learner sees it after some answers.
   if (screenshot) {
-    await reloadWhenStored(page, witness);
+    await reloadWhenStored(page);
     await answer(right.number, right.answer);
     await answer(wrong.number, [...wrong.answer].reverse());
     for (const text of shown.answer.slice(0, 2)) await choice(shown.number, text).click();
@@ -244,7 +243,7 @@ try {
     const [extraOne, lower, extraTwo, plainOne] = JSON.parse(readFileSync(rulesAnswers, "utf8")).problems;
     const url = pathToFileURL(rulesPage).href;
     const rulesContext = await browser.newContext();
-    const rulesStopped = await guardNetwork(rulesContext, [url, witness]);
+    const rulesStopped = await guardNetwork(rulesContext, url);
     const tab = await rulesContext.newPage();
     await tab.goto(url);
     const at = (n) => tab.locator(`#p${n}`);
@@ -262,7 +261,7 @@ try {
       check((await said(p.number)).startsWith(first), `problem ${p.number} judged: ${await said(p.number)}`);
     }
     await at(lower.number).locator('[data-action="check"]').click();
-    await reloadWhenStored(tab, witness);
+    await reloadWhenStored(tab);
     for (const [p] of cases)
       same(await said(p.number), "前回の答えは違っていました。", `problem ${p.number} kept as wrong after a reload`);
     same(await said(lower.number), "", "a check with nothing placed keeps nothing");
