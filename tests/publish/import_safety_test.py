@@ -25,40 +25,18 @@ import sys
 import tempfile
 import zipfile
 
+import cli_support
+from cli_support import expect, failures, path, read, write
+
 PROGRAM = sys.argv[1]
 WORK = sys.argv[2]
+cli_support.WORK = WORK
 ENV = dict(os.environ, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="offscreen")
-failures = []
 
 
 def run(*args, stdin=None, preexec_fn=None):
     return subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, env=ENV,
                           timeout=120, preexec_fn=preexec_fn)
-
-
-def expect(condition, what, result=None):
-    if not condition:
-        detail = ""
-        if result is not None:
-            detail = f"\n  status {result.returncode}\n  stdout {result.stdout.decode()}" \
-                     f"\n  stderr {result.stderr.decode()}"
-        failures.append(what + detail)
-        print("FAIL:", what + detail)
-
-
-def path(*names):
-    return os.path.join(WORK, *names)
-
-
-def write(name, data):
-    with open(path(name), "wb") as f:
-        f.write(data)
-    return path(name)
-
-
-def read(name):
-    with open(path(name), "rb") as f:
-        return f.read()
 
 
 def csv_bytes(rows):

@@ -23,10 +23,13 @@ import sys
 import tempfile
 import zipfile
 
+import cli_support
+from cli_support import expect, failures, path, read, write
+
 PROGRAM = sys.argv[1]
 WORK = sys.argv[2]
+cli_support.WORK = WORK
 ENV = dict(os.environ, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="offscreen")
-failures = []
 
 try:
     import openpyxl
@@ -43,31 +46,6 @@ except ImportError:
 
 def run(*args):
     return subprocess.run([PROGRAM, *args], capture_output=True, env=ENV, timeout=300)
-
-
-def expect(condition, what, result=None):
-    if not condition:
-        detail = ""
-        if result is not None:
-            detail = f"\n  status {result.returncode}\n  stdout {result.stdout.decode()}" \
-                     f"\n  stderr {result.stderr.decode()}"
-        failures.append(what + detail)
-        print("FAIL:", what + detail)
-
-
-def path(name):
-    return os.path.join(WORK, name)
-
-
-def read(name):
-    with open(path(name), "rb") as f:
-        return f.read()
-
-
-def write(name, data):
-    with open(path(name), "wb") as f:
-        f.write(data)
-    return path(name)
 
 
 ROWS = [
