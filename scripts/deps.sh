@@ -12,7 +12,7 @@ test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagem
   libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git xclip
   chromium nodejs npm poppler-utils libxml2-utils unzip dpkg-dev lintian appstream desktop-file-utils
   file shared-mime-info man-db libreoffice-calc-nogui dbus-daemon at-spi2-core python3-gi
-  gir1.2-atspi-2.0 python3-openpyxl)
+  gir1.2-atspi-2.0 python3-openpyxl firefox-esr)
 # Only for the real-Moodle test (tests/moodle/), which CI skips.
 moodle_packages=(postgresql php-cli php-pgsql php-xml php-mbstring php-curl php-zip php-gd php-intl)
 

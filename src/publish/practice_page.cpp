@@ -210,6 +210,11 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
     flushWhenFull();
   }
   out += ']';
+  // What a learner's results name the set by: the file's own hash, and its
+  // title as the page shows it.
+  out += ",\"sha256\":\"" + set.sha256 + "\",\"title\":\"";
+  AppendWebText(out, TitleOrFallback(set.title), WebEscape::JsonString);
+  out += '"';
   AppendPageSettings(out, plan.page, set, problemsHash);
   out += "}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
   sink(out);

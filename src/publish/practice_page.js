@@ -5,6 +5,12 @@
   const scoreValue = document.getElementById("score-value");
   const problems = new Map();
   const storeKey = "quorvel-page " + data.key;
+  // One entry of 組・番・名前 serves every set opened in this browser.
+  const learnerKey = "quorvel-learner";
+  const setActivity = "urn:quorvel:set:" + data.sha256;
+  const verbs = "http://adlnet.gov/expapi/verbs/";
+  // The Japan xAPI Assessment Profile's terms, beside the page's own.
+  const japanXapi = "https://w3id.org/japan-xapi/";
   let progress = loadProgress();
   const onlyWrong = setButton("only-wrong", "間違えた問題だけ");
   onlyWrong.setAttribute("aria-pressed", "false");
@@ -328,9 +334,466 @@
     announce(text);
   }
 
+  // What the learner did on each problem, for the results the teacher
+  // collects: kept with the progress, so a reload keeps it. Per problem:
+  // when it was first touched, the order and result of its first check,
+  // the checks made, the hints used, whether the answer was shown, and
+  // when it was last checked and first checked right. Times are the
+  // browser's clock in milliseconds.
+  function newRecord() {
+    return { attempt: newUuid(), started: 0, last: 0, items: {} };
+  }
+
+  function isRecord(rec) {
+    return typeof rec === "object" && rec !== null && typeof rec.attempt === "string" &&
+      /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/.test(rec.attempt) &&
+      Number.isFinite(rec.started) && Number.isFinite(rec.last) &&
+      typeof rec.items === "object" && rec.items !== null;
+  }
+
+  // A version 4 UUID from the browser's random numbers (which, unlike
+  // randomUUID, every page has, opened from a file or not).
+  function newUuid() {
+    const bytes = crypto.getRandomValues(new Uint8Array(16));
+    bytes[6] = (bytes[6] & 0x0f) | 0x40;
+    bytes[8] = (bytes[8] & 0x3f) | 0x80;
+    const hex = [...bytes].map((b) => b.toString(16).padStart(2, "0")).join("");
+    return hex.slice(0, 8) + "-" + hex.slice(8, 12) + "-" + hex.slice(12, 16) + "-" +
+      hex.slice(16, 20) + "-" + hex.slice(20);
+  }
+
+  function itemOf(p) {
+    const items = progress.rec.items;
+    let item = items[p.entry.n];
+    if (typeof item !== "object" || item === null) {
+      item = { touched: 0, first: null, firstOk: false, tries: 0, hints: 0, shown: false,
+        lastCheck: 0, rightAt: 0 };
+      items[p.entry.n] = item;
+    }
+    return item;
+  }
+
+  // Choice ids are the choices' places in the set's file, from 1.
+  const choiceId = (slot) => String(slot + 1);
+  const positionOf = new Map(data.problems.map((entry, i) => [entry.n, i + 1]));
+
+  function touch(p, now) {
+    const item = itemOf(p);
+    if (item.touched) return;
+    item.touched = now;
+    if (!progress.rec.started) progress.rec.started = now;
+    saveProgress();
+  }
+
+  // Every order of the choices the page accepts, by slot.
+  function rightOrders(p) {
+    const found = [];
+    const walkOn = (at, used, order) => {
+      if (order.length === needed(p)) {
+        if (follow(p, p.entry.end, at) === p.entry.target.length) found.push(order);
+        return;
+      }
+      for (let i = 0; i < p.stored.length; ++i) {
+        if (used & (1 << i)) continue;
+        const next = follow(p, p.entry.forms[i], at);
+        if (next >= 0 && canFinish(p, next, used | (1 << i))) walkOn(next, used | (1 << i), [...order, p.stored[i]]);
+      }
+    };
+    const start = follow(p, p.entry.start, 0);
+    if (start >= 0) walkOn(start, 0, []);
+    return found;
+  }
+
+  const secondsBetween = (from, to) => (from && to > from ? (to - from) / 1000 : 0);
+
+  // The time a problem took: from first touched to its right answer, or to
+  // its last check when never right.
+  const itemSeconds = (item) => secondsBetween(item.touched, item.rightAt || item.lastCheck);
+
+  function progressDetail() {
+    let raw = 0;
+    let answered = 0;
+    let right = 0;
+    for (const p of problems.values()) {
+      const item = progress.rec.items[p.entry.n];
+      if (!item || !item.tries) continue;
+      ++answered;
+      if (item.firstOk) ++raw;
+      if (item.rightAt) ++right;
+    }
+    return { raw, max: problems.size, answered, complete: right === problems.size,
+      seconds: secondsBetween(progress.rec.started, progress.rec.last) };
+  }
+
+  function reportProgress() {
+    document.dispatchEvent(new CustomEvent("quorvel-progress", { detail: progressDetail() }));
+    refreshCode();
+  }
+
+  function recordCheck(p) {
+    if (p.placed.length === 0) return;
+    const now = Date.now();
+    touch(p, now);
+    const item = itemOf(p);
+    const right = isRight(p, p.placed);
+    const response = p.placed.map(choiceId);
+    ++item.tries;
+    item.lastCheck = now;
+    progress.rec.last = now;
+    if (item.first === null) {
+      item.first = response.join(",");
+      // An order checked after its answer was shown is not the learner's own.
+      item.firstOk = right && !item.shown;
+    }
+    if (right && p.state === "right" && !item.rightAt) item.rightAt = now;
+    saveProgress();
+    document.dispatchEvent(new CustomEvent("quorvel-answer", { detail: {
+      number: p.entry.n, position: positionOf.get(p.entry.n), response, success: right,
+      firstSuccess: item.firstOk, tries: item.tries, hints: item.hints, shown: item.shown,
+      seconds: secondsBetween(item.touched, now),
+      choices: p.stored.map((slot) => ({ id: choiceId(slot), text: textOf(p, slot) })),
+      correct: rightOrders(p).map((order) => order.map(choiceId)),
+    } }));
+    reportProgress();
+  }
+
+  // 組・番・名前 as one line each: a TAB or line break inside becomes a
+  // blank, as the results code needs.
+  const oneLine = (text) => String(text ?? "").replace(/[\t\r\n\u2028\u2029]+/g, " ").trim();
+
+  function readLearner() {
+    try {
+      const kept = JSON.parse(localStorage.getItem(learnerKey));
+      if (typeof kept === "object" && kept !== null)
+        return { class: oneLine(kept.class), number: oneLine(kept.number), name: oneLine(kept.name),
+          asked: kept.asked === true };
+    } catch {
+      // None kept, or not ours.
+    }
+    return { class: "", number: "", name: "", asked: false };
+  }
+
+  function keepLearner(learner) {
+    try {
+      localStorage.setItem(learnerKey, JSON.stringify(learner));
+    } catch {
+      // Storage turned off: the entry lasts while the page is open.
+    }
+    learnerNow = learner;
+  }
+
+  let learnerNow = null;
+  const learner = () => learnerNow || (learnerNow = readLearner());
+
+  // The learner's side of the results: an xAPI 1.0.3 statement each for
+  // the attempt begun, each problem answered and the attempt as it stands.
+  function statements(savedAt) {
+    const who = learner();
+    const actor = { objectType: "Agent", name: who.name || "-",
+      account: { homePage: "urn:quorvel:learner", name: who.class + "-" + who.number } };
+    const title = data.title;
+    const setObject = { objectType: "Activity", id: setActivity, definition: {
+      type: "http://adlnet.gov/expapi/activities/assessment", name: { ja: title, "ja-JP": title } } };
+    const context = (more) => ({
+      registration: progress.rec.attempt,
+      platform: "Quorvel",
+      language: "ja-JP",
+      contextActivities: Object.assign({
+        grouping: [{ objectType: "Activity", id: "urn:quorvel:attempt:" + progress.rec.attempt }],
+        category: [{ objectType: "Activity", id: japanXapi + "profiles/assessment/v1.0.0",
+          definition: { type: "http://adlnet.gov/expapi/activities/profile" } }],
+      }, more.activities || {}),
+      extensions: Object.assign({ [japanXapi + "extensions/assessment-type"]: "formative" }, more.extensions || {}),
+    });
+    const verb = (name) => ({ id: verbs + name, display: { "en-US": name, en: name } });
+    const statement = (name, object, result, more, time) => {
+      const made = { id: newUuid(), actor, verb: verb(name), object, context: context(more),
+        timestamp: new Date(time).toISOString(), version: "1.0.3" };
+      if (result) made.result = result;
+      return made;
+    };
+    const startedAt = progress.rec.started || savedAt;
+    const list = [statement("attempted", setObject, null, {}, startedAt)];
+    for (const p of problems.values()) {
+      const item = progress.rec.items[p.entry.n];
+      if (!item || !item.tries) continue;
+      const position = positionOf.get(p.entry.n);
+      const prompt = p.section.querySelector(".japanese").textContent.trim();
+      const object = { objectType: "Activity", id: setActivity + ":problem:" + p.entry.n, definition: {
+        type: "http://adlnet.gov/expapi/activities/cmi.interaction",
+        name: { ja: "問題 " + p.entry.n, "ja-JP": "問題 " + p.entry.n },
+        description: { ja: prompt, "ja-JP": prompt },
+        interactionType: "sequencing",
+        correctResponsesPattern: rightOrders(p).map((order) => order.map(choiceId).join("[,]")),
+        choices: p.stored.map((slot) => ({ id: choiceId(slot), description: { en: textOf(p, slot) } })),
+        extensions: { [japanXapi + "extensions/question-order"]: position },
+      } };
+      const firstScore = item.firstOk ? 1 : 0;
+      const result = {
+        response: item.first.split(",").join("[,]"),
+        success: item.firstOk,
+        duration: isoDuration(itemSeconds(item)),
+        score: { raw: firstScore, min: 0, max: 1, scaled: firstScore },
+        extensions: { "urn:quorvel:xapi:tries": item.tries, "urn:quorvel:xapi:hints": item.hints,
+          "urn:quorvel:xapi:shown": item.shown },
+      };
+      list.push(statement("answered", object, result,
+        { activities: { parent: [{ objectType: "Activity", id: setActivity }] },
+          extensions: { "urn:quorvel:xapi:position": position } },
+        item.rightAt || item.lastCheck));
+    }
+    const total = progressDetail();
+    list.push(statement("completed", setObject, {
+      score: { raw: total.raw, min: 0, max: total.max,
+        scaled: total.max > 0 ? Math.round(total.raw / total.max * 1e7) / 1e7 : 0 },
+      completion: total.complete,
+      success: total.complete,
+      duration: isoDuration(total.seconds),
+    }, {}, savedAt));
+    return list;
+  }
+
+  function isoDuration(seconds) {
+    return "PT" + String(Math.round(seconds * 10) / 10) + "S";
+  }
+
+  function resultsFile(savedAt) {
+    const who = learner();
+    return {
+      format: "quorvel-results",
+      version: 1,
+      set: { sha256: data.sha256, title: data.title, problems: problems.size },
+      learner: { class: who.class, number: who.number, name: who.name },
+      attempt: progress.rec.attempt,
+      saved: new Date(savedAt).toISOString(),
+      statements: statements(savedAt),
+    };
+  }
+
+  // The results code: what a teacher's tally needs of the results, as text
+  // a learner can paste where no file can be sent, with a CRC-32 that finds
+  // a code broken on the way.
+  const crcTable = (() => {
+    const table = new Uint32Array(256);
+    for (let n = 0; n < 256; ++n) {
+      let c = n;
+      for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      table[n] = c >>> 0;
+    }
+    return table;
+  })();
+
+  function crc32(bytes) {
+    let crc = 0xffffffff;
+    for (const b of bytes) crc = crcTable[(crc ^ b) & 0xff] ^ (crc >>> 8);
+    return ((crc ^ 0xffffffff) >>> 0).toString(16).padStart(8, "0");
+  }
+
+  function base64url(bytes) {
+    let binary = "";
+    for (const b of bytes) binary += String.fromCharCode(b);
+    return btoa(binary).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+  }
+
+  function resultsCode(savedAt) {
+    const who = learner();
+    const lines = [[data.sha256.slice(0, 16), who.class, who.number, who.name, progress.rec.attempt,
+      new Date(savedAt).toISOString()].join("\t")];
+    for (const p of problems.values()) {
+      const item = progress.rec.items[p.entry.n];
+      if (!item || !item.tries) continue;
+      lines.push([p.entry.n, item.first, item.firstOk ? 1 : 0, item.tries, item.hints,
+        Math.round(itemSeconds(item))].join("\t"));
+    }
+    const bytes = new TextEncoder().encode(lines.join("\n"));
+    return "QV1-" + base64url(bytes) + "-" + crc32(bytes);
+  }
+
+  // A name the file can be saved under on any system: the set's title and
+  // whatever of 組・番・名前 was given.
+  function resultsFileName() {
+    const who = learner();
+    const safe = (text) => text.replace(/[\\/:*?"<>|\u0000-\u001f\u007f]+/g, "_").replace(/\s+/g, " ").trim();
+    const parts = [data.title, who.class, who.number, who.name].map(safe).filter((part) => part !== "");
+    const base = parts.join("-").slice(0, 120).replace(/^[.\s]+|[.\s]+$/g, "");
+    return (base || "結果") + ".json";
+  }
+
+  let codeBox = null;
+  function refreshCode(savedAt) {
+    if (codeBox) codeBox.value = resultsCode(savedAt || Date.now());
+  }
+
+  // "結果を保存": the results file, made here and handed to the browser's
+  // own download; nothing leaves the machine.
+  function saveResults() {
+    const savedAt = Date.now();
+    const text = JSON.stringify(resultsFile(savedAt), null, 1) + "\n";
+    const url = URL.createObjectURL(new Blob([text], { type: "application/json" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = resultsFileName();
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    refreshCode(savedAt);
+    const total = progressDetail();
+    const said = "結果を「" + link.download + "」として保存しました（答えた問題 " + total.answered + " / " +
+      total.max + "）。このファイルを先生に提出してください。";
+    resultsStatus.textContent = said;
+    announce(said);
+  }
+
+  function copyCode() {
+    const done = (ok) => {
+      const said = ok ? "結果コードをコピーしました。" : "コピーできませんでした。結果コードを選んでコピーしてください。";
+      resultsStatus.textContent = said;
+      announce(said);
+    };
+    refreshCode();
+    const byHand = () => {
+      codeBox.focus();
+      codeBox.select();
+      let ok = false;
+      try {
+        ok = document.execCommand("copy");
+      } catch {
+        ok = false;
+      }
+      done(ok);
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText)
+      navigator.clipboard.writeText(codeBox.value).then(() => done(true), byHand);
+    else byHand();
+  }
+
+  function element(tag, props, ...children) {
+    const made = Object.assign(document.createElement(tag), props);
+    made.append(...children);
+    return made;
+  }
+
+  let resultsStatus = null;
+
+  // 組・番・名前, asked before the first set and kept for the next; a
+  // learner may go on without them.
+  function learnerPanel() {
+    const panel = element("section", { className: "learner", id: "learner" });
+    panel.setAttribute("aria-labelledby", "learner-h");
+    const heading = element("h2", { id: "learner-h" }, "組・番・名前");
+    const field = (key, caption, size) => {
+      const input = element("input", { type: "text", name: key, id: "learner-" + key, maxLength: 40,
+        autocomplete: "off", size });
+      return [element("label", { htmlFor: input.id }, caption), input];
+    };
+    const form = element("form", { className: "learner-form" });
+    const [classLabel, classInput] = field("class", "組", 4);
+    const [numberLabel, numberInput] = field("number", "番", 4);
+    const [nameLabel, nameInput] = field("name", "名前", 14);
+    const enter = element("button", { type: "submit" }, "決定");
+    const skip = element("button", { type: "button" }, "入れずに始める");
+    form.append(element("p", { className: "learner-how" },
+      "結果のファイルに記録されます。入れなくても問題は解けます。次のセットでも使われます。"),
+    element("div", { className: "learner-fields" }, element("span", {}, classLabel, classInput),
+      element("span", {}, numberLabel, numberInput), element("span", {}, nameLabel, nameInput), enter, skip));
+    const summary = element("p", { className: "learner-summary" });
+    const change = element("button", { type: "button" }, "変更");
+    panel.append(heading, form, summary);
+
+    const show = (asking) => {
+      const who = learner();
+      form.hidden = !asking;
+      summary.hidden = asking;
+      if (asking) {
+        classInput.value = who.class;
+        numberInput.value = who.number;
+        nameInput.value = who.name;
+        return;
+      }
+      const given = who.class || who.number || who.name;
+      summary.replaceChildren(given
+        ? [who.class && who.class + " 組", who.number && who.number + " 番", who.name].filter(Boolean).join("　")
+        : "入力されていません。", " ", change);
+    };
+    form.addEventListener("submit", (event) => {
+      event.preventDefault();
+      keepLearner({ class: oneLine(classInput.value), number: oneLine(numberInput.value),
+        name: oneLine(nameInput.value), asked: true });
+      show(false);
+      refreshCode();
+      change.focus();
+      announce("組・番・名前を記録しました。");
+    });
+    skip.addEventListener("click", () => {
+      keepLearner(Object.assign({}, learner(), { asked: true }));
+      show(false);
+      change.focus();
+    });
+    change.addEventListener("click", () => {
+      show(true);
+      classInput.focus();
+    });
+    show(!learner().asked);
+    return panel;
+  }
+
+  function resultsPanel() {
+    const panel = element("section", { className: "results", id: "results" });
+    panel.setAttribute("aria-labelledby", "results-h");
+    const save = element("button", { type: "button" }, "結果を保存");
+    codeBox = element("textarea", { id: "results-code", readOnly: true, rows: 3, spellcheck: false });
+    const copy = element("button", { type: "button" }, "結果コードをコピー");
+    resultsStatus = element("p", { className: "results-status" });
+    panel.append(element("h2", { id: "results-h" }, "結果"),
+      element("p", {}, "「結果を保存」を押すと、答えの記録がファイルに保存されます。そのファイルを先生に提出してください。" +
+        "ファイルを送れないときは、結果コードをコピーして貼り付けてください。"),
+      element("p", {}, save),
+      element("label", { htmlFor: codeBox.id }, "結果コード"), codeBox, element("p", {}, copy), resultsStatus);
+    save.addEventListener("click", saveResults);
+    copy.addEventListener("click", copyCode);
+    return panel;
+  }
+
+  function keepRecord() {
+    if (!isRecord(progress.rec)) {
+      progress.rec = newRecord();
+      saveProgress();
+    }
+    document.querySelector(".set-tools").after(learnerPanel());
+    document.getElementById("announce").before(resultsPanel());
+    // The first touch of a problem starts its time.
+    document.addEventListener("click", (event) => {
+      const p = problems.get(event.target.closest(".problem"));
+      if (!p || !event.target.closest("button")) return;
+      touch(p, Date.now());
+    }, true);
+    const run = { check: actions.check, hint: actions.hint, show: actions.show };
+    actions.check = (p) => {
+      run.check(p);
+      recordCheck(p);
+    };
+    actions.hint = (p) => {
+      const before = p.history.length;
+      run.hint(p);
+      if (p.history.length > before) {
+        ++itemOf(p).hints;
+        saveProgress();
+      }
+    };
+    actions.show = (p) => {
+      run.show(p);
+      itemOf(p).shown = true;
+      saveProgress();
+    };
+    reportProgress();
+  }
+
   const actions = { check, hint, undo, restart, show };
   dealChoices();
   keepProgress();
+  keepRecord();
 
   // Buttons take clicks, taps and Enter or Space alike: no dragging anywhere.
   document.addEventListener("click", (event) => {
@@ -535,7 +998,7 @@
   function startOver() {
     if (!window.confirm("得点と答えの記録を消して、最初からやり直しますか？")) return;
     const dealt = progress.dealt;
-    progress = { v: 1, done: {}, retry: null, dealt: {} };
+    progress = { v: 1, done: {}, retry: null, dealt: {}, rec: newRecord() };
     try {
       localStorage.removeItem(storeKey);
     } catch {
@@ -553,6 +1016,8 @@
     }
     showOnly(null);
     const score = updateScore();
+    saveProgress();
+    reportProgress();
     announce("最初からやり直します。得点 " + score + "。");
   }
 

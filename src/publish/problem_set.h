@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct ProblemSet {
   // The line (from 1) where a NUL byte ended the text, as it does for the
   // editor, or 0: the bytes from there on are not read.
   std::int32_t nulLine = 0;
+  // SHA-256 of the file's bytes exactly as read (of the lines with CR LF
+  // when built over lines, as the file of them would hold), 64 lower-case
+  // hex digits: what a learner's results name the set by.
+  std::string sha256;
 };
 
 // Reads the file with the editor's own reader (EFOpenError when it cannot be
