@@ -7,7 +7,8 @@
 // implementation (python's zlib and base64); the events the SCORM bridge
 // listens to, axe-core at AA, and no request beyond the page's own file.
 //
-// node results_page_test.mjs QUORVEL_PUBLISH SAMPLE_SETS_PY WORK_DIR
+// node results_page_test.mjs QUORVEL_PUBLISH SAMPLE_SETS_PY WORK_DIR [NAME.png SAVE.png]
+// (given, the guide's pictures of the name entry and of the results saved)
 import { spawnSync } from "node:child_process";
 import { createHash } from "node:crypto";
 import { createRequire } from "node:module";
@@ -19,7 +20,7 @@ import { axeSource, check, guardNetwork, launch, reloadWhenStored, same } from "
 const require = createRequire(import.meta.url);
 const validate = require("@learninglocker/xapi-validation").default;
 
-const [publish, sampleSets, work] = process.argv.slice(2);
+const [publish, sampleSets, work, nameShot, saveShot] = process.argv.slice(2);
 mkdirSync(work, { recursive: true });
 
 function makeSet(kind, name) {
@@ -148,6 +149,11 @@ try {
   await page.getByRole("textbox", { name: "番", exact: true }).fill("15");
   // A TAB pasted into the name becomes a blank.
   await page.getByRole("textbox", { name: "名前", exact: true }).fill("山田\t花子");
+  if (nameShot) {
+    await page.setViewportSize({ width: 900, height: 420 });
+    await page.screenshot({ path: nameShot });
+    await page.setViewportSize({ width: 1280, height: 720 });
+  }
   await page.getByRole("button", { name: "決定" }).click();
   same(await page.locator(".learner-summary").evaluate((e) => e.firstChild.textContent),
     "2 組　15 番　山田 花子", "what the page says of the learner");
@@ -244,6 +250,12 @@ try {
   const broken = code.replace(/-([0-9a-f]{8})$/, (_, crc) => "-" + (crc[0] === "0" ? "1" : "0") + crc.slice(1));
   same(decodeByPython(broken), "bad", "a broken code's checksum in python");
 
+  if (saveShot) {
+    await page.setViewportSize({ width: 900, height: 520 });
+    await page.locator("#results").scrollIntoViewIfNeeded();
+    await page.evaluate(() => window.scrollBy(0, 120));
+    await page.screenshot({ path: saveShot });
+  }
   await page.getByRole("button", { name: "結果コードをコピー" }).click();
   await page.locator(".results-status").filter({ hasText: "コピー" }).waitFor();
   await axe("results saved");
