@@ -652,7 +652,8 @@
       resultsStatus.textContent = said;
       announce(said);
     };
-    refreshCode();
+    // The code as shown: made again after every check and change of name,
+    // and the same as the file's when the file was just saved.
     const byHand = () => {
       codeBox.focus();
       codeBox.select();

@@ -111,6 +111,7 @@ print("ok" if "%08x" % zlib.crc32(t) == crc else "bad")
 const browser = await launch();
 try {
   const context = await browser.newContext({ acceptDownloads: true });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"]);
   const pageUrl = pathToFileURL(rulesPage).href;
   const stopped = await guardNetwork(context, [pageUrl, pathToFileURL(otherPage).href]);
   // Every event the page dispatches for the SCORM bridge, kept across reloads.
@@ -256,8 +257,11 @@ try {
     await page.evaluate(() => window.scrollBy(0, 120));
     await page.screenshot({ path: saveShot });
   }
+  // The copy button puts the code itself on the clipboard.
   await page.getByRole("button", { name: "結果コードをコピー" }).click();
   await page.locator(".results-status").filter({ hasText: "コピー" }).waitFor();
+  same(await page.locator(".results-status").textContent(), "結果コードをコピーしました。", "what the copy button says");
+  same(await page.evaluate(() => navigator.clipboard.readText()), code, "the code on the clipboard");
   await axe("results saved");
 
   // Another set in the same browser knows the learner already.
