@@ -34,6 +34,16 @@ struct PageAssets {
   }
 };
 
+// SHA-256 of the set's file, 64 lower-case hex digits: the set holds the
+// file's bytes as read. Only the page needs it, so only the page pays for it.
+std::string FileSha256(const ProblemSet& set) {
+  const char* bytes = set.text ? set.text.get() : "";
+  return QCryptographicHash::hash(QByteArrayView(bytes, static_cast<qsizetype>(set.textSize)),
+                                  QCryptographicHash::Sha256)
+      .toHex()
+      .toStdString();
+}
+
 const PageAssets& Assets() {
   static const PageAssets assets;
   return assets;
@@ -212,7 +222,7 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   out += ']';
   // What a learner's results name the set by: the file's own hash, and its
   // title as the page shows it.
-  out += ",\"sha256\":\"" + set.sha256 + "\",\"title\":\"";
+  out += ",\"sha256\":\"" + FileSha256(set) + "\",\"title\":\"";
   AppendWebText(out, TitleOrFallback(set.title), WebEscape::JsonString);
   out += '"';
   AppendPageSettings(out, plan.page, set, problemsHash);

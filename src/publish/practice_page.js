@@ -788,7 +788,10 @@
       itemOf(p).shown = true;
       saveProgress();
     };
-    reportProgress();
+    // Told once every script of the page has run, so that one after this
+    // (a bridge to an LMS) hears where the learner stands.
+    if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", reportProgress);
+    else reportProgress();
   }
 
   const actions = { check, hint, undo, restart, show };

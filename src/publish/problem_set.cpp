@@ -1,7 +1,5 @@
 #include "publish/problem_set.h"
 
-#include <QByteArrayView>
-#include <QCryptographicHash>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -97,14 +95,6 @@ std::int32_t FindNulLine(std::string_view text, const char* lastLineEnd, std::in
   return lines + 1;
 }
 
-std::string Sha256Hex(std::string_view bytes) {
-  return QCryptographicHash::hash(
-             QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-             QCryptographicHash::Sha256)
-      .toHex()
-      .toStdString();
-}
-
 }  // namespace
 
 ProblemSet LoadProblemSet(const AnsiString& path) {
@@ -116,7 +106,7 @@ ProblemSet LoadProblemSet(const AnsiString& path) {
   CutProblemLines(text, collector);
   collector.Finish();
   set.nulLine = FindNulLine(text, collector.End(), set.lineCount);
-  set.sha256 = Sha256Hex(text);
+  set.textSize = file.size;
   return set;
 }
 
@@ -138,6 +128,6 @@ ProblemSet ProblemSetFromLines(const TStringList& lines) {
     *at++ = '\n';
   }
   collector.Finish();
-  set.sha256 = Sha256Hex(std::string_view(set.text.get(), size));
+  set.textSize = size;
   return set;
 }

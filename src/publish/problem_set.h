@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,10 +74,9 @@ struct ProblemSet {
   // The line (from 1) where a NUL byte ended the text, as it does for the
   // editor, or 0: the bytes from there on are not read.
   std::int32_t nulLine = 0;
-  // SHA-256 of the file's bytes exactly as read (of the lines with CR LF
-  // when built over lines, as the file of them would hold), 64 lower-case
-  // hex digits: what a learner's results name the set by.
-  std::string sha256;
+  // How many bytes `text` holds: the whole file exactly as read (past a NUL
+  // too), or the lines with CR LF after each, as the file of them holds.
+  std::size_t textSize = 0;
 };
 
 // Reads the file with the editor's own reader (EFOpenError when it cannot be

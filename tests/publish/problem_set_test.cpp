@@ -2,7 +2,6 @@
 // it builds must be the one built over the lines the editor's reader gives.
 #include "publish/problem_set.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,15 +75,15 @@ class ProblemSetTest : public QObject {
       QCOMPARE(Fields(read.problems[i]), Fields(expected.problems[i]));
     }
     QCOMPARE(read.nulLine != 0, bytes.contains('\0'));
-    // The set is named by its file's bytes, every one of them: a missing
-    // last line end or the bytes after a NUL make another set.
-    const QByteArray fileHash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-    QCOMPARE(QByteArray::fromStdString(read.sha256), fileHash);
-    // Lines built into a set hash as the file of them, CR LF after each.
+    // The set keeps its file's bytes, every one of them (the page names the
+    // set by their hash): also a missing last line end, and what follows a NUL.
+    QCOMPARE(QByteArray(read.text.get(), static_cast<qsizetype>(read.textSize)), bytes);
+    // Lines built into a set hold the file of them, CR LF after each.
     const bool crLfLines = !bytes.contains('\0') && bytes.count('\r') == bytes.count('\n') &&
                            bytes.count("\r\n") == bytes.count('\n') &&
                            (bytes.isEmpty() || bytes.endsWith("\r\n"));
-    if (crLfLines) QCOMPARE(QByteArray::fromStdString(expected.sha256), fileHash);
+    if (crLfLines)
+      QCOMPARE(QByteArray(expected.text.get(), static_cast<qsizetype>(expected.textSize)), bytes);
   }
 
   // A problem holds its texts as places in one buffer from its first text
