@@ -79,7 +79,7 @@ if ($step === 'make') {
         'interactions' => (int) $DB->count_records_sql(
             "SELECT COUNT(1) FROM {scorm_scoes_value} v JOIN {scorm_element} e ON e.id = v.elementid
                JOIN {scorm_attempt} a ON a.id = v.attemptid
-              WHERE a.userid = ? AND a.scormid = ? AND e.element LIKE 'cmi.interactions.%.id'",
+              WHERE a.userid = ? AND a.scormid = ? AND e.element LIKE 'cmi.interactions_%.id'",
             [$userid, $scormid]),
     ]), "\n";
 } else {
