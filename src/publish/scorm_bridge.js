@@ -76,6 +76,10 @@
     set("cmi.core.lesson_status", status);
   }
   set("cmi.core.exit", "suspend");
+  // Nor is a score lowered: the page opened afresh on another computer, or
+  // after its progress was cleared, starts from nothing.
+  const held = String(api.LMSGetValue("cmi.core.score.raw"));
+  let best = held !== "" && Number(held) >= 0 ? Number(held) : -1;
 
   // The two reports of one check come together: they go to the LMS in one
   // commit.
@@ -117,10 +121,12 @@
   document.addEventListener("quorvel-progress", (event) => {
     const d = event.detail || {};
     const max = Number(d.max) || 0;
-    if (max > 0) {
+    const score = max > 0 ? Math.round((100 * (Number(d.raw) || 0)) / max) : -1;
+    if (score > best) {
+      best = score;
       set("cmi.core.score.min", 0);
       set("cmi.core.score.max", 100);
-      set("cmi.core.score.raw", Math.round((100 * (Number(d.raw) || 0)) / max));
+      set("cmi.core.score.raw", score);
     }
     if (d.complete && status !== "completed") {
       status = "completed";

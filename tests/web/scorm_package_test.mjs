@@ -42,6 +42,8 @@ const hostPage = `<!DOCTYPE html><html><head><meta charset="utf-8"><script src="
 <script>
   window.calls = [];
   window.API = new Scorm12API({ autocommit: false, lmsCommitUrl: false, logLevel: 5 });
+  if (location.search === "?completed")
+    window.API.loadFromJSON({ core: { lesson_status: "completed", score: { raw: "80", min: "0", max: "100" } } });
   for (const name of ["LMSInitialize", "LMSSetValue", "LMSGetValue", "LMSCommit", "LMSFinish"]) {
     const call = window.API[name].bind(window.API);
     window.API[name] = (...args) => {
@@ -97,9 +99,10 @@ try {
   const started = await calls();
   same(started[0]?.name, "LMSInitialize", "first call of the SCO");
   same(started[0]?.result, "true", "LMSInitialize answered");
-  // Nothing about the learner is read: only the status and the journal's length.
-  const read = started.concat().filter((c) => c.name === "LMSGetValue").map((c) => c.args[0]);
-  check(read.every((e) => e === "cmi.core.lesson_status" || e === "cmi.interactions._count"), `read ${read}`);
+  // Nothing about the learner is read: only the status, the score held and the journal's length.
+  const readable = ["cmi.core.lesson_status", "cmi.core.score.raw", "cmi.interactions._count"];
+  const readOnly = (log) => log.filter((c) => c.name === "LMSGetValue").map((c) => c.args[0]).filter((e) => !readable.includes(e));
+  same(readOnly(started), [], "elements read at the start");
   same(await cmi("cmi.core.lesson_status"), "incomplete", "status once opened");
 
   // Every answer: a wrong check, then a right one, of two problems.
@@ -204,6 +207,21 @@ try {
   const last = (await calls()).at(-1);
   same([last.name, last.result], ["LMSFinish", "true"], "last call");
   check(/^0000:00:\d{2}\.\d{2}$/.test(await lastSet("cmi.core.session_time")), "session time set");
+  same(readOnly(await calls()), [], "elements read");
+
+  // An attempt the LMS already holds as completed, with 80, opened afresh
+  // (another computer): neither the status nor the score goes down.
+  const resumed = await context.newPage();
+  resumed.on("pageerror", (error) => problems.push(error.message));
+  await resumed.goto(`${origin}/host.html?completed`);
+  await resumed.frameLocator("#sco").locator("#p1").waitFor();
+  const resumedSco = resumed.frames().find((f) => f.url().endsWith("/sco/index.html"));
+  await resumedSco.evaluate((max) => document.dispatchEvent(new CustomEvent("quorvel-progress", { detail: {
+    raw: 1, max, answered: 1, complete: false, seconds: 5 } })), max);
+  await resumed.waitForFunction(() => window.calls.some((c) => c.name === "LMSCommit"));
+  same(await resumed.evaluate(() => [window.API.LMSGetValue("cmi.core.lesson_status"), window.API.LMSGetValue("cmi.core.score.raw")]),
+    ["completed", "80"], "status and score of a completed attempt opened afresh");
+  await resumed.close();
   same(problems, [], "errors in the host or the SCO");
   same(stopped, [], "requests outside the LMS");
 
