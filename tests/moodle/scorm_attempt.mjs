@@ -3,10 +3,12 @@
 // every problem through the page's buttons (the first wrong once, then
 // right; the rest right at once) and leaves, so that the page reports to
 // Moodle's SCORM 1.2 API as it would for a class. Writes what Moodle's
-// gradebook must then hold.
+// gradebook must then hold, and a picture of the player (player.png)
+// beside it.
 //
 // node scorm_attempt.mjs WWWROOT ACTIVITY.json SET.json ATTEMPT.json
 import { readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { check, launch, same } from "../web/browser.mjs";
 
 const [wwwroot, activityPath, setPath, attemptPath] = process.argv.slice(2);
@@ -77,6 +79,8 @@ try {
   for (const p of rest) same(await checkOrder(p, p.answer, true), true, `problem ${p.number}`);
   // Moodle's commit is a request of its own: give the last one its time.
   await page.waitForTimeout(1500);
+  // The player as the student sees it at the end, beside the results.
+  await page.screenshot({ path: join(dirname(attemptPath), "player.png") });
   // Leaving the player ends the SCO's session.
   await page.goto(`${wwwroot}/course/view.php?id=${activity.course}`);
   await page.waitForTimeout(1000);
