@@ -13,7 +13,13 @@
 #include "publish/worksheet_options.h"
 
 // The outputs of a set: what each can hold differs.
-enum class OutputKind { Page, Worksheet, Qti, Moodle };
+enum class OutputKind { Page, Worksheet, Qti, Moodle, Scorm };
+
+// The outputs that are the practice page, alone or inside a SCORM package,
+// and so offer what the page offers.
+inline bool TakesPageOptions(OutputKind kind) {
+  return kind == OutputKind::Page || kind == OutputKind::Scorm;
+}
 
 // The problems an output writes, in set order, and what it says about the
 // others: every problem left out has a notice with the reason, and a

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "publish/output_writers.h"
+#include "publish/scorm_package.h"
 #include "publish/worksheet_output.h"
 
 const std::vector<OutputType>& OutputTypes() {
@@ -19,6 +20,12 @@ const std::vector<OutputType>& OutputTypes() {
        WriteQtiOutput},
       {OutputKind::Moodle, "moodle", ".xml", "export the set as Moodle XML questions",
        u"Moodle XML (*.xml)", u"Moodle XML に書き出す", u"Moodle (&M)", false, WriteMoodleOutput},
+      {OutputKind::Scorm, "scorm", ".zip",
+       "write the practice page as a SCORM 1.2 package for an LMS", u"SCORM パッケージ (*.zip)",
+       u"SCORM 1.2 パッケージに書き出す", u"SCORM (&S)", false,
+       [](const OutputPlan& plan, const ProblemSet& set, QIODevice& device, QString& error) {
+         return WriteScormOutput(plan, plan.page, set, device, error);
+       }},
   };
   return table;
 }

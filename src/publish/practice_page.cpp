@@ -24,8 +24,10 @@ std::string ReadAsset(const char* path) {
 struct PageAssets {
   std::string style = ReadAsset(":/practice_page/practice_page.css");
   std::string script = ReadAsset(":/practice_page/practice_page.js");
+  std::string bridge = ReadAsset(":/practice_page/scorm_bridge.js");
   std::string styleHash = Hash(style);
   std::string scriptHash = Hash(script);
+  std::string bridgeHash = Hash(bridge);
 
   static std::string Hash(const std::string& text) {
     return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Sha256)
@@ -177,8 +179,10 @@ void AppendPageSettings(std::string& out, const PageOptions& options, const Prob
 
 }  // namespace
 
-void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink) {
+void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink,
+                       PageBridge bridge) {
   const PageAssets& assets = Assets();
+  const bool withBridge = bridge == PageBridge::Scorm;
   const std::size_t published = plan.problems.size();
   std::string title;
   AppendHtml(title, TitleOrFallback(set.title));
@@ -196,6 +200,7 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
       "style-src 'sha256-" +
       assets.styleHash + "'; script-src 'sha256-" + assets.scriptHash +
+      (withBridge ? "' 'sha256-" + assets.bridgeHash : std::string()) +
       "'; base-uri 'none'; form-action 'none'\">\n<title>" + title + "</title>\n<style>" +
       assets.style + "</style>\n</head>\n<body>\n<header>\n<h1>" + title +
       "</h1>\n<p class=\"how\">選択肢を押すと（Enter・Space でも）答えの欄に並びます。"
@@ -226,7 +231,10 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   AppendWebText(out, TitleOrFallback(set.title), WebEscape::JsonString);
   out += '"';
   AppendPageSettings(out, plan.page, set, problemsHash);
-  out += "}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
+  out += "}</script>\n";
+  // Before the page's script, so that it hears the page's first report.
+  if (withBridge) out += "<script>" + assets.bridge + "</script>\n";
+  out += "<script>" + assets.script + "</script>\n</body>\n</html>\n";
   sink(out);
 }
 

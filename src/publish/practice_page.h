@@ -18,4 +18,8 @@ std::string PracticePage(const ProblemSet& set, const SetCheck& check);
 // The page of the plan's problems handed to `sink` in pieces of about a
 // megabyte, so that a large set never needs the whole page in memory.
 using PageSink = std::function<void(std::string_view piece)>;
-void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink);
+// With the LMS bridge the page also reports each answer and its score to
+// the SCORM 1.2 API of the LMS it is opened in (the SCORM package's page).
+enum class PageBridge { None, Scorm };
+void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink,
+                       PageBridge bridge = PageBridge::None);

@@ -16,7 +16,7 @@ Command OutputCommand(const OutputType& type) {
        "write to FILE (default: the input's name, extension changed)"}};
   if (type.kind == OutputKind::Worksheet)
     options.push_back({{QStringLiteral("key")}, nullptr, "add the answer key after the sheet"});
-  if (type.kind == OutputKind::Page) {
+  if (TakesPageOptions(type.kind)) {
     options.push_back({{QStringLiteral("no-answer")}, nullptr, "no button that shows the answer"});
     options.push_back({{QStringLiteral("no-hints")}, nullptr, "no hint button"});
     options.push_back({{QStringLiteral("shuffle")},

@@ -51,7 +51,7 @@ OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, cons
   }
   OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get(), chosen);
   plan.withKey = withKey;
-  if (type.kind == OutputKind::Page) UsePageOptions(plan, page);
+  if (TakesPageOptions(type.kind)) UsePageOptions(plan, page);
   result.notices = plan.notices;
   result.leftOut = plan.leftOut;
   if (plan.problems.empty()) {

@@ -67,7 +67,7 @@ int RunOutput(const Invocation& invocation) {
   if (!chosen) return ExitNothingDone;
   OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get(), *chosen);
   plan.withKey = invocation.parser.optionNames().contains(QStringLiteral("key"));
-  if (type.kind == OutputKind::Page) UsePageOptions(plan, PageOptionsOf(invocation.parser));
+  if (TakesPageOptions(type.kind)) UsePageOptions(plan, PageOptionsOf(invocation.parser));
   // Last, as it numbers the problems the plan keeps.
   if (type.kind == OutputKind::Worksheet) UseWorksheetOptions(plan, worksheet.options);
   for (const Finding& notice : plan.notices) PrintLine(err, FindingLine(input, notice));

@@ -68,7 +68,8 @@ void PublishWindow::BuildControls() {
   auto* central = new QWidget(this);
   auto* column = new QVBoxLayout(central);
 
-  // The row of commands: the window's own, then one per publishing command.
+  // The row of the window's own commands, then the row of one button per
+  // publishing command.
   auto* commands = new QHBoxLayout;
   auto* open = new QPushButton(QStringLiteral("開く (&O)"), central);
   open->setAccessibleName(QStringLiteral("開く"));
@@ -85,6 +86,11 @@ void PublishWindow::BuildControls() {
   commands->addWidget(recheck_);
   commands->addWidget(MakeImportButton(
       central, [this] { return runDialog_; }, [this](const QString& path) { OpenSet(path); }));
+  commands->addStretch();
+  column->addLayout(commands);
+  // The outputs in a row of their own, so that the window stays narrow
+  // enough to sit beside the editor however many there are.
+  auto* outputs = new QHBoxLayout;
   for (const WindowAction& action : WindowActions()) {
     auto* button = new QPushButton(QString::fromUtf16(action.caption), central);
     button->setAccessibleName(QString::fromUtf16(action.accessibleName));
@@ -94,11 +100,11 @@ void PublishWindow::BuildControls() {
     connect(button, &QPushButton::clicked, this, [this, run] {
       if (file_ && file_->Loaded()) run(this, file_->path, Chosen());
     });
-    commands->addWidget(button);
+    outputs->addWidget(button);
     actionButtons_.push_back(button);
   }
-  commands->addStretch();
-  column->addLayout(commands);
+  outputs->addStretch();
+  column->addLayout(outputs);
 
   title_ = TextLabel(QStringLiteral("問題集の題名"), central);
   title_->setFont(WindowFont(15, true));

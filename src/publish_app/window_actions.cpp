@@ -16,7 +16,7 @@ const std::vector<WindowAction>& WindowActions() {
         actions.push_back({type.button, u"ワークシートの印刷プレビュー", PreviewWorksheetFor});
         continue;
       }
-      if (type.kind == OutputKind::Page) {
+      if (TakesPageOptions(type.kind)) {
         actions.push_back(
             {type.button, type.caption,
              [&type](QWidget* window, const QString& setPath, const ProblemChoice& chosen) {

@@ -5,7 +5,13 @@
 # must score 1, a swapped, reversed and rotated order 0. Prints one summary
 # line per set.
 #
-# usage: run_moodle_test.sh QUORVEL_PUBLISH
+# With --scorm it instead makes a SCORM activity of a set's SCORM package,
+# serves the site with PHP's web server on 127.0.0.1, attempts the activity
+# as a student in headless chromium through Moodle's own SCORM player and
+# reads the grade from Moodle's gradebook (needs node, tests/web's npm
+# packages and Debian's chromium).
+#
+# usage: run_moodle_test.sh QUORVEL_PUBLISH [--scorm]
 #   QUORVEL_MOODLE_TREE  a Moodle 4.4+ source tree (only read); unset: skipped
 #   QUORVEL_MOODLE_WORK  folder for the site (database cluster, data, sets);
 #                        kept and reused when given, else a temporary one
@@ -13,7 +19,8 @@
 # Needs Debian's postgresql, php-cli, php-pgsql and the PHP extensions Moodle
 # requires (php-xml php-mbstring php-curl php-zip php-gd php-intl): bash scripts/deps.sh moodle.
 set -uo pipefail
-publish=${1:?usage: run_moodle_test.sh QUORVEL_PUBLISH}
+publish=${1:?usage: run_moodle_test.sh QUORVEL_PUBLISH [--scorm]}
+mode=${2:-}
 tree=${QUORVEL_MOODLE_TREE:-}
 if [[ -z "$tree" ]]; then
   echo "moodle test skipped: set QUORVEL_MOODLE_TREE to a Moodle 4.4+ source tree"
@@ -91,6 +98,46 @@ if [[ ! -f "$work/installed" ]]; then
   moodle_php "$here/moodle_site.php" >"$work/install.log" 2>&1 ||
     { echo "moodle test: install failed: $(tail -20 "$work/install.log")" >&2; exit 2; }
   touch "$work/installed"
+fi
+
+if [[ $mode == --scorm ]]; then
+  command -v node >/dev/null || { echo "moodle scorm test: no node (scripts/deps.sh test)" >&2; exit 2; }
+  scorm=$work/scorm
+  rm -rf "$scorm" && mkdir "$scorm"
+  python3 "$here/../publish/sample_sets.py" ordinary "$scorm/set.qvl" "$scorm/set.json" ||
+    { echo "moodle scorm test: the set was not made" >&2; exit 2; }
+  "$publish" scorm "$scorm/set.qvl" -o "$scorm/practice.zip" >"$scorm/publish.out" 2>&1 ||
+    { echo "FAIL quorvel-publish scorm: $(cat "$scorm/publish.out")"; exit 1; }
+  moodle_php "$here/scorm_activity.php" make "$scorm/practice.zip" >"$scorm/activity.json" 2>"$scorm/activity.err" ||
+    { echo "FAIL the SCORM activity was not made: $(tail -20 "$scorm/activity.err")"; exit 1; }
+  webport=${QUORVEL_MOODLE_WEB_PORT:-58080}
+  export QUORVEL_MOODLE_WWWROOT=http://127.0.0.1:$webport
+  php -d max_input_vars=5000 -d memory_limit=1G -S "127.0.0.1:$webport" -t "$site" >"$scorm/web.log" 2>&1 &
+  webpid=$!
+  trap 'kill $webpid 2>/dev/null; stop_db' EXIT
+  for _ in $(seq 100); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$webport") 2>/dev/null && break
+    sleep 0.2
+  done
+  node "$here/scorm_attempt.mjs" "$QUORVEL_MOODLE_WWWROOT" "$scorm/activity.json" "$scorm/set.json" \
+    "$scorm/attempt.json" || { echo "FAIL the attempt in Moodle's player"; tail -5 "$scorm/web.log"; exit 1; }
+  read -r course scormid user < <(python3 -c 'import json,sys; a=json.load(open(sys.argv[1])); print(a["course"], a["scorm"], a["user"])' "$scorm/activity.json")
+  moodle_php "$here/scorm_activity.php" grade "$course" "$scormid" "$user" >"$scorm/grade.json" 2>"$scorm/grade.err" ||
+    { echo "FAIL the gradebook was not read: $(tail -20 "$scorm/grade.err")"; exit 1; }
+  python3 - "$scorm/attempt.json" "$scorm/grade.json" <<'PY'
+import json, sys
+attempt = json.load(open(sys.argv[1]))
+grade = json.load(open(sys.argv[2]))
+want = attempt["expected"]
+got = (round(float(grade["grade"] or -1), 2), grade["status"], grade["interactions"])
+if got != (round(want["grade"], 2), "completed", want["interactions"]):
+    print(f"FAIL moodle scorm: gradebook {grade}, expected {want}")
+    sys.exit(1)
+print(f"moodle scorm test: {attempt['problems']} problems attempted in Moodle's SCORM player "
+      f"({attempt['events']}); gradebook {grade['shown']} / {grade['grademax']:g}, "
+      f"status {grade['status']}, {grade['interactions']} interactions recorded")
+PY
+  exit $?
 fi
 
 # The sets, exported as a teacher exports them, imported and graded one by one.
