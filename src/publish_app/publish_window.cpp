@@ -28,6 +28,7 @@
 #include "publish_app/import_dialog.h"
 #include "publish_app/output_actions.h"
 #include "publish_app/problem_detail.h"
+#include "publish_app/results_window.h"
 #include "publish_app/rule_caption.h"
 #include "publish_app/window_actions.h"
 #include "ui/window_fonts.h"
@@ -97,6 +98,11 @@ void PublishWindow::BuildControls() {
     commands->addWidget(button);
     actionButtons_.push_back(button);
   }
+  results_ = MakeResultsButton(
+      central, [this] { return file_ && file_->Loaded() ? file_->path : QString(); },
+      [this] { return runDialog_; });
+  results_->setEnabled(false);
+  commands->addWidget(results_);
   commands->addStretch();
   column->addLayout(commands);
 
@@ -234,7 +240,8 @@ void PublishWindow::BuildControls() {
     setTabOrder(last, button);
     last = button;
   }
-  setTabOrder(last, filter_);
+  setTabOrder(last, results_);
+  setTabOrder(results_, filter_);
   setTabOrder(filter_, table_);
   ShowSelected();
 }
@@ -279,6 +286,7 @@ void PublishWindow::ShowCheck(int selectNumber) {
   model_->SetCheck(file_ && file_->Loaded() ? &file_->check : nullptr);
   recheck_->setEnabled(file_ != nullptr);
   for (QPushButton* button : actionButtons_) button->setEnabled(file_ && file_->Loaded());
+  results_->setEnabled(file_ && file_->Loaded());
 
   QStringList setLines;
   if (file_ && !file_->Loaded())

@@ -2,6 +2,8 @@
 here from the format's own description so that the tally is tested against
 files no part of the program wrote.
 
+results_fixtures.py window FOLDER
+    FOLDER/set.qvl (sample_sets.py test20) and its class in FOLDER/class.
 results_fixtures.py class SET.qvl ANSWERS.json FOLDER
     Thirty made-up learners' results of SET (as sample_sets.py test20 makes
     it, ANSWERS.json beside it): most as .json files, five as codes pasted
@@ -173,6 +175,22 @@ def make_class(set_path, answers_path, folder):
                    "older": f"test-{klass}-{number}-{name} (1).json"}, f, ensure_ascii=False)
 
 
+def make_window(folder):
+    import shutil
+    import subprocess
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run([sys.executable, os.path.join(here, "sample_sets.py"), "test20",
+                    os.path.join(folder, "set.qvl"), os.path.join(folder, "answers.json")],
+                   check=True)
+    make_class(os.path.join(folder, "set.qvl"), os.path.join(folder, "answers.json"),
+               os.path.join(folder, "class"))
+    os.replace(os.path.join(folder, "class", "expected.json"), os.path.join(folder, "expected.json"))
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "class":
         make_class(*sys.argv[2:5])
+    elif sys.argv[1] == "window":
+        make_window(sys.argv[2])
