@@ -91,20 +91,39 @@ std::optional<LearnerResult> DecodeResultCode(const QString& code, QString& why)
   return result;
 }
 
+namespace {
+
+bool CodeCharacter(QChar c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+         c == u'-' || c == u'_';
+}
+
+}  // namespace
+
 ResultsRead ReadResultCodes(const QString& text, const QString& source) {
-  // base64url holds "-" too: the last "-" and 8 hex digits before a
-  // character that cannot be part of the code end it.
-  static const QRegularExpression token(
-      QStringLiteral("QV1-[A-Za-z0-9_-]+-[0-9a-f]{8}(?![A-Za-z0-9_-])"));
+  // A code is a run of base64url characters (which hold "-" too) between
+  // characters that cannot be part of one. The runs are found in one pass,
+  // so no text, however it repeats "QV1-", costs more than its length.
   ResultsRead read;
-  for (auto it = token.globalMatch(text); it.hasNext();) {
-    const QString code = it.next().captured(0);
+  const QLatin1String prefix("QV1-");
+  for (qsizetype i = 0; i < text.size();) {
+    if (!CodeCharacter(text[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype end = i;
+    while (end < text.size() && CodeCharacter(text[end])) ++end;
+    const QStringView run = QStringView(text).mid(i, end - i);
+    i = end;
+    const qsizetype at = run.indexOf(prefix);
+    if (at < 0) continue;
+    const QString code = run.mid(at).toString();
     QString why;
     std::optional<LearnerResult> result = DecodeResultCode(code, why);
     if (!result) {
-      // The code's start is enough to find it in the file; it is plain ASCII.
+      // The code's start and end are enough to find it in the file; it is plain ASCII.
       const QString shown =
-          code.size() > 24 ? code.left(20) + QStringLiteral("…") + code.right(8) : code;
+          code.size() > 32 ? code.left(20) + QStringLiteral("…") + code.right(9) : code;
       read.notices.push_back({NoticeKind::BadCode, source, shown, why});
       continue;
     }

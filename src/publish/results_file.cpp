@@ -172,7 +172,11 @@ ResultsRead ReadResultsBytes(const QByteArray& bytes, const QString& source) {
 
 ResultsRead ReadResultsFile(const QString& path) {
   QFile file(path);
-  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+  // A FIFO would keep the tally waiting, a device would never end.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile())
+    return {{}, {{NoticeKind::Unreadable, path, QStringLiteral("not a regular file"), {}}}};
+  if (!file.open(QIODevice::ReadOnly))
     return {{}, {{NoticeKind::Unreadable, path, file.errorString(), {}}}};
   // Read one byte past the bound: a FIFO or a growing file has no size to trust.
   const QByteArray bytes = file.read(kResultsFileLimit + 1);

@@ -98,11 +98,6 @@ void PublishWindow::BuildControls() {
     commands->addWidget(button);
     actionButtons_.push_back(button);
   }
-  results_ = MakeResultsButton(
-      central, [this] { return file_ && file_->Loaded() ? file_->path : QString(); },
-      [this] { return runDialog_; });
-  results_->setEnabled(false);
-  commands->addWidget(results_);
   commands->addStretch();
   column->addLayout(commands);
 
@@ -138,6 +133,13 @@ void PublishWindow::BuildControls() {
   filterLabel->setBuddy(filter_);
   tableRow->addWidget(tableLabel);
   tableRow->addStretch();
+  // What comes back from the practice page, beside the table; the row of
+  // commands above stays as narrow as the window beside the editor.
+  results_ = MakeResultsButton(
+      tablePane, [this] { return file_ && file_->Loaded() ? file_->path : QString(); },
+      [this] { return runDialog_; });
+  results_->setEnabled(false);
+  tableRow->addWidget(results_);
   tableRow->addWidget(filterLabel);
   tableRow->addWidget(filter_);
   table_ = new QTableView(tablePane);

@@ -216,6 +216,8 @@ def hostile_cases():
         ("formula.json", dumps(formula), None, 2),
         ("unknown.json", dumps(unknown), "problem 999, which the set does not have", 2),
         ("long-name.json", dumps(long_name), None, 2),
+        ("cut-code.txt", f"{code[:40]}\n".encode(), "is damaged", 1),
+        ("many-starts.txt", b"QV1-" * 1000000, "is damaged", 1),
         ("same-learner.json", dumps(dict(doc, saved="2026-12-18T08:00:00.000Z")),
          "base.json: an older attempt", 1),
     ]
@@ -263,6 +265,15 @@ def check_hostile():
              for c in row[:3]]
     expect(('=HYPERLINK("http://x","x")', "s") in names and ("@SUM(1)", "s") in names,
            f"formula-like names are text cells: {names}")
+
+
+def check_special_files():
+    # A FIFO or a device given as a results file is named, never waited on.
+    os.mkfifo(path("fifo.json"))
+    for name in (path("fifo.json"), "/dev/zero", path("missing.json")):
+        result = run(path("set.qvl"), path("base.json"), name, "-o", path("special.csv"))
+        expect(result.returncode == 1 and f"{name}: cannot read" in result.stderr.decode(),
+               f"{name} is named and left out", result)
 
 
 def check_refusals():
@@ -338,6 +349,7 @@ def main():
         check_class(expected)
         good_file("base.json")
         check_hostile()
+        check_special_files()
         check_refusals()
         check_clean()
     if cli_support.failures:
