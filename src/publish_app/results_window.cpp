@@ -329,7 +329,7 @@ void ResultsWindow::ChooseAndExport() {
 
 QPushButton* MakeResultsButton(QWidget* parent, std::function<QString()> setPath,
                                std::function<ResultsWindow::DialogRunner()> runner) {
-  auto* button = new QPushButton(QStringLiteral("結果を集計 (&T)"), parent);
+  auto* button = new QPushButton(QStringLiteral("結果を集計 (&K)"), parent);
   button->setAccessibleName(QStringLiteral("結果を集計"));
   button->setToolTip(
       QStringLiteral("練習ページの結果ファイルと結果コードをクラスの表にまとめます"));
