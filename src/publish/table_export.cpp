@@ -29,6 +29,23 @@ QString Rules(const SetCheck& check, std::size_t index) {
   return rules.join(QLatin1Char(' '));
 }
 
+// A column as a spreadsheet names it: A to Z, then AA.
+QString ColumnLetters(qsizetype column) {
+  QString letters;
+  for (qsizetype n = column + 1; n > 0; n = (n - 1) / 26)
+    letters.prepend(QChar(static_cast<char16_t>(u'A' + (n - 1) % 26)));
+  return letters;
+}
+
+// Column widths in characters: a full-width character takes two.
+double DisplayWidth(const QString& text) {
+  double width = 0;
+  for (const QChar c : text) width += c.unicode() >= 0x1100 ? 2.0 : 1.0;
+  return width;
+}
+
+}  // namespace
+
 void AppendCsvCell(std::string& out, const QString& cell) {
   QByteArray bytes = cell.toUtf8();
   // Read as text by a spreadsheet, never as a formula.
@@ -47,23 +64,6 @@ void AppendCsvCell(std::string& out, const QString& cell) {
   }
   out += '"';
 }
-
-// A column as a spreadsheet names it: A to Z, then AA.
-QString ColumnLetters(qsizetype column) {
-  QString letters;
-  for (qsizetype n = column + 1; n > 0; n = (n - 1) / 26)
-    letters.prepend(QChar(static_cast<char16_t>(u'A' + (n - 1) % 26)));
-  return letters;
-}
-
-// Column widths in characters: a full-width character takes two.
-double DisplayWidth(const QString& text) {
-  double width = 0;
-  for (const QChar c : text) width += c.unicode() >= 0x1100 ? 2.0 : 1.0;
-  return width;
-}
-
-}  // namespace
 
 QString AnswerMarking(const CheckedProblem& checked) {
   if (checked.answer.None()) return {};

@@ -41,6 +41,8 @@ inline QString LowerStartMark() { return QStringLiteral("○"); }
 // spreadsheet would run as a formula written after an apostrophe (see
 // formula_guard.h), which import takes off again.
 std::string CsvText(const SetTable& table);
+// One cell as CsvText writes it, guarded and quoted, appended to `out`.
+void AppendCsvCell(std::string& out, const QString& cell);
 
 // What one sheet of a workbook holds at most, as Excel and LibreOffice
 // read it: rows (the header's among them) and characters in a cell.

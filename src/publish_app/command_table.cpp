@@ -4,6 +4,7 @@
 #include "publish_app/import_command.h"
 #include "publish_app/output_command.h"
 #include "publish_app/problems_option.h"
+#include "publish_app/results_command.h"
 #include "publish_app/table_command.h"
 #include "publish_app/worksheet_command_options.h"
 
@@ -83,6 +84,15 @@ const std::vector<Command>& Commands() {
                         kTableDetails,
                         false,
                         RunTable});
+    commands.push_back({"results",
+                        "tally a class's results files and codes into one table (.csv or .xlsx)",
+                        {{{QStringLiteral("o"), QStringLiteral("output")},
+                          "TALLY",
+                          "the table to write, .csv or .xlsx"}},
+                        "SET FILE...",
+                        kResultsDetails,
+                        false,
+                        RunResults});
     return commands;
   }();
   return table;

@@ -28,6 +28,7 @@
 #include "publish_app/import_dialog.h"
 #include "publish_app/output_actions.h"
 #include "publish_app/problem_detail.h"
+#include "publish_app/results_window.h"
 #include "publish_app/rule_caption.h"
 #include "publish_app/window_actions.h"
 #include "ui/window_fonts.h"
@@ -138,6 +139,13 @@ void PublishWindow::BuildControls() {
   filterLabel->setBuddy(filter_);
   tableRow->addWidget(tableLabel);
   tableRow->addStretch();
+  // What comes back from the practice page, beside the table; the row of
+  // commands above stays as narrow as the window beside the editor.
+  results_ = MakeResultsButton(
+      tablePane, [this] { return file_ && file_->Loaded() ? file_->path : QString(); },
+      [this] { return runDialog_; });
+  results_->setEnabled(false);
+  tableRow->addWidget(results_);
   tableRow->addWidget(filterLabel);
   tableRow->addWidget(filter_);
   table_ = new QTableView(tablePane);
@@ -240,7 +248,8 @@ void PublishWindow::BuildControls() {
     setTabOrder(last, button);
     last = button;
   }
-  setTabOrder(last, filter_);
+  setTabOrder(last, results_);
+  setTabOrder(results_, filter_);
   setTabOrder(filter_, table_);
   ShowSelected();
 }
@@ -285,6 +294,7 @@ void PublishWindow::ShowCheck(int selectNumber) {
   model_->SetCheck(file_ && file_->Loaded() ? &file_->check : nullptr);
   recheck_->setEnabled(file_ != nullptr);
   for (QPushButton* button : actionButtons_) button->setEnabled(file_ && file_->Loaded());
+  results_->setEnabled(file_ && file_->Loaded());
 
   QStringList setLines;
   if (file_ && !file_->Loaded())

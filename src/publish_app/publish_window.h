@@ -65,6 +65,7 @@ class PublishWindow : public QMainWindow {
   QComboBox* filter_ = nullptr;
   QPushButton* recheck_ = nullptr;
   std::vector<QPushButton*> actionButtons_;
+  QPushButton* results_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* setFindings_ = nullptr;
   QLabel* heading_ = nullptr;

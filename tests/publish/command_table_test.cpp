@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -64,6 +65,11 @@ class CommandTableTest : public QObject {
     Write("giveaway.qvl", FileBytes(SetLines({Good(), Unshuffled(), OneChoice()})));
     Write("-dash.qvl", FileBytes(SetLines({Good()})));
     Write("-dash.csv", "和文,英文\r\n彼は学生です。,He is a student.\r\n");
+    // A results file of -dash.qvl: its set is named by the SHA-256 of the set's bytes.
+    const QByteArray dashSet = FileBytes(SetLines({Good()}));
+    Write("-dash.json", "{\"format\":\"quorvel-results\",\"version\":1,\"set\":{\"sha256\":\"" +
+                            QCryptographicHash::hash(dashSet, QCryptographicHash::Sha256).toHex() +
+                            "\"},\"learner\":{\"class\":\"1\",\"number\":\"2\",\"name\":\"x\"}}");
     Write("rows.csv",
           "和文,英文\r\n彼は学生です。,He is a student.\r\n私は本が好きです。,I like books.\r\n");
     Write("bad.csv", "和文,英文\r\n多すぎる,a / b / c / d / e / f / g / h / i / j.\r\n");
@@ -94,21 +100,28 @@ class CommandTableTest : public QObject {
     // Usage, the same for every command.
     for (const Command& command : Commands()) {
       const QString name = QLatin1String(command.name);
-      // import reads a TABLE and needs -o; every other command reads a FILE.
+      // import reads a TABLE and needs -o; results a SET and its results and
+      // needs -o; every other command reads a FILE.
       const bool table = QLatin1String(command.positional) == QLatin1String("TABLE");
-      const QString what = table ? QStringLiteral("TABLE") : QStringLiteral("FILE");
-      const QStringList output = table ? QStringList{"-o", "made.qvl"} : QStringList{};
+      const bool results = name == QLatin1String("results");
+      const QString what = table ? QStringLiteral("TABLE") : results ? QStringLiteral("SET FILE") : QStringLiteral("FILE");
+      const QString made = results ? QStringLiteral("made.csv") : QStringLiteral("made.qvl");
+      const QStringList output = table || results ? QStringList{"-o", made} : QStringList{};
       const QString dash = table ? QStringLiteral("-dash.csv") : QStringLiteral("-dash.qvl");
+      QStringList after{dash};
+      if (results) after << QStringLiteral("-dash.json");
       const QString missing = table ? QStringLiteral("missing.csv") : QStringLiteral("missing.qvl");
+      QStringList missingArgs{missing};
+      if (results) missingArgs << QStringLiteral("./-dash.json");
       QTest::addRow("%s --help", command.name) << QStringList{name, "--help"} << 0 << "^$" << none << none;
       QTest::addRow("%s --version", command.name) << QStringList{name, "--version"} << 0 << "^$" << none << none;
       QTest::addRow("%s without %s", command.name, qPrintable(what)) << QStringList{name} << 2
           << "^quorvel-publish " + name + ": no " + what + " given\nTry 'quorvel-publish " + name + " --help'.\n$" << none << none;
       QTest::addRow("%s unknown option", command.name) << QStringList{name, "--fast", "good.qvl"} << 2
           << "^quorvel-publish " + name + ": Unknown option 'fast'.\n" << none << none;
-      QTest::addRow("%s a %s after --", command.name, qPrintable(what)) << QStringList{name} + output + QStringList{"--", dash} << 0 << "^$" << none << none;
-      QTest::addRow("%s missing %s", command.name, qPrintable(what)) << QStringList{name} + output + QStringList{missing} << 2
-          << ": " + missing + ": cannot read: No such file or directory\n" << none << QStringList{"made.qvl"};
+      QTest::addRow("%s a %s after --", command.name, qPrintable(what)) << QStringList{name} + output + QStringList{"--"} + after << 0 << "^$" << none << none;
+      QTest::addRow("%s missing %s", command.name, qPrintable(what)) << QStringList{name} + output + missingArgs << 2
+          << ": " + missing + ": cannot read: No such file or directory\n" << none << QStringList{made};
     }
     // A table into a set and a set into a table.
     QTest::newRow("import") << QStringList{"import", "rows.csv", "-o", "rows.qvl", "--seed", "1"} << 0 << "^$" << QStringList{"rows.qvl"} << none;
