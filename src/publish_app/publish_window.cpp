@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <set>
 
+#include "publish/output_text.h"
 #include "publish/shown_text.h"
 #include "publish/status_text.h"
-#include "publish/text_escape.h"
 #include "publish_app/import_dialog.h"
 #include "publish_app/output_actions.h"
 #include "publish_app/problem_detail.h"
