@@ -502,18 +502,6 @@ class ProblemChecker {
 
 }  // namespace
 
-std::string_view SeverityName(Severity severity) {
-  switch (severity) {
-    case Severity::Error:
-      return "error";
-    case Severity::Warning:
-      return "warning";
-    case Severity::Note:
-      return "note";
-  }
-  return "note";
-}
-
 std::int32_t SetCheck::Count(Severity severity) const {
   return static_cast<std::int32_t>(std::count_if(
       findings.begin(), findings.end(), [&](const Finding& f) { return f.severity == severity; }));
