@@ -15,10 +15,6 @@ namespace {
 
 QString Text(std::string_view bytes) { return cp932::Decode(bytes); }
 
-QString Rule(std::string_view rule) {
-  return QString::fromLatin1(rule.data(), static_cast<qsizetype>(rule.size()));
-}
-
 }  // namespace
 
 std::vector<PreviewRow> PreviewOf(const TableImport& imported) {
@@ -30,25 +26,22 @@ std::vector<PreviewRow> PreviewOf(const TableImport& imported) {
 
   // The import's own findings by row: errors of rows left out, warnings
   // of rows that made a problem.
-  std::map<std::int32_t, std::vector<const ImportFinding*>> byRow;
-  for (const ImportFinding& finding : imported.findings) byRow[finding.row].push_back(&finding);
+  std::map<std::int32_t, std::vector<const Finding*>> byRow;
+  for (const Finding& finding : imported.findings) byRow[finding.problem].push_back(&finding);
 
   std::vector<PreviewRow> rows;
   std::size_t next = 0;
   const auto addLeftOutBefore = [&](std::int32_t row) {
     for (auto it = byRow.begin(); it != byRow.end() && it->first < row;) {
-      const bool leftOut =
-          std::any_of(it->second.begin(), it->second.end(),
-                      [](const ImportFinding* f) { return f->severity == Severity::Error; });
+      const bool leftOut = std::any_of(it->second.begin(), it->second.end(), [](const Finding* f) {
+        return f->severity == Severity::Error;
+      });
       if (leftOut) {
         PreviewRow preview;
         preview.row = it->first;
         preview.leftOut = true;
         preview.status = QStringLiteral("取り込めません");
-        QStringList messages;
-        for (const ImportFinding* f : it->second)
-          messages.append(QStringLiteral("[%1] %2").arg(Rule(f->rule), f->message));
-        preview.findings = messages.join(QLatin1Char('\n'));
+        for (const Finding* f : it->second) preview.findings.push_back(*f);
         rows.push_back(std::move(preview));
         it = byRow.erase(it);
       } else {
@@ -70,18 +63,15 @@ std::vector<PreviewRow> PreviewOf(const TableImport& imported) {
       if (!choice.empty()) choices.append(Text(choice));
     preview.choices = choices.join(QStringLiteral(" / "));
     std::optional<Severity> worst = check.WorstOf(next);
-    QStringList messages;
     if (const auto own = byRow.find(problem.row); own != byRow.end()) {
-      for (const ImportFinding* f : own->second) {
-        messages.append(QStringLiteral("[%1] %2").arg(Rule(f->rule), f->message));
+      for (const Finding* f : own->second) {
+        preview.findings.push_back(*f);
         if (!worst || f->severity < *worst) worst = f->severity;
       }
       byRow.erase(own);
     }
-    for (const Finding& finding : check.FindingsOf(next))
-      messages.append(QStringLiteral("[%1] %2").arg(Rule(finding.rule), finding.message));
+    for (const Finding& finding : check.FindingsOf(next)) preview.findings.push_back(finding);
     preview.status = StatusText(worst);
-    preview.findings = messages.join(QLatin1Char('\n'));
     rows.push_back(std::move(preview));
     ++next;
   }

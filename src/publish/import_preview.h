@@ -14,7 +14,8 @@ struct PreviewRow {
   QString japanese, english, start, choices, end;
   // "OK", "注記", "警告", "エラー", or "取り込めません" for a row left out.
   QString status;
-  QString findings;  // one message a line, "[rule] message"
+  // The import's findings of the row, then the check's of its problem.
+  std::vector<Finding> findings;
 };
 
 // The preview in table order. Problems are checked as the set they make.

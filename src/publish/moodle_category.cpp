@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "publish/text_escape.h"
+
 namespace {
 
 // A title the importer would make no category of. It trims the name as PHP's
@@ -41,21 +43,16 @@ Category Build(std::string_view utf8Title) {
   for (std::size_t at = 0; at < title.size();) {
     const auto byte = static_cast<unsigned char>(title[at]);
     const std::size_t length = std::min(Utf8Length(byte), title.size() - at);
-    std::string_view written(title.data() + at, length);
+    std::string written(title, at, length);
     std::size_t characters = 1;
-    if (byte == '&') {
-      written = "&amp;";
-      characters = written.size();
-    } else if (byte == '<') {
-      written = "&lt;";
-      characters = written.size();
-    } else if (byte == '>') {
-      written = "&gt;";
-      characters = written.size();
-    } else if (byte == '/') {
+    if (byte == '/') {
       written = "//";
-    } else if (byte < 0x20 && byte != '\t') {
-      written = "\uFFFD";  // no control character is allowed in XML
+    } else if (length == 1) {
+      // The name is HTML that Moodle shows as it stands: only & < > are
+      // escaped, and an entity stays as written, so it counts whole.
+      written.clear();
+      AppendEscapedUtf8(written, title.substr(at, 1), Escape::HtmlCdata);
+      if (written.front() == '&') characters = written.size();
     }
     if (stored + characters > MoodleCategoryNameCharacters) {
       category.cut = true;

@@ -7,10 +7,6 @@
 
 #include "publish/set_check.h"
 
-namespace rule {
-inline constexpr std::string_view Category = "category";  // note, set (Moodle's category)
-}  // namespace rule
-
 // The set's category in Moodle XML, as the text of a CDATA section:
 // "$course$/top/" and the title as Moodle's importer reads one component of
 // a path. The importer takes HTML from it, so & < > are written as entities

@@ -7,7 +7,8 @@
 #include "publish/answer_order.h"
 #include "publish/moodle_category.h"
 #include "publish/output_piece.h"
-#include "publish/xml_text.h"
+#include "publish/output_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void AppendHtmlParagraph(std::string& out, const char* lang, std::string_view te
   out += "<p lang=\"";
   out += lang;
   out += "\">";
-  xml::AppendHtml(out, text);
+  AppendEscaped(out, text, Escape::HtmlCdata);
   out += "</p>";
 }
 
@@ -32,10 +33,10 @@ void AppendQuestionText(std::string& out, const CheckedProblem& checked, std::st
   out += "    <questiontext format=\"html\">\n      <text><![CDATA[<p lang=\"ja\">";
   out += kInstruction;
   out += "</p>";
-  const std::string_view japanese = xml::TrimBlanks(problem.japanese());
+  const std::string_view japanese = TrimBlanks(problem.japanese());
   if (!japanese.empty()) AppendHtmlParagraph(out, "ja", japanese);
   out += "<p lang=\"en\">";
-  xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd(), gaps);
+  AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd(), gaps);
   out += "</p>";
   if (checked.answer.lowerStart) {
     out += "<p lang=\"ja\">";
@@ -51,11 +52,11 @@ void AppendHead(std::string& out, const char* type, std::string_view name,
   out += "  <question type=\"";
   out += type;
   out += "\">\n    <name>\n      <text>";
-  xml::AppendUtf8(out, name);
+  AppendEscapedUtf8(out, name, Escape::Xml);
   out += "</text>\n    </name>\n";
   AppendQuestionText(out, checked, gaps);
   out += "    <generalfeedback format=\"html\">\n      <text><![CDATA[";
-  AppendHtmlParagraph(out, "en", xml::TrimBlanks(checked.problem->english()));
+  AppendHtmlParagraph(out, "en", TrimBlanks(checked.problem->english()));
   out +=
       "]]></text>\n    </generalfeedback>\n"
       "    <defaultgrade>1</defaultgrade>\n"
@@ -91,7 +92,8 @@ void AppendOrderingQuestion(std::string& out, const CheckedProblem& checked,
     out += "    <answer fraction=\"";
     out += std::to_string(++place);
     out += "\" format=\"html\">\n      <text><![CDATA[";
-    xml::AppendHtml(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
+    AppendEscaped(out, TrimBlanks(problem.choice(static_cast<std::size_t>(slot))),
+                  Escape::HtmlCdata);
     out += "]]></text>\n    </answer>\n";
   }
   // The two hints Moodle's own form gives an ordering question: in the
@@ -123,7 +125,8 @@ void AppendGapQuestion(std::string& out, const CheckedProblem& checked, std::str
   out += "    <shownumcorrect/>\n";
   for (std::int32_t slot : boxes) {
     out += "    <dragbox>\n      <text><![CDATA[";
-    xml::AppendHtml(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
+    AppendEscaped(out, TrimBlanks(problem.choice(static_cast<std::size_t>(slot))),
+                  Escape::HtmlCdata);
     out += "]]></text>\n      <group>1</group>\n    </dragbox>\n";
   }
   // In the interactive mode each wrong try tells how many pieces are in
@@ -142,7 +145,7 @@ std::string MoodleQuestionName(std::int32_t number, int width, std::string_view 
   // Code page 932 takes at most two bytes a character: the bytes of one
   // more character than the name shows tell whether it was cut.
   const std::u32string japanese =
-      cp932::Decode(xml::TrimBlanks(cp932Japanese).substr(0, 2 * (MoodleNameJapaneseLength + 1)))
+      cp932::Decode(TrimBlanks(cp932Japanese).substr(0, 2 * (MoodleNameJapaneseLength + 1)))
           .toStdU32String();
   if (japanese.empty()) return name;
   const bool cut = japanese.size() > MoodleNameJapaneseLength;

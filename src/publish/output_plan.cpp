@@ -6,9 +6,9 @@
 #include "platform/cp932.h"
 #include "publish/answer_order.h"
 #include "publish/moodle_category.h"
+#include "publish/output_text.h"
 #include "publish/output_writers.h"
 #include "publish/shared_messages.h"
-#include "publish/xml_text.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::optional<std::string_view> RepeatedChoice(const CheckedProblem& checked) {
   };
   for (std::size_t i = 0; i < filled.size(); ++i)
     for (std::size_t j = i + 1; j < filled.size(); ++j)
-      if (SameCompareForm(choice(i), choice(j))) return xml::TrimBlanks(choice(i));
+      if (SameCompareForm(choice(i), choice(j))) return TrimBlanks(choice(i));
   return std::nullopt;
 }
 

@@ -3,9 +3,9 @@
 #include "platform/cp932.h"
 #include "platform/exceptions.h"
 #include "publish/moodle_xml.h"
+#include "publish/output_text.h"
 #include "publish/practice_page.h"
 #include "publish/qti_package.h"
-#include "publish/text_escape.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "publish/answer_order.h"
 #include "publish/output_piece.h"
+#include "publish/output_text.h"
 #include "publish/text_escape.h"
 
 namespace {
@@ -51,8 +52,8 @@ const PageAssets& Assets() {
   return assets;
 }
 
-void AppendHtml(std::string& out, std::string_view text) {
-  AppendWebText(out, TrimBlanks(text), WebEscape::Html);
+void AppendTrimmedHtml(std::string& out, std::string_view text) {
+  AppendEscaped(out, TrimBlanks(text), Escape::Html);
 }
 
 void AppendNumber(std::string& out, std::int32_t number) {
@@ -71,17 +72,17 @@ void AppendProblem(std::string& out, const CheckedProblem& checked) {
   out += "\">\n<h2>問題 ";
   AppendNumber(out, p.number);
   out += "</h2>\n<p class=\"japanese\" lang=\"ja\">";
-  AppendHtml(out, p.japanese());
+  AppendTrimmedHtml(out, p.japanese());
   out += "</p>\n<div class=\"sentence\"><span class=\"start\" lang=\"en\">";
-  AppendHtml(out, p.sentenceStart());
+  AppendTrimmedHtml(out, p.sentenceStart());
   out += "</span> <span class=\"answer\"></span> <span class=\"end\" lang=\"en\">";
-  AppendHtml(out, p.sentenceEnd());
+  AppendTrimmedHtml(out, p.sentenceEnd());
   out += "</span></div>\n<div class=\"choices\">";
   for (std::int32_t slot : checked.answer.filled) {
     out += "<button lang=\"en\" data-slot=\"";
     AppendNumber(out, slot);
     out += "\">";
-    AppendHtml(out, p.choice(static_cast<std::size_t>(slot)));
+    AppendTrimmedHtml(out, p.choice(static_cast<std::size_t>(slot)));
     out += "</button>";
   }
   out += "</div>\n</section>\n";
@@ -89,7 +90,7 @@ void AppendProblem(std::string& out, const CheckedProblem& checked) {
 
 void AppendForm(std::string& out, std::string_view text) {
   out += '"';
-  AppendWebText(out, CompareForm(text), WebEscape::JsonString);
+  AppendEscaped(out, CompareForm(text), Escape::JsonString);
   out += '"';
 }
 
@@ -142,7 +143,7 @@ void AppendProblemData(std::string& out, const CheckedProblem& checked) {
     AppendForm(out, p.choice(static_cast<std::size_t>(slot)));
   }
   out += "],\"english\":\"";
-  AppendWebText(out, TrimBlanks(checked.problem->english()), WebEscape::JsonString);
+  AppendEscaped(out, TrimBlanks(checked.problem->english()), Escape::JsonString);
   out += "\"}";
 }
 
@@ -170,7 +171,7 @@ void AppendPageSettings(std::string& out, const PageOptions& options, const Prob
   if (options.shuffle) settings += ",\"shuffle\":true";
   problemsHash.addData(QByteArrayView(settings.data(), static_cast<qsizetype>(settings.size())));
   out += ",\"key\":\"";
-  AppendWebText(out, TitleOrFallback(set.title), WebEscape::JsonString);
+  AppendEscaped(out, TitleOrFallback(set.title), Escape::JsonString);
   out += " #";
   out += problemsHash.result().toHex().toStdString();
   out += '"';
@@ -185,7 +186,7 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   const bool withBridge = bridge == PageBridge::Scorm;
   const std::size_t published = plan.problems.size();
   std::string title;
-  AppendHtml(title, TitleOrFallback(set.title));
+  AppendTrimmedHtml(title, TitleOrFallback(set.title));
 
   std::string out;
   out.reserve(kOutputPiece + 64 * 1024);

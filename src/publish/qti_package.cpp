@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "publish/xml_text.h"
+#include "publish/output_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -86,15 +87,15 @@ void AppendGapMatch(std::string& out, const Problem& problem, const AnswerSearch
       "  <qti-item-body>\n    <qti-gap-match-interaction response-identifier=\"RESPONSE\""
       " shuffle=\"false\" max-associations=\"" +
       std::to_string(gapCount) + "\">\n";
-  const std::string_view japanese = xml::TrimBlanks(problem.japanese());
+  const std::string_view japanese = TrimBlanks(problem.japanese());
   if (!japanese.empty()) {
     out += "      <qti-prompt><p xml:lang=\"ja\">";
-    xml::AppendText(out, japanese);
+    AppendEscaped(out, japanese, Escape::Xml);
     out += "</p></qti-prompt>\n";
   }
   for (std::int32_t slot : answer.filled) {
     out += "      <qti-gap-text identifier=\"" + ChoiceIdentifier(slot) + "\" match-max=\"1\">";
-    xml::AppendText(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
+    AppendEscaped(out, TrimBlanks(problem.choice(static_cast<std::size_t>(slot))), Escape::Xml);
     out += "</qti-gap-text>\n";
   }
   std::string gaps;
@@ -103,7 +104,7 @@ void AppendGapMatch(std::string& out, const Problem& problem, const AnswerSearch
     gaps += "<qti-gap identifier=\"" + GapIdentifier(place) + "\"/>";
   }
   out += "      <p xml:lang=\"en\">";
-  xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd(), gaps);
+  AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd(), gaps);
   out += "</p>\n    </qti-gap-match-interaction>\n  </qti-item-body>\n";
 }
 
@@ -135,7 +136,7 @@ std::string QtiItemPath(const std::string& identifier) { return "items/" + ident
 std::string QtiItem(const CheckedProblem& checked, const std::string& identifier) {
   const Problem& problem = *checked.problem;
   const AnswerSearch& answer = checked.answer;
-  const std::string_view japanese = xml::TrimBlanks(problem.japanese());
+  const std::string_view japanese = TrimBlanks(problem.japanese());
   std::string out;
   out.reserve(2048);
   out += kDeclaration;
@@ -145,7 +146,7 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
   if (japanese.empty())
     out += identifier;
   else
-    xml::AppendText(out, japanese);
+    AppendEscaped(out, japanese, Escape::Xml);
   out += "\" adaptive=\"false\" time-dependent=\"false\" xml:lang=\"en\">\n";
 
   const bool gaps = answer.leaveOut > 0;
@@ -179,15 +180,15 @@ std::string QtiItem(const CheckedProblem& checked, const std::string& identifier
         " shuffle=\"false\" orientation=\"horizontal\">\n      <qti-prompt>";
     if (!japanese.empty()) {
       out += "<p xml:lang=\"ja\">";
-      xml::AppendText(out, japanese);
+      AppendEscaped(out, japanese, Escape::Xml);
       out += "</p>";
     }
     out += "<p xml:lang=\"en\">";
-    xml::AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd());
+    AppendFrame(out, problem.sentenceStart(), problem.sentenceEnd());
     out += "</p></qti-prompt>\n";
     for (std::int32_t slot : QtiShownOrder(answer)) {
       out += "      <qti-simple-choice identifier=\"" + ChoiceIdentifier(slot) + "\">";
-      xml::AppendText(out, xml::TrimBlanks(problem.choice(static_cast<std::size_t>(slot))));
+      AppendEscaped(out, TrimBlanks(problem.choice(static_cast<std::size_t>(slot))), Escape::Xml);
       out += "</qti-simple-choice>\n";
     }
     out += "    </qti-order-interaction>\n  </qti-item-body>\n";
@@ -212,7 +213,7 @@ std::string QtiTest(const OutputPlan& plan, std::string_view title) {
   out += "<qti-assessment-test";
   out += kAsiNamespace;
   out += " identifier=\"TEST\" title=\"";
-  xml::AppendUtf8(out, title);
+  AppendEscapedUtf8(out, title, Escape::Xml);
   out +=
       "\">\n"
       "  <qti-outcome-declaration identifier=\"SCORE\" cardinality=\"single\""
@@ -220,7 +221,7 @@ std::string QtiTest(const OutputPlan& plan, std::string_view title) {
       "  <qti-test-part identifier=\"PART\" navigation-mode=\"nonlinear\""
       " submission-mode=\"individual\">\n"
       "    <qti-assessment-section identifier=\"SECTION\" title=\"";
-  xml::AppendUtf8(out, title);
+  AppendEscapedUtf8(out, title, Escape::Xml);
   out += "\" visible=\"true\">\n";
   for (const CheckedProblem* checked : plan.problems) {
     const std::string name = ProblemName(checked->problem->number, plan.nameWidth);

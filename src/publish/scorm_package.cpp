@@ -6,7 +6,7 @@
 #include "platform/exceptions.h"
 #include "publish/output_writers.h"
 #include "publish/practice_page.h"
-#include "publish/xml_text.h"
+#include "publish/text_escape.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ std::string PracticePageOf(const OutputPlan& plan, const ProblemSet& set) {
 
 std::string ScormManifest(const OutputPlan& plan, std::string_view title) {
   std::string shownTitle;
-  xml::AppendUtf8(shownTitle, FirstCharacters(title, kTitleLimit));
+  AppendEscapedUtf8(shownTitle, FirstCharacters(title, kTitleLimit), Escape::Xml);
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<manifest identifier=\"" +

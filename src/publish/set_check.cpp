@@ -162,15 +162,23 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
                QStringLiteral("文末「%1」が余ります").arg(end);
     return head + QStringLiteral("「%1」で英文は終わりですが、%2").arg(rebuilt, extra);
   }
-  const QString where = answer.rebuiltBytes == 0
-                            ? QStringLiteral("英文の最初の「%1」").arg(Text(rest))
-                            : QStringLiteral("組み立てられるのは「%1」までで、その後の「%2」")
-                                  .arg(rebuilt, Text(rest));
+  // Each sentence whole, so that it reads as one text wherever it is put.
+  const QString shownRest = Text(rest);
   if (left.empty())
-    return head + where + QStringLiteral("に合う文末がありません（文末は「%1」）").arg(end);
-  return head + where +
-         QStringLiteral("に合う選択肢も文末もありません（残りの選択肢: %1）")
-             .arg(ChoicesWithText(problem, left));
+    return head + (answer.rebuiltBytes == 0
+                       ? QStringLiteral("英文の最初の「%1」に合う文末がありません（文末は「%2」）")
+                             .arg(shownRest, end)
+                       : QStringLiteral("組み立てられるのは「%1」までで、その後の「%2」に合う文末が"
+                                        "ありません（文末は「%3」）")
+                             .arg(rebuilt, shownRest, end));
+  const QString choices = ChoicesWithText(problem, left);
+  return head + (answer.rebuiltBytes == 0
+                     ? QStringLiteral("英文の最初の「%1」に合う選択肢も文末もありません"
+                                      "（残りの選択肢: %2）")
+                           .arg(shownRest, choices)
+                     : QStringLiteral("組み立てられるのは「%1」までで、その後の「%2」に合う"
+                                      "選択肢も文末もありません（残りの選択肢: %3）")
+                           .arg(rebuilt, shownRest, choices));
 }
 
 // Whether the text holds anything but blanks (ASCII and full-width).
@@ -501,18 +509,6 @@ class ProblemChecker {
 };
 
 }  // namespace
-
-std::string_view SeverityName(Severity severity) {
-  switch (severity) {
-    case Severity::Error:
-      return "error";
-    case Severity::Warning:
-      return "warning";
-    case Severity::Note:
-      return "note";
-  }
-  return "note";
-}
 
 std::int32_t SetCheck::Count(Severity severity) const {
   return static_cast<std::int32_t>(std::count_if(

@@ -459,7 +459,7 @@ class RowText {
 class RowImport {
  public:
   RowImport(const CsvTable& table, std::int32_t row, const std::vector<QString>& names,
-            std::vector<ImportFinding>& findings, RowText& text, Utf8ToCp932& encoder)
+            std::vector<Finding>& findings, RowText& text, Utf8ToCp932& encoder)
       : table_(table),
         cells_(table.Row(row)),
         row_(row),
@@ -576,7 +576,7 @@ class RowImport {
   std::span<const std::string_view> cells_;  // looked up once for all the row's cells
   std::int32_t row_;
   const std::vector<QString>& names_;
-  std::vector<ImportFinding>& findings_;
+  std::vector<Finding>& findings_;
   RowText& text_;
   Utf8ToCp932& encoder_;
   bool failed_ = false;

@@ -26,27 +26,6 @@ struct ImportOptions {
   bool keepOrder = false;
 };
 
-// The rule names of the import's findings.
-namespace import_rule {
-inline constexpr std::string_view Header = "header";         // a header without an English column
-inline constexpr std::string_view Encoding = "cp932";        // a character code page 932 lacks
-inline constexpr std::string_view English = "english";       // no English sentence
-inline constexpr std::string_view Choices = "choices";       // more than seven choices
-inline constexpr std::string_view Marking = "marking";       // start, end or "|" that do not fit
-inline constexpr std::string_view LineBreak = "line-break";  // a line break made a blank
-inline constexpr std::string_view Nul = "nul";               // a NUL byte, which ends a set
-}  // namespace import_rule
-
-// What the import says of a row. `row` counts from 1 as the spreadsheet
-// numbers its rows (the header is row 1); 0 is the table as a whole. An
-// error leaves the row out.
-struct ImportFinding {
-  Severity severity = Severity::Error;
-  std::string_view rule;
-  std::int32_t row = 0;
-  QString message;
-};
-
 class ProblemTextArena;
 
 // One problem made from a row: its eleven lines in file order, kept one
@@ -75,7 +54,9 @@ struct TableImport {
   std::optional<QString> title;
   bool header = false;
   std::vector<ImportedProblem> problems;
-  std::vector<ImportFinding> findings;
+  // The findings by row: `problem` is the row (0 the table as a whole); an
+  // error leaves its row out.
+  std::vector<Finding> findings;
   // Rows that make no problem because of an error.
   std::int32_t rowsLeftOut = 0;
   // The table cannot be read as problems at all (a header without an

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "publish/glyph_cache.h"
+#include "publish/output_text.h"
 #include "publish/shown_text.h"
-#include "publish/text_escape.h"
 #include "publish/worksheet_pages.h"
 #include "publish/worksheet_plan.h"
 #include "publish/worksheet_versions.h"

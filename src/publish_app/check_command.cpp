@@ -3,34 +3,29 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <string>
 
 #include "publish/checked_file.h"
+#include "publish/rule_catalogue.h"
 #include "publish_app/exit_status.h"
 #include "publish_app/terminal_text.h"
 
-const char kCheckDetails[] =
-    "Checks every problem of each problem file: that some order of its choices\n"
-    "rebuilds the English sentence, and that exactly one does. Never writes the files.\n"
-    "\n"
-    "Prints one line per finding, then a summary:\n"
-    "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
-    "PROBLEM counts from 1 as the editor's counter does; it is 0 for a finding\n"
-    "about the file as a whole (its line count, its title).\n"
-    "\n"
-    "Rules:\n"
-    "  error    lines       the file is not a title and 11 lines per problem,\n"
-    "                       or a NUL byte ends its text early\n"
-    "  error    rebuild     no order of the choices rebuilds the English sentence\n"
-    "  error    blank-choice  a choice holds nothing but blanks\n"
-    "  warning  empty       no Japanese or no English sentence\n"
-    "  warning  few         fewer than two choices\n"
-    "  warning  gap         an empty choice box before a filled one\n"
-    "  warning  ambiguous   more than one order rebuilds the sentence\n"
-    "  warning  unshuffled  the choices are stored in the answer order\n"
-    "  warning  duplicate   the same English sentence as an earlier problem\n"
-    "  warning  blank       every box of the problem is empty\n"
-    "  note     bytes       bytes that are no code page 932 character\n"
-    "\n";
+const char* CheckDetails() {
+  // The rules' lines come from the catalogue, so a new rule is listed here
+  // as soon as it exists.
+  static const std::string details =
+      "Checks every problem of each problem file: that some order of its choices\n"
+      "rebuilds the English sentence, and that exactly one does. Never writes the files.\n"
+      "\n"
+      "Prints one line per finding, then a summary:\n"
+      "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
+      "PROBLEM counts from 1 as the editor's counter does; it is 0 for a finding\n"
+      "about the file as a whole (its line count, its title).\n"
+      "\n"
+      "Rules:\n" +
+      RuleHelpLines(RuleSource::Check) + "\n";
+  return details.c_str();
+}
 
 namespace {
 

@@ -6,4 +6,5 @@
 // a summary; exit status 1 when any is an error.
 int RunCheck(const Invocation& invocation);
 
-extern const char kCheckDetails[];
+// The help after the usage, its list of rules from the rule catalogue.
+const char* CheckDetails();

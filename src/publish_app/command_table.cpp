@@ -42,7 +42,7 @@ const std::vector<Command>& Commands() {
          "check every problem of each set",
          {{{QStringLiteral("json")}, nullptr, "print the findings as one JSON document instead"}},
          "FILE...",
-         kCheckDetails,
+         CheckDetails(),
          false,
          RunCheck},
     };
@@ -71,7 +71,7 @@ const std::vector<Command>& Commands() {
            "TEXT",
            "the title of a new set (default: the table's 題名 row, else its name)"}},
          "TABLE",
-         kImportDetails,
+         ImportDetails(),
          false,
          RunImport});
     commands.push_back({"table",

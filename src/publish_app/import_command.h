@@ -6,4 +6,5 @@
 // of sentences, written by the editor's own writer and then checked.
 int RunImport(const Invocation& invocation);
 
-extern const char kImportDetails[];
+// The help after the usage, its list of rules from the rule catalogue.
+const char* ImportDetails();

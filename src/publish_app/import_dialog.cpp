@@ -22,6 +22,7 @@
 #include "publish/import_set.h"
 #include "publish/table_source.h"
 #include "publish_app/plain_tooltip.h"
+#include "publish_app/window_finding_text.h"
 
 ImportDialog::ImportDialog(QWidget* parent, FileDialogRunner runDialog)
     : QDialog(parent), runDialog_(std::move(runDialog)) {
@@ -237,8 +238,9 @@ void ImportDialog::Reimport() {
   model_->removeRows(0, model_->rowCount());
   for (const PreviewRow& row : PreviewOf(imported_)) {
     QList<QStandardItem*> items;
-    for (const QString& text : {QString::number(row.row), row.status, row.japanese, row.english,
-                                row.start, row.choices, row.end, row.findings}) {
+    for (const QString& text :
+         {QString::number(row.row), row.status, row.japanese, row.english, row.start, row.choices,
+          row.end, WindowFindingTexts(row.findings)}) {
       auto* item =
           new QStandardItem(QString(text).replace(QLatin1Char('\n'), QStringLiteral("　")));
       // A cell may hold anything a table holds, markup included: shown as

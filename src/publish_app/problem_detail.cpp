@@ -1,8 +1,8 @@
 #include "publish_app/problem_detail.h"
 
 #include "publish/shown_text.h"
-#include "publish/status_text.h"
 #include "publish_app/problem_table_model.h"
+#include "publish_app/window_finding_text.h"
 
 namespace {
 
@@ -79,11 +79,6 @@ ProblemDetail DescribeProblem(const SetCheck& check, std::size_t index) {
   detail.answer = AnswerText(checked, fields);
   detail.cut = fields.Note();
   for (const Finding& finding : check.FindingsOf(index))
-    detail.findings.append(
-        QStringLiteral("%1 [%2] %3")
-            .arg(StatusText(finding.severity))
-            .arg(QString::fromLatin1(finding.rule.data(),
-                                     static_cast<qsizetype>(finding.rule.size())))
-            .arg(finding.message));
+    detail.findings.append(WindowFindingText(finding));
   return detail;
 }

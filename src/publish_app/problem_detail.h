@@ -23,7 +23,7 @@ struct ProblemDetail {
   std::vector<ChoiceTile> tiles;  // the filled choices, in stored order
   QString sentenceEnd;
   QString answer;        // the recovered answer, or why there is none
-  QStringList findings;  // "警告 [few] ...", one per finding
+  QStringList findings;  // one per finding, as WindowFindingText writes it
   QString cut;           // which fields are shown only in part, or empty
 };
 

@@ -2,10 +2,11 @@
 
 #include <QStringList>
 
+#include "publish/rule_catalogue.h"
 #include "publish/shown_text.h"
 #include "publish/status_text.h"
 #include "publish_app/plain_tooltip.h"
-#include "publish_app/rule_caption.h"
+#include "publish_app/window_finding_text.h"
 
 namespace {
 
@@ -51,10 +52,7 @@ QVariant ProblemTableModel::data(const QModelIndex& index, int role) const {
   const std::optional<Severity> worst = check_->WorstOf(row);
   if (role == WorstRole) return worst ? static_cast<int>(*worst) : -1;
   if (role == FindingsRole || role == Qt::ToolTipRole) {
-    QStringList lines;
-    for (const Finding& finding : check_->FindingsOf(row))
-      lines.append(QStringLiteral("[%1] %2").arg(RuleName(finding.rule), finding.message));
-    const QString text = lines.join(QLatin1Char('\n'));
+    const QString text = WindowFindingTexts(check_->FindingsOf(row));
     return role == FindingsRole ? text : PlainToolTip(text);
   }
   if (role == RuleNamesRole)

@@ -22,15 +22,14 @@
 #include <algorithm>
 #include <set>
 
+#include "publish/output_text.h"
 #include "publish/shown_text.h"
-#include "publish/status_text.h"
-#include "publish/text_escape.h"
 #include "publish_app/import_dialog.h"
 #include "publish_app/output_actions.h"
 #include "publish_app/problem_detail.h"
 #include "publish_app/results_window.h"
-#include "publish_app/rule_caption.h"
 #include "publish_app/window_actions.h"
+#include "publish_app/window_finding_text.h"
 #include "ui/window_fonts.h"
 
 namespace {
@@ -48,8 +47,6 @@ QLabel* TextLabel(const QString& accessibleName, QWidget* parent) {
   label->setFocusPolicy(Qt::StrongFocus);
   return label;
 }
-
-QString SeverityWord(Severity severity) { return StatusText(severity); }
 
 }  // namespace
 
@@ -302,11 +299,7 @@ void PublishWindow::ShowCheck(int selectNumber) {
         QStringLiteral("ファイル %1 を読めません: %2").arg(file_->path, file_->failure));
   if (file_ && file_->Loaded())
     for (const Finding& finding : file_->check.findings)
-      if (finding.problem == 0)
-        setLines.append(QStringLiteral("%1 [%2] %3")
-                            .arg(SeverityWord(finding.severity))
-                            .arg(RuleName(finding.rule))
-                            .arg(finding.message));
+      if (finding.problem == 0) setLines.append(WindowFindingText(finding));
   if (file_ && file_->Loaded()) {
     const QString title = ShownField(TrimBlanks(file_->set->title)).text;
     title_->setText(title.isEmpty() ? QStringLiteral("（題名なし）") : title);

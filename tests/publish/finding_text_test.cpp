@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-#include "publish_app/rule_caption.h"
+#include "publish/rule_catalogue.h"
 #include "publish_app/terminal_text.h"
 #include "publish_app/window_finding_text.h"
 
@@ -41,6 +41,10 @@ class FindingTextTest : public QObject {
   }
 
   void windowLine() {
+    // A "%1" in a message stays as it is.
+    QCOMPARE(WindowFindingText(
+                 {Severity::Warning, import_rule::LineBreak, 4, QStringLiteral("%1 改行")}),
+             QStringLiteral("警告［セル内の改行 line-break］%1 改行"));
     QCOMPARE(WindowFindingLine({Severity::Error, rule::Rebuild, 2, QStringLiteral("合いません")}),
              QStringLiteral("問題 2: エラー［組み立て不可 rebuild］合いません"));
     QCOMPARE(WindowFindingLine({Severity::Error, rule::Lines, 0, QStringLiteral("行数")}),

@@ -97,7 +97,7 @@ class ImportDialogTest : public QObject {
              qPrintable(Cell(preview, 1, 7)));
     QCOMPARE(Cell(preview, 2, 1), QStringLiteral("OK"));
     QCOMPARE(Cell(preview, 3, 1), QStringLiteral("警告"));
-    QVERIFY(Cell(preview, 3, 7).startsWith(QStringLiteral("[duplicate]")));
+    QVERIFY(Cell(preview, 3, 7).startsWith(QStringLiteral("警告［英文の重複 duplicate］")));
     QVERIFY2(
         dialog->Summary().startsWith(QStringLiteral("3 問を取り込めます。1 行は取り込めません")),
         qPrintable(dialog->Summary()));

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The manual page against the program's own help: every command has a
-section, every option a command's --help lists is named in the page, and
-every exit status of the help is described. Only names and numbers are
-compared, so either text may be reworded freely.
+section, every option and every rule a command's --help lists is named in
+the page, and every exit status of the help is described. Only names and
+numbers are compared, so either text may be reworded freely.
 
 usage: man_page_test.py QUORVEL_PUBLISH MAN_PAGE
 """
@@ -46,6 +46,11 @@ def listed_options(help_text):
     return names
 
 
+def listed_rules(help_text):
+    """Each rule name in a help's lists of rules: "  error    rebuild  ..."."""
+    return re.findall(r"(?m)^  (?:error|warning|note) +([a-z0-9-]+)  ", help_text)
+
+
 def page_text(source):
     """The page's words with roff's escapes and font changes taken out."""
     text = source.replace("\\-", "-").replace("\\(aq", "'")
@@ -66,9 +71,13 @@ def main():
     for command in commands:
         if not re.search(rf'(?m)^\.SS "?{command}\b', page):
             failures.append(f"no section for the command '{command}'")
-        for option in listed_options(run_help(program, command)):
+        command_help = run_help(program, command)
+        for option in listed_options(command_help):
             if not re.search(rf"(?<![\w-]){re.escape(option)}(?![\w-])", page):
                 failures.append(f"'{command} --help' lists {option}; the page never names it")
+        for rule in listed_rules(command_help):
+            if not re.search(rf"(?m)^\.B {re.escape(rule)}$", page):
+                failures.append(f"'{command} --help' lists the rule {rule}; the page never names it")
 
     statuses = [m.group(1) for line in section(top, "Exit status:")
                 if (m := re.match(r"^  (\d+)  ", line))]

@@ -101,13 +101,13 @@ class PublishWindowTest : public QObject {
     QCOMPARE(LabelText(window, QStringLiteral("答え")),
              QStringLiteral("答えの順が見つかりません。"));
     QVERIFY(LabelText(window, QStringLiteral("この問題の指摘"))
-                .startsWith(QStringLiteral("エラー [rebuild]")));
+                .startsWith(QStringLiteral("エラー［組み立て不可 rebuild］")));
 
     // Ctrl+C copies the row for a mail or a spreadsheet.
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.Table(), Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(QApplication::clipboard()->text().startsWith(
-        QStringLiteral("2\tI am a boy\tエラー\t組み立て不可、選択肢が少ない\t[rebuild] ")));
+    QVERIFY(QApplication::clipboard()->text().startsWith(QStringLiteral(
+        "2\tI am a boy\tエラー\t組み立て不可、選択肢が少ない\tエラー［組み立て不可 rebuild］")));
   }
 
   void filterKeepsProblemsOfOneSeverity() {
@@ -222,7 +222,7 @@ class PublishWindowTest : public QObject {
     window.show();
     window.OpenSet(path_);
     QVERIFY(LabelText(window, QStringLiteral("ファイル全体の指摘"))
-                .startsWith(QStringLiteral("エラー [lines] 行数 35 は")));
+                .startsWith(QStringLiteral("エラー［行数 lines］行数 35 は")));
   }
 
   // Texts of the file that look like markup show as they are, everywhere,

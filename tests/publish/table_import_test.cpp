@@ -34,9 +34,9 @@ QString Shape(const ImportedProblem& problem) {
 
 QStringList FindingsOf(const TableImport& imported) {
   QStringList findings;
-  for (const ImportFinding& finding : imported.findings)
+  for (const Finding& finding : imported.findings)
     findings.append(QStringLiteral("%1:%2")
-                        .arg(finding.row)
+                        .arg(finding.problem)
                         .arg(QString::fromLatin1(finding.rule.data(),
                                                  static_cast<qsizetype>(finding.rule.size()))));
   return findings;
@@ -219,7 +219,7 @@ class TableImportTest : public QObject {
     const TableImport imported =
         Import(QStringLiteral("和文,英文\nx,I am a boy.\n私は少年です。,I ♪ 🎵.\n").toUtf8());
     QCOMPARE(imported.findings.size(), 1U);
-    QCOMPARE(imported.findings[0].row, 3);
+    QCOMPARE(imported.findings[0].problem, 3);
     QVERIFY2(imported.findings[0].message.contains(QStringLiteral("B 列（英文）")),
              qPrintable(imported.findings[0].message));
     QVERIFY2(imported.findings[0].message.contains(QStringLiteral("U+1F3B5")),
@@ -448,8 +448,8 @@ class TableImportTest : public QObject {
         for (std::size_t k = 0; k < RecordLines; ++k) one.append(Text(problem.Line(k)));
         lines.append(one.join(QLatin1Char('|')));
       }
-      for (const ImportFinding& finding : imported.findings)
-        lines.append(QStringLiteral("%1 %2").arg(finding.row).arg(finding.message));
+      for (const Finding& finding : imported.findings)
+        lines.append(QStringLiteral("%1 %2").arg(finding.problem).arg(finding.message));
       return lines;
     };
     for (const bool marked : {true, false}) {

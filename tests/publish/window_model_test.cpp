@@ -6,6 +6,7 @@
 #include "problem_fixture.h"
 #include "publish_app/problem_detail.h"
 #include "publish_app/problem_table_model.h"
+#include "publish_app/window_finding_text.h"
 
 namespace {
 
@@ -30,6 +31,24 @@ class WindowModelTest : public QObject {
     check_ = CheckSet(set_);
   }
 
+  // The detail, the row's findings and its tooltip write each finding in
+  // the window's one form.
+  void oneTextOfAFindingEverywhere() {
+    ProblemTableModel model;
+    model.SetCheck(&check_);
+    const FindingRun findings = check_.FindingsOf(1);
+    QCOMPARE(findings.size(), std::size_t{2});
+    const ProblemDetail detail = DescribeProblem(check_, 1);
+    QStringList texts;
+    for (const Finding& finding : findings) texts.append(WindowFindingText(finding));
+    QCOMPARE(detail.findings, texts);
+    QCOMPARE(model.index(1, 0).data(ProblemTableModel::FindingsRole).toString(),
+             texts.join(QLatin1Char('\n')));
+    const QString tip = model.index(1, 0).data(Qt::ToolTipRole).toString();
+    for (const QString& text : texts) QVERIFY2(tip.contains(text.toHtmlEscaped()), qPrintable(tip));
+    model.SetCheck(nullptr);
+  }
+
   void rowsShowNumberEnglishStatusAndRules() {
     ProblemTableModel model;
     model.SetCheck(&check_);
@@ -51,13 +70,15 @@ class WindowModelTest : public QObject {
                  .toString(),
              QStringLiteral("rebuild, few"));
     QCOMPARE(cell(3, ProblemTableModel::RulesColumn), QStringLiteral("空の問題"));
-    QVERIFY(model.index(2, 0)
-                .data(ProblemTableModel::FindingsRole)
-                .toString()
-                .startsWith(QStringLiteral("[ambiguous] 答えの順が 2 通りあります")));
+    QVERIFY(
+        model.index(2, 0)
+            .data(ProblemTableModel::FindingsRole)
+            .toString()
+            .startsWith(QStringLiteral("警告［複数の正解 ambiguous］答えの順が 2 通りあります")));
     // The tooltip is the same text, escaped inside rich text.
     const QString tip = model.index(1, 0).data(Qt::ToolTipRole).toString();
-    QVERIFY2(tip.startsWith(QStringLiteral("<p>")) && tip.contains(QStringLiteral("[rebuild] ")),
+    QVERIFY2(tip.startsWith(QStringLiteral("<p>")) &&
+                 tip.contains(QStringLiteral("エラー［組み立て不可 rebuild］")),
              qPrintable(tip));
     model.SetCheck(nullptr);
     QCOMPARE(model.rowCount(), 0);
@@ -105,7 +126,7 @@ class WindowModelTest : public QObject {
     QCOMPARE(cut.tiles.size(), std::size_t{1});
     QCOMPARE(cut.tiles[0].text, QStringLiteral("m"));
     QCOMPARE(cut.answer, QStringLiteral("答えの順が見つかりません。"));
-    QVERIFY(cut.findings[0].startsWith(QStringLiteral("エラー [rebuild] ")));
+    QVERIFY(cut.findings[0].startsWith(QStringLiteral("エラー［組み立て不可 rebuild］")));
     const ProblemDetail twoWays = DescribeProblem(check_, 2);
     QCOMPARE(twoWays.answer,
              QStringLiteral("答え: I think that that is right.\n"

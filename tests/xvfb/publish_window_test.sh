@@ -58,7 +58,7 @@ focus_window "$window"
 # The table has the focus and the first row is selected.
 expect_row '^1\|I am a boy\.\|OK\|\|$'
 xdotool key Down
-expect_row '^2\|I am a boy\|エラー\|組み立て不可、選択肢が少ない\|\[rebuild\] '
+expect_row '^2\|I am a boy\|エラー\|組み立て不可、選択肢が少ない\|エラー［組み立て不可 rebuild］'
 xdotool key Down
 expect_row '^3\|You are a girl\.\|警告\|未シャッフル\|'
 if [[ -n "${QUORVEL_PUBLISH_SCREENSHOT:-}" ]]; then screenshot "$window" "$QUORVEL_PUBLISH_SCREENSHOT"; fi

@@ -1,105 +1,14 @@
-#include "publish/xml_text.h"
+#include "publish/output_text.h"
 
 #include <QTest>
 
 #include "platform/cp932.h"
 #include "publish/moodle_category.h"
 #include "publish/moodle_xml.h"
-#include "publish/text_escape.h"
 
-class XmlTextTest : public QObject {
+class OutputTextTest : public QObject {
   Q_OBJECT
  private slots:
-  void appendText_data() {
-    QTest::addColumn<QByteArray>("cp932");
-    QTest::addColumn<QByteArray>("utf8");
-    // clang-format off
-    QTest::newRow("markup escaped") << QByteArray("a&b <c> \"d\" 'e'")
-                                    << QByteArray("a&amp;b &lt;c&gt; &quot;d&quot; &apos;e&apos;");
-    QTest::newRow("hiragana") << QByteArray("\x82\xa0") << QByteArray("\xe3\x81\x82");
-    QTest::newRow("trail byte 0x5C is no backslash") << QByteArray("\x95\x5c") << QByteArray("\xe8\xa1\xa8");
-    QTest::newRow("half-width katakana") << QByteArray("\xb1") << QByteArray("\xef\xbd\xb1");
-    QTest::newRow("no character") << QByteArray("a\x80" "b") << QByteArray("a\xef\xbf\xbd" "b");
-    QTest::newRow("lead byte at the end") << QByteArray("a\x82") << QByteArray("a\xef\xbf\xbd");
-    QTest::newRow("control forbidden in XML") << QByteArray("a\x01\x1b" "b")
-                                              << QByteArray("a\xef\xbf\xbd\xef\xbf\xbd" "b");
-    QTest::newRow("tab kept") << QByteArray("a\tb") << QByteArray("a\tb");
-    // clang-format on
-  }
-  void appendText() {
-    QFETCH(QByteArray, cp932);
-    QFETCH(QByteArray, utf8);
-    std::string out = "x";
-    xml::AppendText(out, cp932.toStdString());
-    QCOMPARE(QByteArray::fromStdString(out), "x" + utf8);
-  }
-
-  // A learner sees the same character on the page as in QTI and Moodle for
-  // every control byte, DEL included.
-  void controlBytesAsOnThePage() {
-    for (int byte = 1; byte < 0x80; ++byte) {
-      if (byte >= 0x20 && byte < 0x7F) continue;
-      const std::string text = std::string("a") + static_cast<char>(byte) + "b";
-      std::string xmlText;
-      xml::AppendText(xmlText, text);
-      std::string webText;
-      AppendWebText(webText, text, WebEscape::Html);
-      QVERIFY2(xmlText == webText, qPrintable(QString::number(byte, 16)));
-    }
-    std::string utf8;
-    xml::AppendUtf8(utf8, "a\x7f");
-    QCOMPARE(QByteArray::fromStdString(utf8), QByteArray("a\xef\xbf\xbd"));
-  }
-
-  // Every single byte and every byte pair, between ASCII letters, against
-  // the code page's own decoding escaped character by character.
-  void everyByteAndPairAsDecoded() {
-    const auto expected = [](std::string_view bytes, bool html) {
-      QString out;
-      for (const QChar c : cp932::Decode(bytes)) {
-        const char16_t u = c.unicode();
-        if (u == '&')
-          out += QStringLiteral("&amp;");
-        else if (u == '<')
-          out += QStringLiteral("&lt;");
-        else if (u == '>')
-          out += QStringLiteral("&gt;");
-        else if (u == '"' && !html)
-          out += QStringLiteral("&quot;");
-        else if (u == '\'' && !html)
-          out += QStringLiteral("&apos;");
-        else if ((u < 0x20 && u != '\t') || u == 0x7F)
-          out += QChar(cp932::InvalidMark);
-        else
-          out += c;
-      }
-      return out.toStdString();
-    };
-    int wrong = 0;
-    for (int first = 0; first < 256; ++first) {
-      for (int second = -1; second < 256; ++second) {
-        std::string text = "a";
-        text += static_cast<char>(first);
-        if (second >= 0) text += static_cast<char>(second);
-        text += "z";
-        std::string xmlText = "x";
-        xml::AppendText(xmlText, text);
-        std::string htmlText = "x";
-        xml::AppendHtml(htmlText, text);
-        if (xmlText != "x" + expected(text, false) || htmlText != "x" + expected(text, true)) {
-          if (++wrong < 5) qWarning("bytes %02x %02x written wrongly", first, second);
-        }
-      }
-    }
-    QCOMPARE(wrong, 0);
-  }
-
-  void appendUtf8EscapesAndKeepsTheRest() {
-    std::string out;
-    xml::AppendUtf8(out, "\xe8\xa1\xa8<&>\x02");
-    QCOMPARE(QByteArray::fromStdString(out), QByteArray("\xe8\xa1\xa8&lt;&amp;&gt;\xef\xbf\xbd"));
-  }
-
   void trimBlanks_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("trimmed");
@@ -114,13 +23,7 @@ class XmlTextTest : public QObject {
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, trimmed);
     const std::string in = text.toStdString();
-    QCOMPARE(QByteArray::fromStdString(std::string(xml::TrimBlanks(in))), trimmed);
-  }
-
-  void appendHtmlLeavesQuotesPlain() {
-    std::string out;
-    xml::AppendHtml(out, "don't say \"a<b\" & ]]>");
-    QCOMPARE(QByteArray::fromStdString(out), QByteArray("don't say \"a&lt;b\" &amp; ]]&gt;"));
+    QCOMPARE(QByteArray::fromStdString(std::string(TrimBlanks(in))), trimmed);
   }
 
   void appendFrame_data() {
@@ -143,7 +46,7 @@ class XmlTextTest : public QObject {
     QFETCH(QByteArray, end);
     QFETCH(QByteArray, frame);
     std::string out;
-    xml::AppendFrame(out, start.toStdString(), end.toStdString());
+    AppendFrame(out, start.toStdString(), end.toStdString());
     QCOMPARE(QByteArray::fromStdString(out), frame);
   }
 
@@ -183,6 +86,8 @@ class XmlTextTest : public QObject {
     QTest::newRow("plain") << "Unit 1" << top + "Unit 1" << QStringList{};
     QTest::newRow("HTML escaped, quotes plain")
         << "A & \"B\" & 'C' <1>" << top + "A &amp; \"B\" &amp; 'C' &lt;1&gt;" << QStringList{};
+    QTest::newRow("controls marked as in every output")
+        << "A\x7f\x01" << top + "A" + QChar(0xFFFD) + QChar(0xFFFD) << QStringList{};
     QTest::newRow("slash doubled") << "A/B" << top + "A//B" << QStringList{};
     QTest::newRow("leading slash") << "/A" << top + " //A" << QStringList{};
     QTest::newRow("trailing slash") << "A/" << top + "A// " << QStringList{};
@@ -221,5 +126,5 @@ class XmlTextTest : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(XmlTextTest)
-#include "xml_text_test.moc"
+QTEST_APPLESS_MAIN(OutputTextTest)
+#include "output_text_test.moc"
