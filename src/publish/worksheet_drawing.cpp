@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 
 #include "publish/glyph_cache.h"
@@ -26,13 +27,18 @@ void WorksheetPage::AddText(const GlyphCache& glyphs, QPointF origin, QStringVie
   if (text.isEmpty()) return;
   const double baseline = std::round(origin.y());
   // Lines are added top to bottom, so the line to join is near the end.
-  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line)
-    if (line->glyphs == &glyphs && line->baseline == baseline) {
-      glyphs.Append(text, origin, line->indexes, line->positions);
-      return;
-    }
-  Line& line = lines_.emplace_back(Line{&glyphs, baseline, {}, {}});
-  glyphs.Append(text, origin, line.indexes, line.positions);
+  auto line = std::find_if(lines_.rbegin(), lines_.rend(), [&](const Line& begun) {
+    return begun.glyphs == &glyphs && begun.baseline == baseline;
+  });
+  // A line below one of the same font just drawn goes on in its run: the
+  // text keeps its reading order with fewer text objects.
+  if (line == lines_.rend() && !lines_.empty() && lines_.back().glyphs == &glyphs)
+    line = lines_.rbegin();
+  if (line == lines_.rend()) {
+    lines_.push_back(Line{&glyphs, baseline, {}, {}});
+    line = lines_.rbegin();
+  }
+  glyphs.Append(text, origin, line->indexes, line->positions);
 }
 
 void WorksheetPage::AddShaped(const QFont& font, QPointF baseline, const QString& text) {

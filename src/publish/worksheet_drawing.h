@@ -12,14 +12,16 @@ class GlyphCache;
 class QPainter;
 
 // What one worksheet page draws, in device units: its text as glyph runs,
-// one run per font and line, so that the PDF gets one text object for a
-// line instead of one for every piece of it; its boxes and rules, each
-// kind drawn with one pen. Edges sit on whole device units, far below what
-// print shows, so the PDF's numbers stay short.
+// at most one run per font and line (the lines of a paragraph share one),
+// so that the PDF gets one text object for a line instead of one for
+// every piece of it; its boxes and rules, each kind drawn with one pen.
+// Edges sit on whole device units, far below what print shows, so the
+// PDF's numbers stay short.
 class WorksheetPage {
  public:
   // A single line of text from the cache, its baseline start at `origin`;
-  // it joins the line of the same font on the same baseline.
+  // it joins the line of the same font on the same baseline, or else the
+  // run just drawn when that has the same font.
   void AddText(const GlyphCache& glyphs, QPointF origin, QStringView text);
   // Text the cache cannot draw (a character its font lacks), shaped by Qt:
   // a line at a baseline, or a paragraph wrapped in `rect` with `flags`.
