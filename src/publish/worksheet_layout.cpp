@@ -528,28 +528,31 @@ class Sheet {
     for (const QRectF& box : block.shaded) page_.AddShade(box.translated(down));
     for (const QRectF& box : block.boxes) page_.AddBox(box.translated(down), block.cut);
     for (const QLineF& line : block.lines) page_.AddRule(line.translated(down));
-    for (const Placed& text : block.texts) {
-      if (!text.shaped)
-        page_.AddText(text.face->glyphs, text.at + down, text.text);
-      else if (text.width > 0)
-        page_.AddShaped(
-            text.face->font, QRectF(text.at.x(), text.at.y() + y_, text.width, block.height),
-            (text.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
-            text.text);
-      else
-        page_.AddShaped(text.face->font, text.at + down, text.text);
-    }
+    for (const Placed& text : block.texts) Place(text, y_, block.height);
     const double gap = tight ? (block.tightGap >= 0 ? block.tightGap : block.gap / 2) : block.gap;
     y_ += block.height + gap * mm_;
+  }
+
+  // The text on the page `y` below its place in a block `height` tall.
+  void Place(const Placed& text, double y, double height) {
+    if (!text.shaped)
+      page_.AddText(text.face->glyphs, text.at + QPointF(0, y), text.text);
+    else if (text.width > 0)
+      page_.AddShaped(
+          text.face->font, QRectF(text.at.x(), text.at.y() + y, text.width, height),
+          (text.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
+          text.text);
+    else
+      page_.AddShaped(text.face->font, text.at + QPointF(0, y), text.text);
   }
 
   // The page's number, centred under it; then the page goes out.
   bool NewPage() {
     if (!footer_.isEmpty())
-      page_.AddText(
-          small_->glyphs,
-          QPointF(area_.center().x() - small_->Width(footer_) / 2, area_.bottom() + 6 * mm_),
-          footer_);
+      Place(Line(*small_,
+                 QPointF(area_.center().x() - small_->Width(footer_) / 2, area_.bottom() + 6 * mm_),
+                 footer_),
+            0, 0);
     footer_.clear();
     const bool printed = pageDone_(page_);
     page_.Clear();
