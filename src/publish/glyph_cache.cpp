@@ -1,6 +1,7 @@
 #include "publish/glyph_cache.h"
 
 #include <QPaintDevice>
+#include <cmath>
 
 namespace {
 
@@ -22,16 +23,18 @@ GlyphCache::GlyphCache(const QFont& font, const QPaintDevice& device)
 }
 
 const GlyphCache::Glyph& GlyphCache::At(char16_t c) const {
-  auto found = glyphs_.find(c);
-  if (found != glyphs_.end()) return found->second;
-  Glyph glyph;
+  std::unique_ptr<GlyphBlock>& block = blocks_[c >> 8];
+  if (!block) block = std::make_unique<GlyphBlock>();
+  Glyph& glyph = (*block)[c & 0xff];
+  if (glyph.known) return glyph;
+  glyph.known = true;
   const QChar character(c);
   const QList<quint32> indexes = raw_.glyphIndexesForString(QString(character));
   if (indexes.size() == 1 && indexes.front() != 0) {
     glyph.index = indexes.front();
     glyph.advance = raw_.advancesForGlyphIndexes(indexes).front().x();
   }
-  return glyphs_.emplace(c, glyph).first->second;
+  return glyph;
 }
 
 bool GlyphCache::Covers(QStringView text) const {
@@ -47,23 +50,16 @@ double GlyphCache::Advance(QStringView text) const {
   return width;
 }
 
-QGlyphRun GlyphCache::Run(QStringView text) const {
-  QList<quint32> indexes;
-  QList<QPointF> positions;
-  indexes.reserve(text.size());
-  positions.reserve(text.size());
-  double x = 0;
+void GlyphCache::Append(QStringView text, QPointF origin, QList<quint32>& indexes,
+                        QList<QPointF>& positions) const {
+  const double y = std::round(origin.y());
+  double x = origin.x();
   for (QChar c : text) {
     const Glyph& glyph = At(c.unicode());
     indexes.append(glyph.index);
-    positions.append(QPointF(x, 0));
+    positions.append(QPointF(std::round(x), y));
     x += glyph.advance;
   }
-  QGlyphRun run;
-  run.setRawFont(raw_);
-  run.setGlyphIndexes(indexes);
-  run.setPositions(positions);
-  return run;
 }
 
 std::vector<std::pair<qsizetype, qsizetype>> GlyphCache::Wrap(QStringView text,

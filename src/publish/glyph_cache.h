@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFont>
-#include <QGlyphRun>
+#include <QList>
+#include <QPointF>
 #include <QRawFont>
 #include <QStringView>
-#include <unordered_map>
+#include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,14 @@ class GlyphCache {
  public:
   GlyphCache(const QFont& font, const QPaintDevice& device);
 
+  const QRawFont& Font() const { return raw_; }
   bool Covers(QStringView text) const;
   double Advance(QStringView text) const;
-  // The text as one run with its baseline start at (0, 0).
-  QGlyphRun Run(QStringView text) const;
+  // Appends the text's glyphs with its baseline start at `origin`, each at a
+  // whole device unit: a unit is far below what print shows, and whole
+  // numbers keep the PDF's glyph positions short.
+  void Append(QStringView text, QPointF origin, QList<quint32>& indexes,
+              QList<QPointF>& positions) const;
   // Cuts the text into lines no wider than `width` (a single character
   // wider than that gets a line of its own): after a blank where the line
   // has one, otherwise between any two characters, never before closing
@@ -33,9 +39,12 @@ class GlyphCache {
   struct Glyph {
     quint32 index = 0;
     double advance = 0;
+    bool known = false;
   };
+  // Glyphs by UTF-16 unit in blocks of 256, made as text reaches them.
+  using GlyphBlock = std::array<Glyph, 256>;
   const Glyph& At(char16_t c) const;
 
   QRawFont raw_;
-  mutable std::unordered_map<char16_t, Glyph> glyphs_;
+  mutable std::array<std::unique_ptr<GlyphBlock>, 256> blocks_;
 };

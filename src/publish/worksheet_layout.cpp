@@ -1,6 +1,5 @@
 #include "publish/worksheet_layout.h"
 
-#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -8,9 +7,6 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPen>
-#include <QTextLayout>
-#include <QTextOption>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -43,15 +39,29 @@ constexpr double kAnswerRowTightMm = 10.0;
 constexpr double kCardPaddingMm = 4.0;
 constexpr double kCardGapMm = 6.0;
 
+// A font as the sheet uses it: measured, and drawn from its glyph cache
+// wherever the font has every character of a text.
+struct Face {
+  Face(const QFont& chosen, const QPaintDevice& device)
+      : font(chosen), metrics(chosen, &device), glyphs(chosen, device) {}
+  QFont font;
+  QFontMetricsF metrics;
+  GlyphCache glyphs;
+
+  double Width(const QString& text) const {
+    return glyphs.Covers(text) ? glyphs.Advance(text) : metrics.horizontalAdvance(text);
+  }
+};
+
 // One piece of text placed on the page: a single line at a baseline, or a
-// wrapped paragraph.
+// paragraph Qt wraps (only text the glyph cache cannot draw).
 struct Placed {
   QPointF at;  // baseline of a line; top-left of a paragraph
   QString text;
-  const QFont* font;
-  double width = 0;                    // a paragraph's width; 0 for a single line
-  const GlyphCache* glyphs = nullptr;  // a line drawn from the cache
-  bool centred = false;                // a paragraph centred in its width
+  const Face* face;
+  double width = 0;      // a paragraph's width; 0 for a single line
+  bool shaped = false;   // drawn by Qt's shaping, not from the cache
+  bool centred = false;  // a paragraph centred in its width
 };
 
 struct Block {
@@ -138,39 +148,33 @@ QString KeyNumber(const VersionProblem& shown, bool testNumbers) {
 
 class Sheet {
  public:
-  Sheet(QPagedPaintDevice& device, QPainter& painter) : device_(device), painter_(painter) {
+  // Lays pages out for `device` and hands each finished page to `pageDone`.
+  Sheet(const QPaintDevice& device, std::function<bool(const WorksheetPage&)> pageDone)
+      : device_(device), pageDone_(std::move(pageDone)) {
     const QString family = WorksheetFamily();
-    title_ = MakeFont(family, 16, true);
-    number_ = MakeFont(family, 11, true);
-    body_ = MakeFont(family, 11, false);
-    small_ = MakeFont(family, 8, false);
-    choiceNumber_ = MakeFont(family, 8, true);
-    card_ = MakeFont(family, 20, false);
-    section_ = MakeFont(family, 13, true);
+    const QString bold = WorksheetBoldFamily();
+    title_ = MakeFace(family, bold, 16, true);
+    number_ = MakeFace(family, bold, 11, true);
+    body_ = MakeFace(family, bold, 11, false);
+    small_ = MakeFace(family, bold, 8, false);
+    choiceNumber_ = MakeFace(family, bold, 8, true);
+    card_ = MakeFace(family, bold, 20, false);
+    section_ = MakeFace(family, bold, 13, true);
     mm_ = device.logicalDpiX() / 25.4;
     area_ = QRectF(0, 0, device.width(), device.height());
-    bodyMetrics_ = std::make_unique<QFontMetricsF>(body_, &device);
-    smallMetrics_ = std::make_unique<QFontMetricsF>(choiceNumber_, &device);
-    numberMetrics_ = std::make_unique<QFontMetricsF>(number_, &device);
-    cardMetrics_ = std::make_unique<QFontMetricsF>(card_, &device);
-    sectionMetrics_ = std::make_unique<QFontMetricsF>(section_, &device);
-    bodyGlyphs_ = std::make_unique<GlyphCache>(body_, device);
-    smallGlyphs_ = std::make_unique<GlyphCache>(choiceNumber_, device);
+    page_.SetPens(0.25 * mm_, 0.3 * mm_);
   }
 
   // The title, centred, with a note at the right under it and a rule.
   Block HeadingBlock(const QString& title, const QString& note) const {
     Block block;
     block.gap = 0;
-    QFontMetricsF metrics(title_, &device_);
-    block.texts.push_back({QPointF(0, 0), title, &title_, area_.width(), nullptr, true});
-    const QRectF used = metrics.boundingRect(QRectF(0, 0, area_.width(), metrics.height() * 3),
-                                             Qt::AlignHCenter | Qt::TextWordWrap, title);
-    double y = used.height() + 2 * mm_;
+    double y = Paragraph(block, *title_, title, 0, 0, area_.width(), true);
+    y += 2 * mm_;
     if (!note.isEmpty()) {
       block.texts.push_back(
-          Line(QPointF(area_.width() - BodyWidth(note), y + bodyMetrics_->ascent()), note));
-      y += bodyMetrics_->height();
+          Line(QPointF(area_.width() - BodyWidth(note), y + body_->metrics.ascent()), note));
+      y += body_->metrics.height();
     }
     y += 3 * mm_;
     block.lines.emplace_back(0, y, area_.width(), y);
@@ -187,20 +191,18 @@ class Sheet {
     const double left = kNumberColumnMm * mm_;
     const double width = area_.width() - left;
     block.texts.push_back(
-        {QPointF(0, numberMetrics_->ascent()), DrillNumber(shown.number), &number_});
-    double y = Paragraph(block, Text(p.japanese()), left, 0, width);
+        Line(*number_, QPointF(0, number_->metrics.ascent()), DrillNumber(shown.number)));
+    double y = Paragraph(block, *body_, Text(p.japanese()), left, 0, width);
     y += 2 * mm_;
     // The choices, numbered in stored order, boxed and flowed into rows.
     const double pad = kBoxPaddingMm * mm_;
-    const double boxHeight = bodyMetrics_->height() + 2 * pad;
+    const double boxHeight = body_->metrics.height() + 2 * pad;
     double x = left;
     int index = 0;
     for (std::int32_t slot : shown.shown) {
       const QString label = ChoiceLabel(labels, index++);
       const QString choice = Text(p.choice(static_cast<std::size_t>(slot)));
-      const double labelWidth = smallGlyphs_->Covers(label)
-                                    ? smallGlyphs_->Advance(label)
-                                    : smallMetrics_->horizontalAdvance(label);
+      const double labelWidth = choiceNumber_->Width(label);
       const double choiceWidth = std::min(BodyWidth(choice), width - labelWidth - 4 * pad);
       const double boxWidth = labelWidth + choiceWidth + 3 * pad;
       if (x > left && x + boxWidth > left + width) {
@@ -209,9 +211,9 @@ class Sheet {
       }
       block.boxes.emplace_back(x, y, boxWidth, boxHeight);
       block.texts.push_back(
-          {QPointF(x + pad, y + pad + smallMetrics_->ascent()), label, &choiceNumber_});
+          Line(*choiceNumber_, QPointF(x + pad, y + pad + choiceNumber_->metrics.ascent()), label));
       block.texts.push_back(
-          {QPointF(x + 2 * pad + labelWidth, y + pad + bodyMetrics_->ascent()), choice, &body_});
+          Line(QPointF(x + 2 * pad + labelWidth, y + pad + body_->metrics.ascent()), choice));
       x += boxWidth + kBoxGapMm * mm_;
     }
     if (index > 0) y += boxHeight;
@@ -224,8 +226,8 @@ class Sheet {
     // leave it too little room.
     const QString start = Text(p.sentenceStart());
     const QString end = Text(p.sentenceEnd());
-    const double lineHeight = bodyMetrics_->height() * 1.6;
-    const double baseline = y + lineHeight - bodyMetrics_->descent();
+    const double lineHeight = body_->metrics.height() * 1.6;
+    const double baseline = y + lineHeight - body_->metrics.descent();
     const double startWidth = start.isEmpty() ? 0 : BodyWidth(start);
     const double endWidth = end.isEmpty() ? 0 : BodyWidth(end);
     const double gap = 1.5 * mm_;
@@ -238,10 +240,10 @@ class Sheet {
       y += lineHeight;
     }
     const double lineRight = left + width - (end.isEmpty() ? 0 : endWidth + gap);
-    block.lines.emplace_back(lineLeft, rowBaseline + bodyMetrics_->descent(), lineRight,
-                             rowBaseline + bodyMetrics_->descent());
+    block.lines.emplace_back(lineLeft, rowBaseline + body_->metrics.descent(), lineRight,
+                             rowBaseline + body_->metrics.descent());
     if (!end.isEmpty()) block.texts.push_back(Line(QPointF(lineRight + gap, rowBaseline), end));
-    block.height = y + lineHeight + bodyMetrics_->descent();
+    block.height = y + lineHeight + body_->metrics.descent();
     return block;
   }
 
@@ -253,12 +255,12 @@ class Sheet {
     Block block;
     const double orderLeft = numberWidth;
     block.texts.push_back(
-        {QPointF(0, numberMetrics_->ascent()), KeyNumber(shown, testNumbers), &number_});
+        Line(*number_, QPointF(0, number_->metrics.ascent()), KeyNumber(shown, testNumbers)));
     const QStringList orders = KeyOrderLines(checked.answer, &shown.shown, labels);
     // Wide marks (ア, ①) may need more room than digits take.
     double orderWidth = kKeyOrderColumnMm * mm_;
     for (const QString& line : orders)
-      orderWidth = std::max(orderWidth, numberMetrics_->horizontalAdvance(line) + 3 * mm_);
+      orderWidth = std::max(orderWidth, number_->Width(line) + 3 * mm_);
     const double textLeft = orderLeft + orderWidth;
     if (!ask.empty()) return AskKeyBlock(block, shown, labels, ask, orders, orderLeft);
     double orderY = 0;
@@ -266,16 +268,16 @@ class Sheet {
       // An order too long for its column with the extra choices after it
       // takes a second line for them.
       const qsizetype note = line.indexOf(QChar(u'（'));
-      const bool split = note > 0 && numberMetrics_->horizontalAdvance(line) > orderWidth - 2 * mm_;
+      const bool split = note > 0 && number_->Width(line) > orderWidth - 2 * mm_;
       for (const QString& part :
            split ? QStringList{line.left(note), line.mid(note)} : QStringList{line}) {
         block.texts.push_back(
-            {QPointF(orderLeft, orderY + numberMetrics_->ascent()), part, &number_});
-        orderY += numberMetrics_->height();
+            Line(*number_, QPointF(orderLeft, orderY + number_->metrics.ascent()), part));
+        orderY += number_->metrics.height();
       }
     }
-    const double textY =
-        Paragraph(block, Text(checked.problem->english()), textLeft, 0, area_.width() - textLeft);
+    const double textY = Paragraph(block, *body_, Text(checked.problem->english()), textLeft, 0,
+                                   area_.width() - textLeft);
     block.height = std::max(orderY, textY);
     return block;
   }
@@ -288,10 +290,11 @@ class Sheet {
     const double left = kNumberColumnMm * mm_;
     const double width = area_.width() - left;
     block.texts.push_back(
-        {QPointF(0, numberMetrics_->ascent()), QStringLiteral("(%1)").arg(shown.number), &number_});
-    double y = Paragraph(block, Text(shown.checked->problem->japanese()), left, 0, width);
+        Line(*number_, QPointF(0, number_->metrics.ascent()), TestNumber(shown.number)));
+    double y = Paragraph(block, *body_, Text(shown.checked->problem->japanese()), left, 0, width);
     y += 0.8 * mm_;
-    y = Paragraph(block, InlineFrame(shown, labels, marks), left + 3 * mm_, y, width - 3 * mm_);
+    y = Paragraph(block, *body_, InlineFrame(shown, labels, marks), left + 3 * mm_, y,
+                  width - 3 * mm_);
     block.height = y;
     return block;
   }
@@ -309,11 +312,11 @@ class Sheet {
     double x = 0;
     for (std::int32_t number : numbers) {
       const double baseline = rowHeight * 0.65;
-      block.texts.push_back({QPointF(x, baseline), QStringLiteral("(%1)").arg(number), &number_});
+      block.texts.push_back(Line(*number_, QPointF(x, baseline), TestNumber(number)));
       const double left = x + kNumberColumnMm * mm_;
       if (ask.empty()) {
-        block.lines.emplace_back(left, baseline + bodyMetrics_->descent(), x + fieldWidth - 2 * mm_,
-                                 baseline + bodyMetrics_->descent());
+        block.lines.emplace_back(left, baseline + body_->metrics.descent(),
+                                 x + fieldWidth - 2 * mm_, baseline + body_->metrics.descent());
       } else {
         AskBoxes(block, ask, left, (rowHeight - AskBoxHeight()) / 2);
       }
@@ -340,11 +343,11 @@ class Sheet {
     block.cut = true;
     block.gap = kCardGapMm;
     const double pad = kCardPaddingMm * mm_;
-    const double height = cardMetrics_->height() + 2 * pad + 2 * mm_;
-    const QString mark = QStringLiteral("(%1)").arg(shown.number);
+    const double height = card_->metrics.height() + 2 * pad + 2 * mm_;
+    const QString mark = TestNumber(shown.number);
     // The Japanese sentence above the cards says what to build; it is not cut out.
-    block.texts.push_back({QPointF(0, numberMetrics_->ascent()), mark, &number_});
-    double y = Paragraph(block, Text(p.japanese()), kNumberColumnMm * mm_, 0,
+    block.texts.push_back(Line(*number_, QPointF(0, number_->metrics.ascent()), mark));
+    double y = Paragraph(block, *body_, Text(p.japanese()), kNumberColumnMm * mm_, 0,
                          area_.width() - kNumberColumnMm * mm_) +
                1.5 * mm_;
     struct Card {
@@ -360,8 +363,7 @@ class Sheet {
       cards.push_back({end, QStringLiteral("文末")});
     double x = 0;
     for (const Card& card : cards) {
-      const double textWidth =
-          std::min(cardMetrics_->horizontalAdvance(card.text), area_.width() - 2 * pad);
+      const double textWidth = std::min(card_->Width(card.text), area_.width() - 2 * pad);
       const double width = std::max(textWidth + 2 * pad, 30 * mm_);
       if (x > 0 && x + width > area_.width()) {
         x = 0;
@@ -370,16 +372,17 @@ class Sheet {
       const QRectF box(x, y, width, height);
       block.boxes.push_back(box);
       block.texts.push_back(
-          {QPointF(x + 1.2 * mm_, y + 1.2 * mm_ + smallMetrics_->ascent()), mark, &small_});
+          Line(*small_, QPointF(x + 1.2 * mm_, y + 1.2 * mm_ + small_->metrics.ascent()), mark));
       if (!card.fixed.isEmpty()) {
         block.shaded.push_back(box);
-        block.texts.push_back({QPointF(x + width - 1.2 * mm_ - SmallWidth(card.fixed),
-                                       y + 1.2 * mm_ + smallMetrics_->ascent()),
-                               card.fixed, &choiceNumber_});
+        block.texts.push_back(Line(*choiceNumber_,
+                                   QPointF(x + width - 1.2 * mm_ - choiceNumber_->Width(card.fixed),
+                                           y + 1.2 * mm_ + choiceNumber_->metrics.ascent()),
+                                   card.fixed));
       }
-      block.texts.push_back(
-          {QPointF(x + (width - textWidth) / 2, y + 2 * mm_ + pad + cardMetrics_->ascent()),
-           card.text, &card_});
+      block.texts.push_back(Line(
+          *card_, QPointF(x + (width - textWidth) / 2, y + 2 * mm_ + pad + card_->metrics.ascent()),
+          card.text));
       x += width;
     }
     block.height = cards.empty() ? y : y + height;
@@ -402,7 +405,7 @@ class Sheet {
     };
     const QString number = testNumbers ? TestNumber(widest(printed)) : DrillNumber(widest(printed));
     const QString shown = set == 0 ? number : WithSetNumber(number, widest(set));
-    return std::max(kNumberColumnMm * mm_, numberMetrics_->horizontalAdvance(shown) + 3 * mm_);
+    return std::max(kNumberColumnMm * mm_, number_->Width(shown) + 3 * mm_);
   }
 
   // The instruction under a heading, after the 大問 heading when there is
@@ -419,10 +422,11 @@ class Sheet {
     double top = 0;
     if (!section.isEmpty()) {
       const double pad = 1.2 * mm_;
-      const double width = sectionMetrics_->horizontalAdvance(section);
-      const double baseline = pad + sectionMetrics_->ascent();
-      block.texts.push_back({QPointF(section.size() <= 2 ? pad : 0, baseline), section, &section_});
-      const double height = sectionMetrics_->height() + 2 * pad;
+      const double width = section_->Width(section);
+      const double baseline = pad + section_->metrics.ascent();
+      block.texts.push_back(
+          Line(*section_, QPointF(section.size() <= 2 ? pad : 0, baseline), section));
+      const double height = section_->metrics.height() + 2 * pad;
       if (section.size() <= 2) {
         // At least square, so that "1" and "12" both look like a 大問 box.
         const double boxWidth = std::max(width + 2 * pad, height);
@@ -433,19 +437,19 @@ class Sheet {
         left = width + 2.5 * mm_;
       }
       block.height = height;
-      top = baseline - bodyMetrics_->ascent();
+      top = baseline - body_->metrics.ascent();
     }
     double below = top;
-    if (!text.isEmpty()) below = Paragraph(block, text, left, top, area_.width() - left);
+    if (!text.isEmpty()) below = Paragraph(block, *body_, text, left, top, area_.width() - left);
     if (!points.isEmpty()) {
       const double width = BodyWidth(points);
       // Only a line drawn from the cache says how far it reaches.
       const Placed* last = text.isEmpty() ? nullptr : &block.texts.back();
-      const bool fits = last != nullptr && last->glyphs != nullptr &&
+      const bool fits = last != nullptr && !last->shaped &&
                         last->at.x() + BodyWidth(last->text) + 3 * mm_ + width <= area_.width();
-      const double baseline = fits ? last->at.y() : below + bodyMetrics_->ascent();
+      const double baseline = fits ? last->at.y() : below + body_->metrics.ascent();
       block.texts.push_back(Line(QPointF(area_.width() - width, baseline), points));
-      if (!fits) below += bodyMetrics_->height();
+      if (!fits) below += body_->metrics.height();
     }
     block.height = std::max(block.height, below);
     return block;
@@ -508,14 +512,8 @@ class Sheet {
     return true;
   }
 
-  void Footer() {
-    if (footer_.isEmpty()) return;
-    const QFontMetricsF metrics(small_, &device_);
-    painter_.setFont(small_);
-    painter_.drawText(QPointF(area_.center().x() - metrics.horizontalAdvance(footer_) / 2,
-                              area_.bottom() + 6 * mm_),
-                      footer_);
-  }
+  // Ends the last page; false when it cannot be printed.
+  bool Finish() { return !started_ || NewPage(); }
 
  private:
   double TopHeight(const std::vector<Block>& top) const {
@@ -524,48 +522,45 @@ class Sheet {
     return height;
   }
 
-  // Paints the block at the current height and moves below it.
+  // Adds the block to the page at the current height and moves below it.
   void Paint(const Block& block, bool tight) {
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(QColor(225, 225, 225));
-    for (const QRectF& box : block.shaded) painter_.drawRect(box.translated(0, y_));
-    painter_.setBrush(Qt::NoBrush);
-    for (const QRectF& box : block.boxes) {
-      painter_.setPen(QPen(Qt::black, 0.25 * mm_, block.cut ? Qt::DashLine : Qt::SolidLine));
-      painter_.drawRect(box.translated(0, y_));
-    }
-    for (const QLineF& line : block.lines) {
-      painter_.setPen(QPen(Qt::black, 0.3 * mm_));
-      painter_.drawLine(line.translated(0, y_));
-    }
-    painter_.setPen(Qt::black);
-    for (const Placed& text : block.texts) {
-      if (text.glyphs != nullptr) {
-        painter_.drawGlyphRun(text.at + QPointF(0, y_), text.glyphs->Run(text.text));
-        continue;
-      }
-      painter_.setFont(*text.font);
-      if (text.width > 0)
-        painter_.drawText(
-            QRectF(text.at.x(), text.at.y() + y_, text.width, block.height),
-            (text.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
-            text.text);
-      else
-        painter_.drawText(text.at + QPointF(0, y_), text.text);
-    }
+    const QPointF down(0, y_);
+    for (const QRectF& box : block.shaded) page_.AddShade(box.translated(down));
+    for (const QRectF& box : block.boxes) page_.AddBox(box.translated(down), block.cut);
+    for (const QLineF& line : block.lines) page_.AddRule(line.translated(down));
+    for (const Placed& text : block.texts) Place(text, y_, block.height);
     const double gap = tight ? (block.tightGap >= 0 ? block.tightGap : block.gap / 2) : block.gap;
     y_ += block.height + gap * mm_;
   }
 
-  bool NewPage() {
-    Footer();
-    footer_.clear();
-    if (!device_.newPage()) return false;
-    y_ = 0;
-    return true;
+  // The text on the page `y` below its place in a block `height` tall.
+  void Place(const Placed& text, double y, double height) {
+    if (!text.shaped)
+      page_.AddText(text.face->glyphs, text.at + QPointF(0, y), text.text);
+    else if (text.width > 0)
+      page_.AddShaped(
+          text.face->font, QRectF(text.at.x(), text.at.y() + y, text.width, height),
+          (text.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
+          text.text);
+    else
+      page_.AddShaped(text.face->font, text.at + QPointF(0, y), text.text);
   }
 
-  double AskBoxHeight() const { return bodyMetrics_->height() + 3 * mm_; }
+  // The page's number, centred under it; then the page goes out.
+  bool NewPage() {
+    if (!footer_.isEmpty())
+      Place(Line(*small_,
+                 QPointF(area_.center().x() - small_->Width(footer_) / 2, area_.bottom() + 6 * mm_),
+                 footer_),
+            0, 0);
+    footer_.clear();
+    const bool printed = pageDone_(page_);
+    page_.Clear();
+    y_ = 0;
+    return printed;
+  }
+
+  double AskBoxHeight() const { return body_->metrics.height() + 3 * mm_; }
 
   double AskBoxesWidth(const std::vector<int>& ask) const {
     double width = 0;
@@ -581,7 +576,7 @@ class Sheet {
     for (int position : ask) {
       const QString caption = QStringLiteral("%1番目").arg(position);
       block.texts.push_back(
-          Line(QPointF(x, top + (height + bodyMetrics_->ascent() - bodyMetrics_->descent()) / 2),
+          Line(QPointF(x, top + (height + body_->metrics.ascent() - body_->metrics.descent()) / 2),
                caption));
       x += BodyWidth(caption) + 1.5 * mm_;
       block.boxes.emplace_back(x, top, kAskBoxMm * mm_, height);
@@ -598,76 +593,65 @@ class Sheet {
     for (int position : ask)
       asked << QStringLiteral("%1番目 %2").arg(position).arg(AskedMarks(shown, labels, position));
     block.texts.push_back(
-        {QPointF(left, numberMetrics_->ascent()), asked.join(QStringLiteral("　")), &number_});
-    double y = numberMetrics_->height();
+        Line(*number_, QPointF(left, number_->metrics.ascent()), asked.join(QStringLiteral("　"))));
     const QString detail = orders.join(QStringLiteral(" / ")) + QStringLiteral("　") +
                            Text(shown.checked->problem->english());
-    block.texts.push_back({QPointF(left, y), detail, &small_, area_.width() - left});
-    QFontMetricsF metrics(small_, &device_);
-    y += metrics
-             .boundingRect(QRectF(0, 0, area_.width() - left, 1e6),
-                           Qt::AlignLeft | Qt::TextWordWrap, detail)
-             .height();
-    block.height = y;
+    block.height =
+        Paragraph(block, *small_, detail, left, number_->metrics.height(), area_.width() - left);
     return block;
   }
 
-  QFont MakeFont(const QString& family, double points, bool bold) const {
-    QFont font(family);
+  // The bold faces come from a real bold font; with none installed they stay
+  // regular, as Qt's made-up bold would draw every glyph twice.
+  std::unique_ptr<Face> MakeFace(const QString& family, const QString& boldFamily, double points,
+                                 bool bold) const {
+    QFont font(bold && !boldFamily.isEmpty() ? boldFamily : family);
     font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    font.setBold(bold && !boldFamily.isEmpty());
+    return std::make_unique<Face>(font, device_);
   }
 
-  double SmallWidth(const QString& text) const {
-    return smallGlyphs_->Covers(text) ? smallGlyphs_->Advance(text)
-                                      : smallMetrics_->horizontalAdvance(text);
-  }
+  double BodyWidth(const QString& text) const { return body_->Width(text); }
 
-  double BodyWidth(const QString& text) const {
-    return bodyGlyphs_->Covers(text) ? bodyGlyphs_->Advance(text)
-                                     : bodyMetrics_->horizontalAdvance(text);
+  // One line of text at a baseline, from the face's glyph cache where it can.
+  Placed Line(const Face& face, QPointF baseline, const QString& text) const {
+    return {baseline, text, &face, 0, !face.glyphs.Covers(text)};
   }
+  Placed Line(QPointF baseline, const QString& text) const { return Line(*body_, baseline, text); }
 
-  // One line of body text (or of choice numbers) at a baseline.
-  Placed Line(QPointF baseline, const QString& text, bool small = false) const {
-    const GlyphCache& glyphs = small ? *smallGlyphs_ : *bodyGlyphs_;
-    return {baseline, text, small ? &choiceNumber_ : &body_, 0,
-            glyphs.Covers(text) ? &glyphs : nullptr};
-  }
-
-  // Text from (x, y) in a column of `width`, wrapped only when it must be;
-  // returns the y below it.
-  double Paragraph(Block& block, const QString& text, double x, double y, double width) const {
-    if (bodyGlyphs_->Covers(text)) {
-      for (const auto& [begin, end] : bodyGlyphs_->Wrap(text, width)) {
+  // Text from (x, y) in a column of `width`, wrapped only when it must be,
+  // each line centred in the column when `centred`; returns the y below it.
+  double Paragraph(Block& block, const Face& face, const QString& text, double x, double y,
+                   double width, bool centred = false) const {
+    if (face.glyphs.Covers(text)) {
+      for (const auto& [begin, end] : face.glyphs.Wrap(text, width)) {
+        const QString line = text.mid(begin, end - begin);
+        const double indent = centred ? (width - face.glyphs.Advance(line)) / 2 : 0;
         block.texts.push_back(
-            Line(QPointF(x, y + bodyMetrics_->ascent()), text.mid(begin, end - begin)));
-        y += bodyMetrics_->height();
+            {QPointF(x + indent, y + face.metrics.ascent()), line, &face, 0, false});
+        y += face.metrics.height();
       }
       return y;
     }
-    if (bodyMetrics_->horizontalAdvance(text) <= width) {
-      block.texts.push_back({QPointF(x, y + bodyMetrics_->ascent()), text, &body_});
-      return y + bodyMetrics_->height();
+    if (!centred && face.metrics.horizontalAdvance(text) <= width) {
+      block.texts.push_back({QPointF(x, y + face.metrics.ascent()), text, &face, 0, true});
+      return y + face.metrics.height();
     }
-    const QRectF used = bodyMetrics_->boundingRect(QRectF(0, 0, width, 1e6),
-                                                   Qt::AlignLeft | Qt::TextWordWrap, text);
-    block.texts.push_back({QPointF(x, y), text, &body_, width});
+    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::TextWordWrap;
+    const QRectF used = face.metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text);
+    block.texts.push_back({QPointF(x, y), text, &face, width, true, centred});
     return y + used.height();
   }
 
-  QPagedPaintDevice& device_;
-  QPainter& painter_;
-  QFont title_, number_, body_, small_, choiceNumber_, card_, section_;
-  std::unique_ptr<QFontMetricsF> bodyMetrics_, smallMetrics_, numberMetrics_, cardMetrics_,
-      sectionMetrics_;
-  std::unique_ptr<GlyphCache> bodyGlyphs_, smallGlyphs_;
+  const QPaintDevice& device_;
+  std::function<bool(const WorksheetPage&)> pageDone_;
+  std::unique_ptr<Face> title_, number_, body_, small_, choiceNumber_, card_, section_;
   double mm_ = 1;
   QRectF area_;
   double y_ = 0;
   bool started_ = false;  // a page is begun
   QString footer_;        // the current page's number
+  WorksheetPage page_;
 };
 
 }  // namespace
@@ -676,6 +660,17 @@ QString WorksheetFamily() {
   for (const char* family : {"VL PGothic", "IPAPGothic"})
     if (QFontDatabase::hasFamily(QLatin1String(family))) return QLatin1String(family);
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QString WorksheetBoldFamily() {
+  for (const char* name : {"BIZ UDPGothic", "Noto Sans CJK JP"}) {
+    const QString family = QLatin1String(name);
+    for (const QString& style : QFontDatabase::styles(family))
+      if (QFontDatabase::weight(family, style) >= QFont::Bold &&
+          !QFontDatabase::italic(family, style))
+        return family;
+  }
+  return {};
 }
 
 void UseWorksheetPage(QPagedPaintDevice& device) {
@@ -818,11 +813,10 @@ bool PaintKeyPages(Sheet& sheet, const QString& title, const WorksheetVersion& v
 
 }  // namespace
 
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                    WorksheetParts parts) {
-  QPainter painter;
-  if (!painter.begin(&device)) return false;
-  Sheet sheet(device, painter);
+bool LayOutWorksheet(const QPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                     WorksheetParts parts,
+                     const std::function<bool(const WorksheetPage&)>& pageDone) {
+  Sheet sheet(device, pageDone);
   const QString title = Text(TitleOrFallback(set.title));
   const WorksheetOptions& options = plan.worksheet;
   const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, options);
@@ -834,6 +828,19 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const Outp
   if (parts != WorksheetParts::Sheet)
     for (const WorksheetVersion& version : versions)
       if (!PaintKeyPages(sheet, title, version, options)) return false;
-  sheet.Footer();
-  return painter.end();
+  return sheet.Finish();
+}
+
+bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                    WorksheetParts parts) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  bool first = true;
+  const bool laidOut = LayOutWorksheet(device, set, plan, parts, [&](const WorksheetPage& page) {
+    if (!first && !device.newPage()) return false;
+    first = false;
+    page.Draw(painter);
+    return true;
+  });
+  return painter.end() && laidOut;
 }

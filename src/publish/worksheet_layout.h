@@ -2,14 +2,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "publish/answer_order.h"
 #include "publish/output_plan.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
+#include "publish/worksheet_drawing.h"
 #include "publish/worksheet_options.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 
 // The printed worksheet of a checked set, laid out with QPainter on any
 // paged device (a PDF writer, a printer, the print preview).
@@ -39,6 +42,13 @@ bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const Outp
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
                     WorksheetParts parts, const WorksheetOptions& options = {});
 
+// The same pages laid out for a device of that size and resolution, each
+// page's drawing handed to `pageDone` as it is finished (false from it
+// stops the layout); what PaintWorksheet paints.
+bool LayOutWorksheet(const QPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
+                     WorksheetParts parts,
+                     const std::function<bool(const WorksheetPage&)>& pageDone);
+
 // The key's lines for one problem: each right order as the marks of its
 // choices counted in the order shown (stored order unless given), at most
 // KeyOrdersShown of them, and then "ほか N 通り" for the rest.
@@ -49,3 +59,7 @@ QStringList KeyOrderLines(const AnswerSearch& answer, const ChoiceOrder* shown =
 // One of Debian's Japanese faces, the editor's stand-ins: VL PGothic, else
 // IPAPGothic.
 QString WorksheetFamily();
+// A Japanese face with a real bold for the titles and numbers (neither of
+// those has one): BIZ UDPGothic, else Noto Sans CJK JP; empty when none is
+// installed.
+QString WorksheetBoldFamily();
