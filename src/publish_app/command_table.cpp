@@ -1,5 +1,7 @@
 #include "publish_app/command_table.h"
 
+#include <QtGlobal>
+
 #include "publish_app/check_command.h"
 #include "publish_app/import_command.h"
 #include "publish_app/output_command.h"
@@ -38,8 +40,10 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> table = [] {
     std::vector<Command> commands{
         {"check",
-         "check every problem of each set",
-         {{{QStringLiteral("json")}, nullptr, "print the findings as one JSON document instead"}},
+         QT_TRANSLATE_NOOP("CommandHelp", "check every problem of each set"),
+         {{{QStringLiteral("json")},
+           nullptr,
+           QT_TRANSLATE_NOOP("CommandHelp", "print the findings as one JSON document instead")}},
          "FILE...",
          kCheckDetails,
          false,
@@ -48,41 +52,58 @@ const std::vector<Command>& Commands() {
     for (const OutputType& type : OutputTypes()) commands.push_back(OutputCommand(type));
     commands.push_back(
         {"import",
-         "make a problem file from a table of sentences",
-         {{{QStringLiteral("o"), QStringLiteral("output")}, "SET", "the problem file to write"},
-          {{QStringLiteral("encoding")}, "NAME", "read a text table as utf-8 or shift_jis"},
+         QT_TRANSLATE_NOOP("CommandHelp", "make a problem file from a table of sentences"),
+         {{{QStringLiteral("o"), QStringLiteral("output")},
+           "SET",
+           QT_TRANSLATE_NOOP("CommandHelp", "the problem file to write")},
+          {{QStringLiteral("encoding")},
+           "NAME",
+           QT_TRANSLATE_NOOP("CommandHelp", "read a text table as utf-8 or shift_jis")},
           {{QStringLiteral("sheet")},
            "NAME",
-           "read this sheet of an .xlsx or .ods (default: the first)"},
+           QT_TRANSLATE_NOOP("CommandHelp",
+                             "read this sheet of an .xlsx or .ods (default: the first)")},
           {{QStringLiteral("no-start")},
            nullptr,
-           "no sentence start: the first phrase, in lower case, is a choice"},
-          {{QStringLiteral("seed")}, "N", "shuffle the choices the same way every time"},
+           QT_TRANSLATE_NOOP("CommandHelp",
+                             "no sentence start: the first phrase, in lower case, is a choice")},
+          {{QStringLiteral("seed")},
+           "N",
+           QT_TRANSLATE_NOOP("CommandHelp", "shuffle the choices the same way every time")},
           {{QStringLiteral("keep-order")},
            nullptr,
-           "take every field and the choice order as the table holds them"},
+           QT_TRANSLATE_NOOP("CommandHelp",
+                             "take every field and the choice order as the table holds them")},
           {{QStringLiteral("keep-going")},
            nullptr,
-           "leave rows with errors out and write the rest"},
-          {{QStringLiteral("force")}, nullptr, "replace an existing problem file"},
-          {{QStringLiteral("append")}, nullptr, "add the problems after those of an existing file"},
+           QT_TRANSLATE_NOOP("CommandHelp", "leave rows with errors out and write the rest")},
+          {{QStringLiteral("force")},
+           nullptr,
+           QT_TRANSLATE_NOOP("CommandHelp", "replace an existing problem file")},
+          {{QStringLiteral("append")},
+           nullptr,
+           QT_TRANSLATE_NOOP("CommandHelp", "add the problems after those of an existing file")},
           {{QStringLiteral("title")},
            "TEXT",
-           "the title of a new set (default: the table's 題名 row, else its name)"}},
+           QT_TRANSLATE_NOOP(
+               "CommandHelp",
+               "the title of a new set (default: the table's 題名 row, else its name)")}},
          "TABLE",
          kImportDetails,
          false,
          RunImport});
-    commands.push_back({"table",
-                        "write the set as a table for a spreadsheet (.csv or .xlsx)",
-                        {{{QStringLiteral("o"), QStringLiteral("output")},
-                          "FILE",
-                          "write to FILE (default: the input's name with .csv)"},
-                         ProblemsOption()},
-                        "FILE",
-                        kTableDetails,
-                        false,
-                        RunTable});
+    commands.push_back(
+        {"table",
+         QT_TRANSLATE_NOOP("CommandHelp",
+                           "write the set as a table for a spreadsheet (.csv or .xlsx)"),
+         {{{QStringLiteral("o"), QStringLiteral("output")},
+           "FILE",
+           QT_TRANSLATE_NOOP("CommandHelp", "write to FILE (default: the input's name with .csv)")},
+          ProblemsOption()},
+         "FILE",
+         kTableDetails,
+         false,
+         RunTable});
     return commands;
   }();
   return table;
