@@ -38,6 +38,9 @@ constexpr CountText kCounts[] = {
     {"row", QT_TRANSLATE_NOOP("CountOf", "%1 row")},
 };
 
+// East Asian wide and full-width characters. Not wcwidth(): it needs the
+// locale's character data, which a shell under LANG=ja_JP.UTF-8 lacks where
+// that locale is not generated.
 bool IsWide(char32_t c) {
   return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
          (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
