@@ -80,7 +80,7 @@
     </message>
     <message>
         <source>the title of a new set (default: the table&apos;s 題名 row, else its name)</source>
-        <translation>新しいセットの題名（既定: 表の 題名 行、なければ表の名前）</translation>
+        <translation>新しいセットの題名（既定: 表の 題名 行か表の名前）</translation>
     </message>
     <message>
         <source>write the set as a table for a spreadsheet (.csv or .xlsx)</source>
@@ -400,7 +400,7 @@ Options:
     </message>
     <message>
         <source>%1 imported</source>
-        <translation>%1 を取り込みました</translation>
+        <translation>%1を取り込みました</translation>
     </message>
     <message>
         <source> after %1 of the set</source>
@@ -408,7 +408,7 @@ Options:
     </message>
     <message>
         <source>, %1 left out</source>
-        <translation>、%1 を除きました</translation>
+        <translation>、%1を除きました</translation>
     </message>
     <message>
         <source>; check: %1: %2, %3, %4</source>
