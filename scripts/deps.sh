@@ -7,7 +7,7 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-vlgothic fonts-ipafont-gothic fonts-morisawa-bizud-gothic libzip-dev qt6-translations-l10n
-  libxlsxwriter-dev libxcb1-dev zlib1g-dev)
+  libxlsxwriter-dev libxcb1-dev zlib1g-dev qt6-l10n-tools qt6-tools-dev)
 test_packages=("${run_packages[@]}" xvfb xauth xdotool x11-utils x11-apps imagemagick libx11-dev
   libbenchmark-dev openbox clang clang-format libclang-rt-14-dev util-linux python3 git xclip
   chromium nodejs npm poppler-utils libxml2-utils unzip dpkg-dev lintian appstream desktop-file-utils

@@ -1,5 +1,6 @@
 #include "publish/import_set.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -25,7 +26,9 @@ TableBytes ReadTableFile(const QString& path, const CutShortExit* mapOnCut) {
                           ? file.open(stdin, QIODevice::ReadOnly)
                           : (file.setFileName(path), file.open(QIODevice::ReadOnly));
   if (!opened || QFileInfo(path).isDir()) {
-    table.failure = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
+    table.failure = QFileInfo(path).isDir()
+                        ? QCoreApplication::translate("ImportSet", "Is a directory")
+                        : file.errorString();
     return table;
   }
   const qint64 size = file.isSequential() ? 0 : file.size();
@@ -73,7 +76,8 @@ std::optional<QString> WholeSetFailure(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const char c = bytes[at];
     if (c == '\0')
-      return QStringLiteral("line %1 holds a NUL byte, so the editor reads the set only up to it")
+      return QCoreApplication::translate(
+                 "ImportSet", "line %1 holds a NUL byte, so the editor reads the set only up to it")
           .arg(line);
     if (c == '\r' || c == '\n') {
       if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') ++at;
@@ -90,10 +94,12 @@ std::optional<QString> WholeSetFailure(std::string_view bytes) {
   const std::int64_t first = 2 + whole * RecordLines;
   const std::int64_t stray = lines - first + 1;
   if (stray == 1)
-    return QStringLiteral("line %1 makes no whole problem (1 line, a problem has %2)")
+    return QCoreApplication::translate("ImportSet",
+                                       "line %1 makes no whole problem (1 line, a problem has %2)")
         .arg(first)
         .arg(RecordLines);
-  return QStringLiteral("lines %1 to %2 make no whole problem (%3 lines, a problem has %4)")
+  return QCoreApplication::translate(
+             "ImportSet", "lines %1 to %2 make no whole problem (%3 lines, a problem has %4)")
       .arg(first)
       .arg(lines)
       .arg(stray)
@@ -105,7 +111,8 @@ SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems,
   SetLines result;
   if (!target.table.isEmpty() && SameFile(target.table, target.path)) {
     result.failure =
-        QStringLiteral("%1: is the table itself; nothing was written").arg(target.path);
+        QCoreApplication::translate("ImportSet", "%1: is the table itself; nothing was written")
+            .arg(target.path);
     return result;
   }
   // A link, a FIFO, a device or a folder is refused before anything is read
@@ -121,8 +128,8 @@ SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems,
       ProblemFileText text = ReadProblemFileText(encoded.toStdString());
       if (const std::optional<QString> broken =
               WholeSetFailure(std::string_view(text.data.get(), text.size))) {
-        result.failure =
-            QStringLiteral("%1: %2; nothing was added").arg(target.path, broken.value());
+        result.failure = QCoreApplication::translate("ImportSet", "%1: %2; nothing was added")
+                             .arg(target.path, broken.value());
         return result;
       }
       TStringList fresh;
@@ -131,20 +138,22 @@ SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems,
           [](std::string_view all, TStringList::TextLines& lines) { CutProblemLines(all, lines); });
       result.lines.Swap(fresh);
     } catch (const Exception& error) {
-      result.failure = QStringLiteral("%1: cannot read: %2")
+      result.failure = QCoreApplication::translate("CommandLine", "%1: cannot read: %2")
                            .arg(target.path, ReadFailureReason(target.path, error));
       return result;
     }
     if (result.lines.Count() == 0) result.lines.Add({});
     result.existingProblems = (result.lines.Count() - 1) / RecordLines;
   } else if (exists && !target.force) {
-    result.failure =
-        QStringLiteral("%1: exists; --force replaces it, --append adds to it").arg(target.path);
+    result.failure = QCoreApplication::translate(
+                         "ImportSet", "%1: exists; --force replaces it, --append adds to it")
+                         .arg(target.path);
     return result;
   } else {
     const std::optional<AnsiString> title = cp932::Encode(target.title);
     if (!title) {
-      result.failure = QStringLiteral("the title \"%1\" holds a character Shift_JIS cannot hold")
+      result.failure = QCoreApplication::translate(
+                           "ImportSet", "the title \"%1\" holds a character Shift_JIS cannot hold")
                            .arg(target.title);
       return result;
     }

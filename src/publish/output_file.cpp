@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/exceptions.h"
 #include "publish/same_file.h"
 
 namespace {
@@ -107,23 +107,29 @@ std::optional<QString> SaveThrough(const QString& path, const QString& output,
 }  // namespace
 
 QString OutputFailure(const QString& output, const QString& reason) {
-  return EFCreateError(output).Message() + QStringLiteral(" (%1)").arg(reason);
+  return QCoreApplication::translate("OutputFile", "cannot create the file %1 (%2)")
+      .arg(output, reason);
 }
 
 std::optional<QString> OutputRefusal(const QString& input, const QString& output) {
   if (SameFile(input, output))
-    return QStringLiteral("書き出し先 %1 は問題ファイルそのものです").arg(output);
+    return QCoreApplication::translate("OutputFile", "the output %1 is the problem file itself")
+        .arg(output);
   struct stat info {};
   if (::lstat(QFile::encodeName(output).constData(), &info) != 0) return std::nullopt;
   if (S_ISLNK(info.st_mode))
-    return OutputFailure(output,
-                         QStringLiteral("a symbolic link; name the file it points to instead"));
+    return OutputFailure(
+        output, QCoreApplication::translate("OutputFile",
+                                            "a symbolic link; name the file it points to instead"));
   if (S_ISDIR(info.st_mode)) return OutputFailure(output, SystemReason(EISDIR));
   if (S_ISFIFO(info.st_mode))
-    return OutputFailure(output, QStringLiteral("a FIFO, no regular file"));
+    return OutputFailure(output,
+                         QCoreApplication::translate("OutputFile", "a FIFO, no regular file"));
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-    return OutputFailure(output, QStringLiteral("a device, no regular file"));
-  if (!S_ISREG(info.st_mode)) return OutputFailure(output, QStringLiteral("no regular file"));
+    return OutputFailure(output,
+                         QCoreApplication::translate("OutputFile", "a device, no regular file"));
+  if (!S_ISREG(info.st_mode))
+    return OutputFailure(output, QCoreApplication::translate("OutputFile", "no regular file"));
   return std::nullopt;
 }
 

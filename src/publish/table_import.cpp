@@ -1,5 +1,6 @@
 #include "publish/table_import.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QStringView>
 #include <algorithm>
@@ -494,10 +495,11 @@ class RowImport {
     if (nul) {
       // The editor reads a set only up to its first NUL byte: every problem
       // after this one would be lost.
-      Error(import_rule::Nul, QStringLiteral("%1 の %2 バイト目に NUL 文字 (0x00) があります"
-                                             "（問題ファイルはそこで終わってしまいます）")
-                                  .arg(ColumnName(*column))
-                                  .arg(raw.find('\0') + 1));
+      Error(import_rule::Nul,
+            QCoreApplication::translate(
+                "TableImport",
+                "%1 holds a NUL byte (0x00) at byte %2 (the problem file would end there)")
+                .arg(ColumnName(*column), QString::number(raw.find('\0') + 1)));
       return {};
     }
     std::optional<std::string_view> bytes = Convert(raw, *column, ascii);
@@ -515,7 +517,9 @@ class RowImport {
       }
       findings_.push_back(
           {Severity::Warning, import_rule::LineBreak, row_ + 1,
-           QStringLiteral("%1 の改行を空白にしました（問題ファイルの欄は 1 行です）")
+           QCoreApplication::translate(
+               "TableImport",
+               "the line breaks in %1 became blanks (a field of a problem file is one line)")
                .arg(ColumnName(*column))});
       bytes = std::string_view(out, size);
     }
@@ -525,8 +529,9 @@ class RowImport {
   QString ColumnName(std::size_t column) const {
     const QString letters = ColumnLetters(column);
     if (column < names_.size() && !names_[column].isEmpty())
-      return QStringLiteral("%1 列（%2）").arg(letters, names_[column]);
-    return QStringLiteral("%1 列").arg(letters);
+      return QCoreApplication::translate("TableImport", "column %1 (%2)")
+          .arg(letters, names_[column]);
+    return QCoreApplication::translate("TableImport", "column %1").arg(letters);
   }
 
  private:
@@ -537,10 +542,11 @@ class RowImport {
         const std::string_view rest = raw.substr(at);
         if (cp932::DecodeChar(rest) == cp932::InvalidMark) {
           Error(import_rule::Encoding,
-                QStringLiteral("%1 の %2 バイト目 0x%3 は Shift_JIS の文字になりません")
-                    .arg(ColumnName(column))
-                    .arg(at + 1)
-                    .arg(static_cast<unsigned char>(raw[at]), 2, 16, QLatin1Char('0')));
+                QCoreApplication::translate("TableImport",
+                                            "byte %2 (0x%3) of %1 is no Shift_JIS character")
+                    .arg(ColumnName(column), QString::number(at + 1),
+                         QStringLiteral("%1").arg(static_cast<unsigned char>(raw[at]), 2, 16,
+                                                  QLatin1Char('0'))));
           return std::nullopt;
         }
         at += static_cast<std::size_t>(cp932::CharLength(rest));
@@ -560,7 +566,8 @@ class RowImport {
         const char32_t code = size == 2 ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
                                         : text.at(at).unicode();
         Error(import_rule::Encoding,
-              QStringLiteral("%1 の「%2」(U+%3) は Shift_JIS で書けない文字です")
+              QCoreApplication::translate(
+                  "TableImport", "\"%2\" (U+%3) in %1 is a character Shift_JIS cannot hold")
                   .arg(ColumnName(column), text.mid(at, size),
                        QString::number(static_cast<std::uint32_t>(code), 16)
                            .toUpper()
@@ -661,7 +668,9 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
     if (!fits) {
       row.Error(
           import_rule::Marking,
-          QStringLiteral("英文「%1」が文頭「%2」で始まっていません").arg(Shown(text), Shown(s)));
+          QCoreApplication::translate(
+              "TableImport", "the English \"%1\" does not begin with the sentence start \"%2\"")
+              .arg(Shown(text), Shown(s)));
       return false;
     }
     text = Trim<Ascii>(text.substr(s.size()));
@@ -675,7 +684,9 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
     const std::string_view after = Trim<Ascii>(text.substr(*bar + 1));
     if (!after.empty()) {
       row.Error(import_rule::Marking,
-                QStringLiteral("「|」の後の「%1」が文末の後に残ります").arg(Shown(after)));
+                QCoreApplication::translate(
+                    "TableImport", "\"%1\" after the \"|\" is left over after the sentence end")
+                    .arg(Shown(after)));
       return false;
     }
     text = text.substr(0, *bar);
@@ -687,16 +698,19 @@ bool CutEnglish(std::string_view text, std::optional<std::string_view> start,
     const std::string_view e = Trim<Ascii>(*end);
     if (barEnd) {
       if (*barEnd != e && CompareForm(*barEnd) != CompareForm(e)) {
-        row.Error(import_rule::Marking, QStringLiteral("「|」の前の「%1」が文末「%2」と違います")
-                                            .arg(Shown(*barEnd), Shown(e)));
+        row.Error(import_rule::Marking,
+                  QCoreApplication::translate(
+                      "TableImport", "\"%1\" before the \"|\" differs from the sentence end \"%2\"")
+                      .arg(Shown(*barEnd), Shown(e)));
         return false;
       }
     } else {
       text = Trim<Ascii>(text);
       if (!text.ends_with(e) || !IsCharStart<Ascii>(text, text.size() - e.size())) {
-        row.Error(
-            import_rule::Marking,
-            QStringLiteral("英文「%1」が文末「%2」で終わっていません").arg(Shown(text), Shown(e)));
+        row.Error(import_rule::Marking,
+                  QCoreApplication::translate(
+                      "TableImport", "the English \"%1\" does not end with the sentence end \"%2\"")
+                      .arg(Shown(text), Shown(e)));
         return false;
       }
       text = Trim<Ascii>(text.substr(0, text.size() - e.size()));
@@ -911,7 +925,8 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
     if (!columns.english && !columns.marked) {
       result.findings.push_back(
           {Severity::Error, import_rule::Header, headerRow + 1,
-           QStringLiteral("見出しの行に英文の列（英文・英語・English）がありません")});
+           QCoreApplication::translate(
+               "TableImport", "the header row has no English column (英文, 英語 or English)")});
       result.refused = true;
       return result;
     }
@@ -922,8 +937,9 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
   if (options.keepOrder && !columns.HasChoices()) {
     result.findings.push_back(
         {Severity::Error, import_rule::Header, headerRow + 1,
-         QStringLiteral(
-             "--keep-order には選択肢1〜選択肢7 の列が要ります（table で書き出した表）")});
+         QCoreApplication::translate(
+             "TableImport",
+             "--keep-order needs the columns 選択肢1 to 選択肢7 (a table 'table' wrote)")});
     result.refused = true;
     return result;
   }
@@ -979,7 +995,8 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       const bool separateMarking = !IsBlankText(marking);
       const std::string_view source = separateMarking ? marking : english;
       if (IsBlankText(source)) {
-        row.Error(import_rule::English, QStringLiteral("英文がありません"));
+        row.Error(import_rule::English,
+                  QCoreApplication::translate("TableImport", "no English sentence"));
         leaveOut();
         continue;
       }
@@ -1004,10 +1021,10 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
       const std::size_t extras = pieces.choices.size() - needed;
       const bool extra = extras > 0;
       if (pieces.choices.size() > static_cast<std::size_t>(ChoiceCount)) {
-        row.Error(
-            import_rule::Choices,
-            QStringLiteral("選択肢が %1 個になります（問題ファイルには 7 個までしか入りません）")
-                .arg(pieces.choices.size()));
+        row.Error(import_rule::Choices,
+                  QCoreApplication::translate(
+                      "TableImport", "that makes %1 choices (a problem file holds at most 7)")
+                      .arg(pieces.choices.size()));
         leaveOut();
         continue;
       }
@@ -1042,7 +1059,9 @@ TableImport ImportTable(const CsvTable& table, const ImportOptions& options, Ran
                       std::span<std::string_view>(given), random, scratch))
         result.findings.push_back(
             {Severity::Warning, rule::Unshuffled, r + 1,
-             QStringLiteral("どの順に並べても正解になる選択肢です（並べ替えずに取り込みました）")});
+             QCoreApplication::translate(
+                 "TableImport",
+                 "every order of these choices is the answer (imported as given, not shuffled)")});
     }
     if (row.Failed()) {
       leaveOut();

@@ -1,5 +1,6 @@
 #include "publish_app/check_command.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,12 +74,13 @@ struct Totals {
 QString Plural(std::int32_t count, const char* word) { return CountOf(count, word); }
 
 QString SummaryLine(const Totals& totals) {
-  QString line = QStringLiteral("%1, %2: %3, %4, %5")
+  QString line = QCoreApplication::translate("CheckCommand", "%1, %2: %3, %4, %5")
                      .arg(Plural(totals.files, "file"), Plural(totals.problems, "problem"),
                           Plural(totals.errors, "error"), Plural(totals.warnings, "warning"),
                           Plural(totals.notes, "note"));
   if (totals.unreadable > 0)
-    line += QStringLiteral("; %1 could not be read").arg(Plural(totals.unreadable, "file"));
+    line += QCoreApplication::translate("CheckCommand", "; %1 could not be read")
+                .arg(Plural(totals.unreadable, "file"));
   return line;
 }
 
@@ -123,8 +125,9 @@ int RunCheck(const Invocation& invocation) {
     totals.Add(result);
     if (!result.failure.isEmpty()) {
       out.flush();
-      PrintLine(err, QStringLiteral("quorvel-publish check: ") + file +
-                         QStringLiteral(": cannot read: ") + result.failure);
+      PrintLine(err, QStringLiteral("quorvel-publish check: ") +
+                         QCoreApplication::translate("CommandLine", "%1: cannot read: %2")
+                             .arg(file, result.failure));
       err.flush();
     }
     if (json) {

@@ -7,15 +7,19 @@
 
 namespace {
 
+// The help shows these in the user's language, as it shows every text of the table.
+constexpr const char* kHelpHelp = QT_TRANSLATE_NOOP("CommandHelp", "show this help");
+constexpr const char* kVersionHelp = QT_TRANSLATE_NOOP("CommandHelp", "show the version");
+
 const QCommandLineOption& HelpOption() {
   static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
-                                         QStringLiteral("show this help"));
+                                         QString::fromUtf8(kHelpHelp));
   return option;
 }
 
 const QCommandLineOption& VersionOption() {
   static const QCommandLineOption option(QStringLiteral("version"),
-                                         QStringLiteral("show the version"));
+                                         QString::fromUtf8(kVersionHelp));
   return option;
 }
 
@@ -39,36 +43,44 @@ QString OptionNames(const QStringList& names, const char* valueName) {
 QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
   for (const CommandOption& option : command.options)
     if (option.valueName != nullptr && parser.values(option.names.constFirst()).size() > 1)
-      return QStringLiteral("%1 given more than once")
+      return QCoreApplication::translate("CommandLine", "%1 given more than once")
           .arg(OptionNames(option.names, nullptr).section(QStringLiteral(", "), 0, 0));
   const qsizetype given = parser.positionalArguments().size();
   const bool several = QString::fromUtf8(command.positional).endsWith(QLatin1String("..."));
   QString name = QString::fromUtf8(command.positional);
   name.remove(QStringLiteral("..."));
-  if (given == 0) return QStringLiteral("no %1 given").arg(name);
-  if (!several && given > 1) return QStringLiteral("one %1 at a time").arg(name);
+  if (given == 0) return QCoreApplication::translate("CommandLine", "no %1 given").arg(name);
+  if (!several && given > 1)
+    return QCoreApplication::translate("CommandLine", "one %1 at a time").arg(name);
   return {};
 }
 
 }  // namespace
 
+QString HelpText(const char* text) { return QCoreApplication::translate("CommandHelp", text); }
+
 QString CommandHelp(const Command& command) {
-  QString summary = QString::fromUtf8(command.summary);
+  QString summary = HelpText(command.summary);
   if (!summary.isEmpty()) summary[0] = summary[0].toUpper();
   // "Usage: quorvel-publish " is as wide as the indent it takes.
-  QString help = QStringLiteral("Usage: quorvel-publish ") + WrappedSynopsis(command, 23).mid(23) +
-                 QStringLiteral("\n\n") + summary + QStringLiteral(".\n");
-  if (command.details != nullptr) help += QLatin1Char('\n') + QString::fromUtf8(command.details);
-  help += QStringLiteral("\nOptions:\n");
+  const QString usage =
+      QCoreApplication::translate("CommandHelp", "Usage:") + QStringLiteral(" quorvel-publish ");
+  const qsizetype indent = TerminalColumns(usage);
+  QString help = usage + WrappedSynopsis(command, indent).mid(indent) + QStringLiteral("\n\n") +
+                 QCoreApplication::translate("CommandHelp", "%1.").arg(summary) + QLatin1Char('\n');
+  if (command.details != nullptr) help += QLatin1Char('\n') + HelpText(command.details);
+  help += QLatin1Char('\n') + QCoreApplication::translate("CommandHelp", "Options:") +
+          QLatin1Char('\n');
   auto line = [&help](const QString& names, const QString& description) {
     help += QStringLiteral("  %1  %2\n").arg(names, -18).arg(description);
   };
   for (const CommandOption& option : command.options)
-    line(OptionNames(option.names, option.valueName), QString::fromUtf8(option.description));
-  line(OptionNames(HelpOption().names(), nullptr), HelpOption().description());
-  line(OptionNames(VersionOption().names(), nullptr), VersionOption().description());
-  line(QStringLiteral("--"), QStringLiteral("take every later argument as a FILE"));
-  help += QLatin1Char('\n') + QString::fromUtf8(kExitStatusHelp);
+    line(OptionNames(option.names, option.valueName), HelpText(option.description));
+  line(OptionNames(HelpOption().names(), nullptr), HelpText(kHelpHelp));
+  line(OptionNames(VersionOption().names(), nullptr), HelpText(kVersionHelp));
+  line(QStringLiteral("--"),
+       QCoreApplication::translate("CommandHelp", "take every later argument as a FILE"));
+  help += QLatin1Char('\n') + HelpText(kExitStatusHelp);
   return help;
 }
 
@@ -82,9 +94,8 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
       QStringLiteral("quorvel-publish %1: ").arg(QString::fromUtf8(command.name));
   auto refuse = [&](const QString& problem) {
     PrintLine(err, prefix + problem);
-    PrintLine(
-        err,
-        QStringLiteral("Try 'quorvel-publish %1 --help'.").arg(QString::fromUtf8(command.name)));
+    PrintLine(err, QCoreApplication::translate("CommandLine", "Try 'quorvel-publish %1 --help'.")
+                       .arg(QString::fromUtf8(command.name)));
     return ExitNothingDone;
   };
   if (!parser.parse(QStringList{QStringLiteral("quorvel-publish")} + arguments))

@@ -14,3 +14,8 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
 
 // The command's help, made from its row.
 QString CommandHelp(const Command& command);
+
+// A text of the command table (a summary, an option's help, the details,
+// the exit rule), marked QT_TRANSLATE_NOOP("CommandHelp", ...), in the
+// user's language.
+QString HelpText(const char* text);

@@ -65,27 +65,32 @@ int RunImport(const Invocation& invocation) {
   const QString title = QStringLiteral("title");
   const auto usageError = [&](const QString& message) {
     PrintLine(err, QStringLiteral("quorvel-publish import: ") + message);
-    PrintLine(err, QStringLiteral("Try 'quorvel-publish import --help'."));
+    PrintLine(err, QCoreApplication::translate("CommandLine", "Try 'quorvel-publish %1 --help'.")
+                       .arg(QStringLiteral("import")));
     return ExitNothingDone;
   };
   const QStringList tables = parser.positionalArguments();
   if (!parser.isSet(output))
-    return usageError(QStringLiteral("no problem file given (-o SET.qvl)"));
+    return usageError(
+        QCoreApplication::translate("ImportCommand", "no problem file given (-o SET.qvl)"));
   if (parser.isSet(QStringLiteral("force")) && parser.isSet(QStringLiteral("append")))
-    return usageError(QStringLiteral("--force and --append exclude each other"));
+    return usageError(
+        QCoreApplication::translate("ImportCommand", "--force and --append exclude each other"));
   std::optional<TableEncoding> forced;
   if (parser.isSet(encoding)) {
     forced = TableEncodingNamed(parser.value(encoding));
     if (!forced)
       return usageError(
-          QStringLiteral("unknown encoding %1 (utf-8 or shift_jis)").arg(parser.value(encoding)));
+          QCoreApplication::translate("ImportCommand", "unknown encoding %1 (utf-8 or shift_jis)")
+              .arg(parser.value(encoding)));
   }
   ProgramRandom random;
   if (parser.isSet(seed)) {
     bool ok = false;
     const uint value = parser.value(seed).toUInt(&ok);
     if (!ok)
-      return usageError(QStringLiteral("--seed takes a whole number from 0 to %1, not %2")
+      return usageError(QCoreApplication::translate(
+                            "ImportCommand", "--seed takes a whole number from 0 to %1, not %2")
                             .arg(std::numeric_limits<uint>::max())
                             .arg(parser.value(seed)));
     random.Seed(value);
@@ -95,23 +100,26 @@ int RunImport(const Invocation& invocation) {
   const QString table = tables.front();
   const QString setPath = parser.value(output);
   if (table != QLatin1String("-") && SameFile(table, setPath))
-    return usageError(QStringLiteral("the problem file would be the table itself"));
+    return usageError(
+        QCoreApplication::translate("ImportCommand", "the problem file would be the table itself"));
 
   // The table is mapped rather than copied. Should another program cut it
   // short meanwhile, the import ends with this line: it is read to the end
   // before the set is written.
   const CutShortExit onCut{
-      (TerminalSafe(QStringLiteral("quorvel-publish import: %1: cut short while it was read; "
-                                   "nothing was written")
+      (TerminalSafe(QStringLiteral("quorvel-publish import: ") +
+                    QCoreApplication::translate("ImportCommand",
+                                                "%1: cut short while it was read; "
+                                                "nothing was written")
                         .arg(table)) +
        QLatin1Char('\n'))
           .toStdString(),
       ExitNothingDone};
   TableBytes bytes = ReadTableFile(table, &onCut);
   if (!bytes.failure.isEmpty()) {
-    PrintLine(
-        err,
-        QStringLiteral("quorvel-publish import: %1: cannot read: %2").arg(table, bytes.failure));
+    PrintLine(err, QStringLiteral("quorvel-publish import: ") +
+                       QCoreApplication::translate("CommandLine", "%1: cannot read: %2")
+                           .arg(table, bytes.failure));
     return ExitNothingDone;
   }
   TableSource source;
@@ -119,9 +127,9 @@ int RunImport(const Invocation& invocation) {
   source.sheet = parser.value(QStringLiteral("sheet"));
   SourceTable read = ReadSourceTable(std::move(bytes.bytes), source);
   if (!read.table) {
-    PrintLine(
-        err,
-        QStringLiteral("quorvel-publish import: %1: cannot read: %2").arg(table, read.failure));
+    PrintLine(err, QStringLiteral("quorvel-publish import: ") +
+                       QCoreApplication::translate("CommandLine", "%1: cannot read: %2")
+                           .arg(table, read.failure));
     return ExitNothingDone;
   }
   std::optional<CsvTable> rows = std::move(read.table);
@@ -132,16 +140,24 @@ int RunImport(const Invocation& invocation) {
   for (const Finding& finding : imported.findings) PrintLine(err, FindingLine(table, finding));
   if (imported.refused) return ExitNothingDone;
   if (imported.rowsLeftOut > 0 && !parser.isSet(QStringLiteral("keep-going"))) {
-    PrintLine(err, QStringLiteral("quorvel-publish import: %1 %2 errors; nothing was written "
-                                  "(--keep-going leaves them out)")
-                       .arg(imported.rowsLeftOut)
-                       .arg(imported.rowsLeftOut == 1 ? "row has" : "rows have"));
+    PrintLine(err, QStringLiteral("quorvel-publish import: ") +
+                       (imported.rowsLeftOut == 1
+                            ? QCoreApplication::translate(
+                                  "ImportCommand",
+                                  "1 row has errors; nothing was written (--keep-going leaves "
+                                  "them out)")
+                            : QCoreApplication::translate(
+                                  "ImportCommand",
+                                  "%1 rows have errors; nothing was written (--keep-going "
+                                  "leaves them out)")
+                                  .arg(imported.rowsLeftOut)));
     return ExitNothingDone;
   }
   if (imported.problems.empty()) {
-    PrintLine(err, QStringLiteral("quorvel-publish import: %1: no problem in the table; nothing "
-                                  "was written")
-                       .arg(table));
+    PrintLine(err, QStringLiteral("quorvel-publish import: ") +
+                       QCoreApplication::translate(
+                           "ImportCommand", "%1: no problem in the table; nothing was written")
+                           .arg(table));
     return ExitNothingDone;
   }
 
@@ -177,19 +193,23 @@ int RunImport(const Invocation& invocation) {
     warnings = check.Count(Severity::Warning);
     notes = check.Count(Severity::Note);
   } catch (const Exception& error) {
-    PrintLine(err, QStringLiteral("quorvel-publish import: %1: cannot read back: %2")
-                       .arg(setPath, error.Message()));
+    PrintLine(err, QStringLiteral("quorvel-publish import: ") +
+                       QCoreApplication::translate("ImportCommand", "%1: cannot read back: %2")
+                           .arg(setPath, error.Message()));
     return ExitNothingDone;
   }
   err.flush();
-  QString summary = setPath + QStringLiteral(": ") + Count(imported.problems.size(), "problem") +
-                    QStringLiteral(" imported");
+  // Joined, not formatted: a file name may hold "%1".
+  QString summary = setPath + QStringLiteral(": ") +
+                    QCoreApplication::translate("ImportCommand", "%1 imported")
+                        .arg(Count(imported.problems.size(), "problem"));
   if (lines.existingProblems > 0)
-    summary += QStringLiteral(" after %1 of the set").arg(lines.existingProblems);
+    summary += QCoreApplication::translate("ImportCommand", " after %1 of the set")
+                   .arg(lines.existingProblems);
   if (imported.rowsLeftOut > 0)
-    summary += QStringLiteral(", %1 left out")
+    summary += QCoreApplication::translate("ImportCommand", ", %1 left out")
                    .arg(Count(static_cast<std::size_t>(imported.rowsLeftOut), "row"));
-  summary += QStringLiteral("; check: %1: %2, %3, %4")
+  summary += QCoreApplication::translate("ImportCommand", "; check: %1: %2, %3, %4")
                  .arg(Count(static_cast<std::size_t>(problems), "problem"),
                       Count(static_cast<std::size_t>(errors), "error"),
                       Count(static_cast<std::size_t>(warnings), "warning"),

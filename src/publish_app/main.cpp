@@ -6,10 +6,12 @@
 #include <QTextStream>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include "publish_app/command_line.h"
 #include "publish_app/command_table.h"
 #include "publish_app/exit_status.h"
+#include "publish_app/message_language.h"
 #include "publish_app/runtime_dir_warning.h"
 #include "publish_app/terminal_text.h"
 #include "publish_app/window_start.h"
@@ -17,19 +19,23 @@
 namespace {
 
 void PrintHelp(QTextStream& out) {
-  out << "Usage: quorvel-publish [FILE]\n"
-         "       quorvel-publish COMMAND [OPTIONS] ...\n\n"
-         "Checks and publishes Quorvel problem files; only import writes one, and only\n"
-         "the one named with -o.\n"
-         "Without a command it opens the companion window (on FILE, if given), which\n"
-         "checks the set again whenever the file changes on disk. A file named like a\n"
-         "command is opened as ./NAME.\n\n"
-         "Commands:\n";
+  out << QCoreApplication::translate(
+      "CommandHelp",
+      "Usage: quorvel-publish [FILE]\n"
+      "       quorvel-publish COMMAND [OPTIONS] ...\n\n"
+      "Checks and publishes Quorvel problem files; only import writes one, and only\n"
+      "the one named with -o.\n"
+      "Without a command it opens the companion window (on FILE, if given), which\n"
+      "checks the set again whenever the file changes on disk. A file named like a\n"
+      "command is opened as ./NAME.\n\n"
+      "Commands:\n");
   for (const Command& command : Commands())
-    out << WrappedSynopsis(command, 2) << "\n      " << command.summary << '\n';
-  out << "\nOptions:\n  --help     show this help\n  --version  show the version\n"
-         "\n'quorvel-publish COMMAND --help' tells more about a command.\n\n"
-      << kExitStatusHelp;
+    out << WrappedSynopsis(command, 2) << "\n      " << HelpText(command.summary) << '\n';
+  out << QCoreApplication::translate(
+             "CommandHelp",
+             "\nOptions:\n  --help     show this help\n  --version  show the version\n"
+             "\n'quorvel-publish COMMAND --help' tells more about a command.\n\n")
+      << HelpText(kExitStatusHelp);
 }
 
 }  // namespace
@@ -58,24 +64,30 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName(QStringLiteral("quorvel-publish"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    InstallUserLanguage();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return RunCommand(*command, QCoreApplication::arguments().mid(2), out, err);
   }
   // The companion window, on at most one file ("--" lets a name start with "-").
+  // Its command line speaks the user's language as the commands do; the
+  // window itself gets an application object of its own.
+  std::optional<QCoreApplication> reading(std::in_place, argc, argv);
+  InstallUserLanguage();
   QTextStream out(stdout);
   QTextStream err(stderr);
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("show this help"));
-  const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("show the version"));
+                                QCoreApplication::translate("CommandHelp", "show this help"));
+  const QCommandLineOption version(QStringLiteral("version"),
+                                   QCoreApplication::translate("CommandHelp", "show the version"));
   parser.addOption(help);
   parser.addOption(version);
   if (!parser.parse(arguments)) {
     PrintLine(err, QStringLiteral("quorvel-publish: ") + parser.errorText());
-    err << "Try 'quorvel-publish --help'.\n";
+    PrintLine(err, QCoreApplication::translate("CommandLine", "Try 'quorvel-publish --help'."));
     return ExitNothingDone;
   }
   if (parser.isSet(help)) {
@@ -88,11 +100,16 @@ int main(int argc, char** argv) {
   }
   const QStringList files = parser.positionalArguments();
   if (files.size() > 1) {
-    err << "quorvel-publish: the window opens one file; to check several, use: "
-           "quorvel-publish check FILE...\n";
+    PrintLine(err,
+              QCoreApplication::translate("CommandLine",
+                                          "quorvel-publish: the window opens one file; to "
+                                          "check several, use: quorvel-publish check FILE..."));
     return ExitNothingDone;
   }
   const QString file = files.value(0);
+  out.flush();
+  err.flush();
+  reading.reset();
   QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
   return RunPublishWindow(argc, argv, file);
 }

@@ -1,5 +1,6 @@
 #include "publish_app/table_command.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,7 +11,8 @@
 #include "publish_app/problems_option.h"
 #include "publish_app/terminal_text.h"
 
-const char kTableDetails[] =
+const char kTableDetails[] = QT_TRANSLATE_NOOP(
+    "CommandHelp",
     "Writes the set as a table: a first row 題名 | TITLE, then one row per problem:\n"
     "number, Japanese, English, the English marked with \" / \" in the answer order,\n"
     "sentence start and end, 不要語 (the choices the answer leaves out), 文頭小文字\n"
@@ -27,7 +29,7 @@ const char kTableDetails[] =
     "IBM rows (ED/EE, e.g. 髙 EE E0) or as NEC's copy of a JIS symbol (∵ 87 9A) comes\n"
     "back in the code Windows writes for it (FB FC, 81 E6), the same character. With\n"
     "--problems the table holds only the problems listed, each with its number in\n"
-    "the set.\n";
+    "the set.\n");
 
 int RunTable(const Invocation& invocation) {
   QTextStream& out = invocation.out;
@@ -40,8 +42,11 @@ int RunTable(const Invocation& invocation) {
   }
   const QString suffix = QFileInfo(tablePath).suffix().toLower();
   if (suffix != QLatin1String("csv") && suffix != QLatin1String("xlsx")) {
-    PrintLine(err, QStringLiteral("quorvel-publish table: the table must end in .csv or .xlsx"));
-    PrintLine(err, QStringLiteral("Try 'quorvel-publish table --help'."));
+    PrintLine(err, QStringLiteral("quorvel-publish table: ") +
+                       QCoreApplication::translate("TableCommand",
+                                                   "the table must end in .csv or .xlsx"));
+    PrintLine(err, QCoreApplication::translate("CommandLine", "Try 'quorvel-publish %1 --help'.")
+                       .arg(QStringLiteral("table")));
     return ExitNothingDone;
   }
   if (const std::optional<QString> refusal = OutputRefusal(setPath, tablePath)) {
@@ -50,9 +55,9 @@ int RunTable(const Invocation& invocation) {
   }
   const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath);
   if (!file->Loaded()) {
-    PrintLine(
-        err,
-        QStringLiteral("quorvel-publish table: %1: cannot read: %2").arg(setPath, file->failure));
+    PrintLine(err, QStringLiteral("quorvel-publish table: ") +
+                       QCoreApplication::translate("CommandLine", "%1: cannot read: %2")
+                           .arg(setPath, file->failure));
     return ExitNothingDone;
   }
   const std::optional<ProblemChoice> chosen =
@@ -68,8 +73,9 @@ int RunTable(const Invocation& invocation) {
   }
   if (suffix == QLatin1String("xlsx")) {
     if (const std::optional<QString> tooLarge = XlsxLimitFailure(table)) {
-      PrintLine(err, QStringLiteral("quorvel-publish table: %1: %2; nothing was written")
-                         .arg(tablePath, *tooLarge));
+      PrintLine(err, QStringLiteral("quorvel-publish table: ") +
+                         QCoreApplication::translate("TableCommand", "%1: %2; nothing was written")
+                             .arg(tablePath, *tooLarge));
       return ExitNothingDone;
     }
   }

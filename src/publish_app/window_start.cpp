@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "platform/qt_translation.h"
 #include "publish_app/exit_status.h"
+#include "publish_app/message_language.h"
 #include "publish_app/publish_window.h"
 #include "ui/window_fonts.h"
 
@@ -20,16 +20,23 @@ bool HasDisplay() {
 
 int RunPublishWindow(int& argc, char** argv, const QString& file) {
   if (!HasDisplay()) {
-    std::fputs(
-        "quorvel-publish: no display to open the window on (DISPLAY is not set); to check files "
-        "without one, use: quorvel-publish check FILE...\n",
-        stderr);
+    // No window comes up: this is the command line's to say, in the user's language.
+    const QCoreApplication refusing(argc, argv);
+    InstallUserLanguage();
+    std::fputs(QCoreApplication::translate(
+                   "WindowStart",
+                   "quorvel-publish: no display to open the window on (DISPLAY is not set); to "
+                   "check files without one, use: quorvel-publish check FILE...\n")
+                   .toUtf8()
+                   .constData(),
+               stderr);
     return ExitNothingDone;
   }
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("quorvel-publish"));
   QApplication::setDesktopFileName(QStringLiteral("quorvel-publish"));
-  InstallQtJapanese();
+  // The window speaks Japanese whatever the locale, the library's texts too.
+  InstallPublishJapanese();
   InstallWindowFaceSubstitutes();
   QApplication::setFont(WindowFont(13, false));
   PublishWindow window;

@@ -183,19 +183,19 @@ class CommandTableTest : public QObject {
 
     // Targets an output never replaces.
     QTest::newRow("onto the set") << QStringList{"page", "good.qvl", "-o", "good.qvl"} << 2
-        << "good.qvl は問題ファイルそのものです; not written\n$" << none << none;
+        << "the output good.qvl is the problem file itself; not written\n$" << none << none;
     QTest::newRow("through a link") << QStringList{"page", "good.qvl", "-o", "link.html"} << 2
-        << "^quorvel-publish page: ﾌｧｲﾙ link.html を作成できません \\(a symbolic link; .+\\); not written\n$" << none << none;
+        << "^quorvel-publish page: cannot create the file link.html \\(a symbolic link; .+\\); not written\n$" << none << none;
     QTest::newRow("through a dangling link") << QStringList{"moodle", "good.qvl", "-o", "dangling.html"} << 2
         << "a symbolic link" << none << QStringList{"nowhere.html"};
     QTest::newRow("onto a FIFO") << QStringList{"qti", "good.qvl", "-o", "pipe.html"} << 2
-        << "ﾌｧｲﾙ pipe.html を作成できません \\(a FIFO, no regular file\\)" << none << none;
+        << "cannot create the file pipe.html \\(a FIFO, no regular file\\)" << none << none;
     QTest::newRow("onto a device") << QStringList{"page", "good.qvl", "-o", "/dev/null"} << 2
         << "\\(a device, no regular file\\)" << none << none;
     QTest::newRow("onto a folder") << QStringList{"page", "good.qvl", "-o", "folder.html"} << 2
         << "\\(Is a directory\\)" << none << none;
     QTest::newRow("into a missing folder") << QStringList{"page", "good.qvl", "-o", "no/out.html"} << 2
-        << "ﾌｧｲﾙ no/out.html を作成できません \\(No such file or directory\\)\n$" << none << none;
+        << "cannot create the file no/out.html \\(No such file or directory\\)\n$" << none << none;
     QTest::newRow("over a long name") << QStringList{"page", "good.qvl", "-o", LongName()} << 0
         << "^$" << QStringList{LongName()} << none;
 

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "platform/cp932.h"
+#include "publish_app/message_language.h"
 #include "publish_app/publish_window.h"
 #include "support/file_dialog_driver.h"
 
@@ -61,6 +62,9 @@ const QString kTwoRows =
 class ImportDialogTest : public QObject {
   Q_OBJECT
  private slots:
+  // As the program's window does, whatever the locale.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   void pasteCheckAndSave() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("第1課.qvl"));
@@ -93,8 +97,10 @@ class ImportDialogTest : public QObject {
     QCOMPARE(Cell(preview, 0, 1), QStringLiteral("OK"));
     QCOMPARE(Cell(preview, 1, 0), QStringLiteral("3"));
     QCOMPARE(Cell(preview, 1, 1), QStringLiteral("取り込めません"));
-    QVERIFY2(Cell(preview, 1, 7).contains(QStringLiteral("U+D55C")),
-             qPrintable(Cell(preview, 1, 7)));
+    // The import's finding in the Japanese it has always had.
+    QCOMPARE(
+        Cell(preview, 1, 7),
+        QStringLiteral("[cp932] B 列（英文） の「한」(U+D55C) は Shift_JIS で書けない文字です"));
     QCOMPARE(Cell(preview, 2, 1), QStringLiteral("OK"));
     QCOMPARE(Cell(preview, 3, 1), QStringLiteral("警告"));
     QVERIFY(Cell(preview, 3, 7).startsWith(QStringLiteral("警告［英文の重複 duplicate］")));
@@ -206,7 +212,8 @@ class ImportDialogTest : public QObject {
     dialog.SetTableText(kTwoRows);
     Named<QCheckBox>(dialog, QStringLiteral("既存の問題ファイルに追加"))->setChecked(true);
     QCOMPARE(dialog.ChooseAndSave(), std::nullopt);
-    QVERIFY2(dialog.Summary().contains(QStringLiteral("line 46")), qPrintable(dialog.Summary()));
+    QVERIFY2(dialog.Summary().contains(QStringLiteral("46 行目は 1 問になりません")),
+             qPrintable(dialog.Summary()));
     QCOMPARE(FileBytes(path), before);
   }
 

@@ -90,7 +90,7 @@ def nul_cells_are_refused():
     refused = run("import", table, "-o", path("nulcell.qvl"))
     err = refused.stderr.decode()
     expect(refused.returncode == 2 and not os.path.exists(path("nulcell.qvl")) and
-           "nulcell.csv:4: error: [nul]" in err and "B 列（英文）" in err,
+           "nulcell.csv:4: error: [nul]" in err and "column B (英文)" in err,
            "a NUL cell: its row and column named, nothing written", refused)
     kept = run("import", table, "-o", path("nulcell.qvl"), "--keep-going")
     data = read("nulcell.qvl") if os.path.exists(path("nulcell.qvl")) else b""

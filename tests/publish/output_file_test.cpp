@@ -49,7 +49,7 @@ class OutputFileTest : public QObject {
           return false;
         });
     QCOMPARE(failure,
-             QStringLiteral("ﾌｧｲﾙ %1 を作成できません (zip: broken)").arg(Path("out.xml")));
+             QStringLiteral("cannot create the file %1 (zip: broken)").arg(Path("out.xml")));
     QCOMPARE(Read("out.xml"), QByteArray("old"));
     QCOMPARE(Entries(), (QStringList{"out.xml", "set.qvl"}));
   }
@@ -74,7 +74,7 @@ class OutputFileTest : public QObject {
         });
     ::setrlimit(RLIMIT_FSIZE, &before);
     QCOMPARE(failure,
-             QStringLiteral("ﾌｧｲﾙ %1 を作成できません (File too large)").arg(Path("out.xml")));
+             QStringLiteral("cannot create the file %1 (File too large)").arg(Path("out.xml")));
     QCOMPARE(Read("out.xml"), QByteArray("old"));
     QCOMPARE(Entries(), (QStringList{"out.xml", "set.qvl"}));
   }
@@ -93,7 +93,7 @@ class OutputFileTest : public QObject {
         QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     ::umount(QFile::encodeName(small).constData());
     QDir().rmdir(small);
-    QCOMPARE(failure, QStringLiteral("ﾌｧｲﾙ %1 を作成できません (No space left on device)")
+    QCOMPARE(failure, QStringLiteral("cannot create the file %1 (No space left on device)")
                           .arg(Path("small/out.xml")));
     QCOMPARE(kept, QByteArray("old"));
     QCOMPARE(entries, QStringList{"out.xml"});
@@ -111,14 +111,14 @@ class OutputFileTest : public QObject {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("message");
     QTest::newRow("the set") << "set.qvl"
-                             << "書き出し先 %1 は問題ファイルそのものです";
+                             << "the output %1 is the problem file itself";
     QTest::newRow("the set by a hard link") << "hard.qvl"
-                                            << "書き出し先 %1 は問題ファイルそのものです";
+                                            << "the output %1 is the problem file itself";
     QTest::newRow("a symbolic link")
         << "link.xml"
-        << "ﾌｧｲﾙ %1 を作成できません (a symbolic link; name the file it points to instead)";
+        << "cannot create the file %1 (a symbolic link; name the file it points to instead)";
     QTest::newRow("a FIFO") << "pipe.xml"
-                            << "ﾌｧｲﾙ %1 を作成できません (a FIFO, no regular file)";
+                            << "cannot create the file %1 (a FIFO, no regular file)";
   }
   void refusals() {
     QFETCH(QString, target);

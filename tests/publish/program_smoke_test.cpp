@@ -15,8 +15,16 @@ struct Run {
   QString err;
 };
 
+// The program's own texts in English, whatever the caller's locale.
+QProcessEnvironment EnglishEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("LANGUAGE"));
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  return environment;
+}
+
 Run RunProgram(const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+               const QProcessEnvironment& environment = EnglishEnvironment()) {
   QProcess process;
   process.setProcessEnvironment(environment);
   process.start(QStringLiteral(QUORVEL_PUBLISH), arguments);
@@ -79,7 +87,7 @@ class ProgramSmokeTest : public QObject {
   }
   void importHelpShowsJapaneseInEveryLocale() {
     QFETCH(QString, locale);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnglishEnvironment();
     environment.remove(QStringLiteral("LANGUAGE"));
     environment.insert(QStringLiteral("LANG"), locale);
     environment.insert(QStringLiteral("LC_ALL"), locale);
@@ -99,7 +107,7 @@ class ProgramSmokeTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Title\r\nJ\r\nI am a boy.\r\na boy\r\nam\r\n\r\n\r\n\r\n\r\n\r\n.\r\nI\r\n");
     file.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnglishEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     const Run run = RunProgram({"worksheet", set}, environment);
@@ -109,7 +117,7 @@ class ProgramSmokeTest : public QObject {
   }
 
   void windowWithoutDisplayDoesNothing() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = EnglishEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
       environment.remove(QString::fromLatin1(name));
     const Run run = RunProgram({}, environment);

@@ -5,6 +5,9 @@
 # usage: publish_lms_cli_test.sh QUORVEL_PUBLISH
 set -uo pipefail
 publish=$1
+# The command line's own texts in English, whatever the caller's locale.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 here=$(cd "$(dirname "$0")" && pwd)
 data=$here/data
 work=$(mktemp -d)
@@ -124,7 +127,7 @@ run same_relative qti "$work/keep.qvl" -o "$work/../$(basename "$work")/keep.qvl
 run same_link moodle "$work/keep.qvl" -o "$work/link.xml"
 for name in same_name same_relative same_link; do
   status_is $name 2
-  says $name "は問題ファイルそのものです"
+  says $name "is the problem file itself"
 done
 cmp -s "$set_file" "$work/keep.qvl" || fail "the problem file was changed"
 
@@ -143,7 +146,7 @@ run missing qti "$work/missing.qvl" -o "$work/missing.zip"
 status_is missing 2
 run no_folder moodle "$set_file" -o "$work/no/such/folder/set.xml"
 status_is no_folder 2
-says no_folder "を作成できません"
+says no_folder "cannot create the file"
 
 # Past the file-size limit the write fails with its reason, like a full
 # disk, and leaves nothing behind; the program is not killed by SIGXFSZ.

@@ -101,7 +101,7 @@ def commands():
     expect(refused.returncode == 2 and not os.path.exists(path("bad.qvl")),
            "rows with errors: nothing written", refused)
     err = refused.stderr.decode()
-    expect("bad.csv:2: error: [cp932]" in err and "U+D55C" in err and "B 列（英文）" in err,
+    expect("bad.csv:2: error: [cp932]" in err and "U+D55C" in err and "column B (英文)" in err,
            "the character error names row, column and code point", refused)
     expect("bad.csv:3: error: [choices]" in err and "bad.csv:4: error: [english]" in err,
            "too many choices and an empty English sentence are errors", refused)

@@ -220,7 +220,7 @@ class TableImportTest : public QObject {
         Import(QStringLiteral("和文,英文\nx,I am a boy.\n私は少年です。,I ♪ 🎵.\n").toUtf8());
     QCOMPARE(imported.findings.size(), 1U);
     QCOMPARE(imported.findings[0].problem, 3);
-    QVERIFY2(imported.findings[0].message.contains(QStringLiteral("B 列（英文）")),
+    QVERIFY2(imported.findings[0].message.contains(QStringLiteral("column B (英文)")),
              qPrintable(imported.findings[0].message));
     QVERIFY2(imported.findings[0].message.contains(QStringLiteral("U+1F3B5")),
              qPrintable(imported.findings[0].message));
