@@ -100,7 +100,7 @@ void BM_PageBytes(benchmark::State& state) {
   for (auto _ : state) {
     const Stopwatch watch;
     std::size_t bytes = 0;
-    WritePracticePage(PlanOutput(check, OutputKind::Page), set,
+    WritePracticePage(PlanOutput(check, OutputKind::Page), {}, set,
                       [&](std::string_view piece) { bytes += piece.size(); });
     watch.AddTo(times);
     benchmark::DoNotOptimize(bytes);
@@ -120,7 +120,7 @@ void BM_WritePage(benchmark::State& state) {
     const OutputPlan plan = PlanOutput(check, OutputKind::Page);
     if (WriteOutputFile(QString::fromStdString(sample.Path()), out,
                         [&](QIODevice& device, QString& error) {
-                          return WritePageOutput(plan, set, device, error);
+                          return WritePageOutput(plan, {}, set, device, error);
                         }))
       state.SkipWithError("page not written");
     watch.AddTo(times);
@@ -142,12 +142,13 @@ void BM_WriteWorksheet(benchmark::State& state) {
   for (auto _ : state) {
     const Stopwatch watch;
     const SetCheck check = CheckSet(set);
-    OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
-    plan.withKey = state.range(0) != 0;
-    if (state.range(1) != 0) plan.worksheet.layout = WorksheetLayout::Test;
+    const OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    OutputOptions options;
+    options.withKey = state.range(0) != 0;
+    if (state.range(1) != 0) options.worksheet.layout = WorksheetLayout::Test;
     if (WriteOutputFile(QString::fromStdString(sample.Path()), out,
                         [&](QIODevice& device, QString& error) {
-                          return WriteWorksheetOutput(plan, set, device, error);
+                          return WriteWorksheetOutput(plan, options, set, device, error);
                         }))
       state.SkipWithError("worksheet not written");
     watch.AddTo(times);

@@ -167,7 +167,8 @@ void AppendPageSettings(std::string& out, const PageOptions& options, const Prob
 
 }  // namespace
 
-void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink) {
+void WritePracticePage(const OutputPlan& plan, const PageOptions& options, const ProblemSet& set,
+                       const PageSink& sink) {
   const PageAssets& assets = Assets();
   const std::size_t published = plan.problems.size();
   std::string title;
@@ -210,14 +211,7 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
     flushWhenFull();
   }
   out += ']';
-  AppendPageSettings(out, plan.page, set, problemsHash);
+  AppendPageSettings(out, options, set, problemsHash);
   out += "}</script>\n<script>" + assets.script + "</script>\n</body>\n</html>\n";
   sink(out);
-}
-
-std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
-  std::string page;
-  WritePracticePage(PlanOutput(check, OutputKind::Page), set,
-                    [&](std::string_view piece) { page.append(piece); });
-  return page;
 }

@@ -21,7 +21,6 @@
 #include "publish/shown_text.h"
 #include "publish/text_escape.h"
 #include "publish/worksheet_pages.h"
-#include "publish/worksheet_plan.h"
 #include "publish/worksheet_versions.h"
 
 namespace {
@@ -731,13 +730,6 @@ QStringList KeyOrderLines(const AnswerSearch& answer, const ChoiceOrder* shown,
   return lines;
 }
 
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    WorksheetParts parts, const WorksheetOptions& options) {
-  OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
-  UseWorksheetOptions(plan, options);
-  return PaintWorksheet(device, set, plan, parts);
-}
-
 namespace {
 
 // "（A）" after a version's title and its parts' names.
@@ -819,12 +811,11 @@ bool PaintKeyPages(Sheet& sheet, const QString& title, const WorksheetVersion& v
 }  // namespace
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                    WorksheetParts parts) {
+                    const WorksheetOptions& options, WorksheetParts parts) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   Sheet sheet(device, painter);
   const QString title = Text(TitleOrFallback(set.title));
-  const WorksheetOptions& options = plan.worksheet;
   const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, options);
   if (parts != WorksheetParts::Key)
     for (const WorksheetVersion& version : versions) {

@@ -20,10 +20,8 @@ const QCommandLineOption& VersionOption() {
 }
 
 QCommandLineOption ParserOption(const CommandOption& option) {
-  if (option.valueName == nullptr)
-    return QCommandLineOption(option.names, QString::fromUtf8(option.description));
-  return QCommandLineOption(option.names, QString::fromUtf8(option.description),
-                            QString::fromUtf8(option.valueName));
+  if (option.valueName == nullptr) return QCommandLineOption(option.names, option.description);
+  return QCommandLineOption(option.names, option.description, QString::fromUtf8(option.valueName));
 }
 
 QString OptionNames(const QStringList& names, const char* valueName) {
@@ -41,12 +39,14 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
     if (option.valueName != nullptr && parser.values(option.names.constFirst()).size() > 1)
       return QStringLiteral("%1 given more than once")
           .arg(OptionNames(option.names, nullptr).section(QStringLiteral(", "), 0, 0));
+  // "SET FILE...": a SET, then one FILE or more.
+  QStringList names = QString::fromUtf8(command.positional).split(QLatin1Char(' '));
+  const bool several = names.constLast().endsWith(QLatin1String("..."));
+  names.last().remove(QStringLiteral("..."));
   const qsizetype given = parser.positionalArguments().size();
-  const bool several = QString::fromUtf8(command.positional).endsWith(QLatin1String("..."));
-  QString name = QString::fromUtf8(command.positional);
-  name.remove(QStringLiteral("..."));
-  if (given == 0) return QStringLiteral("no %1 given").arg(name);
-  if (!several && given > 1) return QStringLiteral("one %1 at a time").arg(name);
+  if (given < names.size()) return QStringLiteral("no %1 given").arg(names[given]);
+  if (!several && given > names.size())
+    return QStringLiteral("one %1 at a time").arg(names.constLast());
   return {};
 }
 
@@ -64,7 +64,7 @@ QString CommandHelp(const Command& command) {
     help += QStringLiteral("  %1  %2\n").arg(names, -18).arg(description);
   };
   for (const CommandOption& option : command.options)
-    line(OptionNames(option.names, option.valueName), QString::fromUtf8(option.description));
+    line(OptionNames(option.names, option.valueName), option.description);
   line(OptionNames(HelpOption().names(), nullptr), HelpOption().description());
   line(OptionNames(VersionOption().names(), nullptr), VersionOption().description());
   line(QStringLiteral("--"), QStringLiteral("take every later argument as a FILE"));
@@ -78,15 +78,7 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
   parser.addOption(HelpOption());
   parser.addOption(VersionOption());
   for (const CommandOption& option : command.options) parser.addOption(ParserOption(option));
-  const QString prefix =
-      QStringLiteral("quorvel-publish %1: ").arg(QString::fromUtf8(command.name));
-  auto refuse = [&](const QString& problem) {
-    PrintLine(err, prefix + problem);
-    PrintLine(
-        err,
-        QStringLiteral("Try 'quorvel-publish %1 --help'.").arg(QString::fromUtf8(command.name)));
-    return ExitNothingDone;
-  };
+  auto refuse = [&](const QString& problem) { return RefuseUsage(err, command.name, problem); };
   if (!parser.parse(QStringList{QStringLiteral("quorvel-publish")} + arguments))
     return refuse(parser.errorText());
   if (parser.isSet(HelpOption())) {
@@ -103,4 +95,14 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
   out.flush();
   err.flush();
   return status;
+}
+
+QString CommandPrefix(const char* name) {
+  return QStringLiteral("quorvel-publish %1: ").arg(QString::fromUtf8(name));
+}
+
+int RefuseUsage(QTextStream& err, const char* name, const QString& problem) {
+  PrintLine(err, CommandPrefix(name) + problem);
+  PrintLine(err, QStringLiteral("Try 'quorvel-publish %1 --help'.").arg(QString::fromUtf8(name)));
+  return ExitNothingDone;
 }

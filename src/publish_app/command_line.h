@@ -14,3 +14,11 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
 
 // The command's help, made from its row.
 QString CommandHelp(const Command& command);
+
+// "quorvel-publish page: ": every line a command says of itself starts so.
+QString CommandPrefix(const char* name);
+
+// Says a wrong command line as every command does, the prefix and the
+// problem, then "Try 'quorvel-publish page --help'."; returns the exit
+// status of a usage error.
+int RefuseUsage(QTextStream& err, const char* name, const QString& problem);
