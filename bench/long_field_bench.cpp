@@ -76,7 +76,8 @@ Figures Measure(const QString& path) {
   {
     QPdfWriter pdf(&buffer);
     UseWorksheetPage(pdf);
-    PaintWorksheet(pdf, *file.set, file.check, WorksheetParts::SheetAndKey);
+    const OutputPlan plan = PlanOutput(file.check, OutputKind::Worksheet);
+    PaintWorksheet(pdf, *file.set, plan, {}, WorksheetParts::SheetAndKey);
   }
   figures.worksheet = CpuMilliseconds() - start;
   return figures;

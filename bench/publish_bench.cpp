@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "publish/output_file.h"
+#include "publish/output_options.h"
+#include "publish/output_title.h"
 #include "publish/output_writers.h"
 #include "publish/practice_page.h"
 #include "publish/problem_set.h"
@@ -117,7 +119,7 @@ void BM_PageBytes(benchmark::State& state) {
   for (auto _ : state) {
     const Stopwatch watch;
     std::size_t bytes = 0;
-    WritePracticePage(PlanOutput(check, OutputKind::Page), set,
+    WritePracticePage(PlanOutput(check, OutputKind::Page), {}, set,
                       [&](std::string_view piece) { bytes += piece.size(); });
     watch.AddTo(times);
     benchmark::DoNotOptimize(bytes);
@@ -137,7 +139,7 @@ void BM_WritePage(benchmark::State& state) {
     const OutputPlan plan = PlanOutput(check, OutputKind::Page);
     if (WriteOutputFile(QString::fromStdString(sample.Path()), out,
                         [&](QIODevice& device, QString& error) {
-                          return WritePageOutput(plan, set, device, error);
+                          return WritePageOutput(plan, {}, set, device, error);
                         }))
       state.SkipWithError("page not written");
     watch.AddTo(times);
@@ -160,12 +162,13 @@ void BM_WriteWorksheet(benchmark::State& state) {
   for (auto _ : state) {
     const Stopwatch watch;
     const SetCheck check = CheckSet(set);
-    OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
-    plan.withKey = state.range(0) != 0;
-    if (state.range(1) != 0) plan.worksheet.layout = WorksheetLayout::Test;
+    const OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    OutputOptions options;
+    options.withKey = state.range(0) != 0;
+    if (state.range(1) != 0) options.worksheet.layout = WorksheetLayout::Test;
     if (WriteOutputFile(QString::fromStdString(sample.Path()), out,
                         [&](QIODevice& device, QString& error) {
-                          return WriteWorksheetOutput(plan, set, device, error);
+                          return WriteWorksheetOutput(plan, options, set, device, error);
                         }))
       state.SkipWithError("worksheet not written");
     watch.AddTo(times);
@@ -199,15 +202,17 @@ void UseWorksheetMalloc() {
   mallopt(M_MMAP_THRESHOLD, 256 << 20);
 }
 
-OutputPlan WorksheetPlan(const SetCheck& check, const benchmark::State& state) {
-  OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
-  plan.withKey = state.range(0) != 0;
-  if (state.range(1) != 0) plan.worksheet.layout = WorksheetLayout::Test;
-  return plan;
+OutputPlan WorksheetPlan(const SetCheck& check) { return PlanOutput(check, OutputKind::Worksheet); }
+
+OutputOptions WorksheetCaseOptions(const benchmark::State& state) {
+  OutputOptions options;
+  options.withKey = state.range(0) != 0;
+  if (state.range(1) != 0) options.worksheet.layout = WorksheetLayout::Test;
+  return options;
 }
 
-WorksheetParts Parts(const OutputPlan& plan) {
-  return plan.withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet;
+WorksheetParts Parts(const OutputOptions& options) {
+  return options.withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet;
 }
 
 // One page as the floor draws it: all glyphs of one font in one run.
@@ -266,7 +271,8 @@ void BM_WorksheetFloor(benchmark::State& state) {
   UseWorksheetMalloc();
   const ProblemSet set = LoadProblemSet(Sample().Path());
   const SetCheck check = CheckSet(set);
-  const OutputPlan plan = WorksheetPlan(check, state);
+  const OutputPlan plan = WorksheetPlan(check);
+  const OutputOptions options = WorksheetCaseOptions(state);
   Times times;
   double pages = 0;
   qint64 bytes = 0;
@@ -297,11 +303,12 @@ void BM_WorksheetFloor(benchmark::State& state) {
       pages += static_cast<double>(made.size());
       made.clear();
     };
-    LayOutWorksheet(pdf, set, plan, Parts(plan), [&](const WorksheetPage& page) {
-      made.push_back(MinimalPage(page));
-      if (made.size() == 256) drawMade();
-      return true;
-    });
+    LayOutWorksheet(pdf, set, plan, options.worksheet, Parts(options),
+                    [&](const WorksheetPage& page) {
+                      made.push_back(MinimalPage(page));
+                      if (made.size() == 256) drawMade();
+                      return true;
+                    });
     drawMade();
     const Stopwatch watch;
     painter.end();
@@ -320,14 +327,16 @@ void BM_WorksheetPdf(benchmark::State& state) {
   UseWorksheetMalloc();
   const ProblemSet set = LoadProblemSet(Sample().Path());
   const SetCheck check = CheckSet(set);
-  const OutputPlan plan = WorksheetPlan(check, state);
+  const OutputPlan plan = WorksheetPlan(check);
+  const OutputOptions options = WorksheetCaseOptions(state);
   Times times;
   qint64 bytes = 0;
   for (auto _ : state) {
     CountingDevice out;
     QString error;
     const Stopwatch watch;
-    if (!WriteWorksheetOutput(plan, set, out, error)) state.SkipWithError("worksheet not written");
+    if (!WriteWorksheetOutput(plan, options, set, out, error))
+      state.SkipWithError("worksheet not written");
     watch.AddTo(times);
     bytes = out.Bytes();
   }

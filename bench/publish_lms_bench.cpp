@@ -16,6 +16,7 @@
 #include "bench/publishable_set.h"
 #include "publish/moodle_xml.h"
 #include "publish/output_file.h"
+#include "publish/output_title.h"
 #include "publish/output_writers.h"
 #include "publish/problem_set.h"
 #include "publish/qti_package.h"
@@ -80,7 +81,8 @@ double CpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-using Writer = bool (*)(const OutputPlan&, const ProblemSet&, QIODevice&, QString&);
+using Writer = bool (*)(const OutputPlan&, const OutputOptions&, const ProblemSet&, QIODevice&,
+                        QString&);
 
 // The writer through the one safe write, the plan made beforehand.
 void WriteOutput(benchmark::State& state, OutputKind kind, Writer writer, const char* name) {
@@ -93,7 +95,7 @@ void WriteOutput(benchmark::State& state, OutputKind kind, Writer writer, const 
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = CpuSeconds();
     if (WriteOutputFile(source, target, [&](QIODevice& device, QString& error) {
-          return writer(planned.plan, planned.set, device, error);
+          return writer(planned.plan, {}, planned.set, device, error);
         })) {
       state.SkipWithError("the export failed");
       return;
@@ -126,7 +128,7 @@ void Export(benchmark::State& state, OutputKind kind, Writer writer, const char*
     const OutputPlan plan = PlanOutput(check, kind);
     if (plan.problems.size() != kProblems ||
         WriteOutputFile(source, target, [&](QIODevice& device, QString& error) {
-          return writer(plan, set, device, error);
+          return writer(plan, {}, set, device, error);
         })) {
       state.SkipWithError("the export failed");
       return;

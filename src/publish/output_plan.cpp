@@ -7,7 +7,7 @@
 #include "publish/answer_order.h"
 #include "publish/moodle_category.h"
 #include "publish/output_text.h"
-#include "publish/output_writers.h"
+#include "publish/output_title.h"
 #include "publish/shared_messages.h"
 
 namespace {
@@ -82,12 +82,26 @@ void WarnGiveaways(const SetCheck& check, std::size_t index, const AddNotice& no
               finding.message + QStringLiteral("（答えがわかる形で書き出します）")});
 }
 
+// The table holds each problem chosen as it is; the set's own errors name
+// the lines it cannot hold.
+OutputPlan TablePlan(const SetCheck& check, const ProblemChoice& chosen, OutputPlan plan) {
+  for (const Finding& finding : check.findings)
+    if (finding.problem == 0 && finding.severity == Severity::Error) {
+      plan.notices.push_back(finding);
+      ++plan.leftOut;
+    }
+  for (const CheckedProblem& checked : check.problems)
+    if (chosen.Has(checked.problem->number)) plan.problems.push_back(&checked);
+  return plan;
+}
+
 }  // namespace
 
 OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set,
                       const ProblemChoice& chosen) {
   OutputPlan plan;
-  plan.kind = kind;
+  plan.check = &check;
+  if (kind == OutputKind::Table) return TablePlan(check, chosen, std::move(plan));
   // Moodle files the questions under a category made from the title.
   if (kind == OutputKind::Moodle && set != nullptr)
     for (Finding& notice : MoodleCategoryNotices(OutputTitle(*set)))

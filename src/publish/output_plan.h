@@ -6,37 +6,25 @@
 #include <string_view>
 #include <vector>
 
-#include "publish/page_options.h"
 #include "publish/problem_choice.h"
 #include "publish/problem_set.h"
 #include "publish/set_check.h"
-#include "publish/worksheet_options.h"
 
 // The outputs of a set: what each can hold differs.
-enum class OutputKind { Page, Worksheet, Qti, Moodle, Scorm };
-
-// The outputs that are the practice page, alone or inside a SCORM package,
-// and so offer what the page offers.
-inline bool TakesPageOptions(OutputKind kind) {
-  return kind == OutputKind::Page || kind == OutputKind::Scorm;
-}
+enum class OutputKind { Page, Worksheet, Qti, Moodle, Table, Scorm };
 
 // The problems an output writes, in set order, and what it says about the
 // others: every problem left out has a notice with the reason, and a
 // problem written that would give its answer away has a warning. Notices
-// are findings, so they read as the check's own lines do.
+// are findings, so they read as the check's own lines do. What the output
+// is asked for beside its problems is in OutputOptions, not here.
 struct OutputPlan {
-  OutputKind kind = OutputKind::Page;
+  // The check the problems point into.
+  const SetCheck* check = nullptr;
   std::vector<const CheckedProblem*> problems;
   FindingList notices;
   // Problems left out, lines past the last whole problem counted as one.
   std::int32_t leftOut = 0;
-  // The worksheet's answer key after the sheet.
-  bool withKey = false;
-  // What the practice page offers (UsePageOptions sets it).
-  PageOptions page;
-  // How the worksheet is laid out.
-  WorksheetOptions worksheet;
   // Digits of the problem numbers in the names, so that names sort in set order.
   int nameWidth = 3;
 };
@@ -49,9 +37,10 @@ struct OutputPlan {
 // goes out as a drag-into-text question, which may have one gap); the other
 // outputs take an ambiguous problem with every accepted order, QTI up to
 // QtiOrderLimit of them. Given the set, the plan also says what Moodle makes
-// of its title. Given a choice of problems, the plan takes those only and
-// says nothing of the others. The plan points into the check, which must
-// outlive it.
+// of its title. A table holds every problem, errors and all, and says only
+// that lines past the last whole problem are not in it. Given a choice of
+// problems, the plan takes those only and says nothing of the others. The
+// plan points into the check, which must outlive it.
 OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* set = nullptr,
                       const ProblemChoice& chosen = {});
 

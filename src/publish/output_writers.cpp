@@ -1,9 +1,9 @@
 #include "publish/output_writers.h"
 
-#include "platform/cp932.h"
 #include "platform/exceptions.h"
 #include "publish/moodle_xml.h"
 #include "publish/output_text.h"
+#include "publish/output_title.h"
 #include "publish/practice_page.h"
 #include "publish/qti_package.h"
 
@@ -16,21 +16,17 @@ bool WriteAll(QIODevice& device, std::string_view bytes) {
 
 }  // namespace
 
-std::string OutputTitle(const ProblemSet& set) {
-  return cp932::Decode(TitleOrFallback(set.title)).toStdString();
-}
-
-bool WritePageOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                     QString& /*error*/) {
+bool WritePageOutput(const OutputPlan& plan, const OutputOptions& options, const ProblemSet& set,
+                     QIODevice& device, QString& /*error*/) {
   bool written = true;
-  WritePracticePage(plan, set, [&](std::string_view piece) {
+  WritePracticePage(plan, options.page, set, [&](std::string_view piece) {
     if (written) written = WriteAll(device, piece);
   });
   return written;
 }
 
-bool WriteQtiOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                    QString& error) {
+bool WriteQtiOutput(const OutputPlan& plan, const OutputOptions& /*options*/, const ProblemSet& set,
+                    QIODevice& device, QString& error) {
   try {
     WriteQtiPackage(plan, OutputTitle(set), device);
     return true;
@@ -40,8 +36,8 @@ bool WriteQtiOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& de
   }
 }
 
-bool WriteMoodleOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                       QString& /*error*/) {
+bool WriteMoodleOutput(const OutputPlan& plan, const OutputOptions& /*options*/,
+                       const ProblemSet& set, QIODevice& device, QString& /*error*/) {
   return WriteMoodleXml(plan, OutputTitle(set),
                         [&device](std::string_view bytes) { return WriteAll(device, bytes); });
 }

@@ -2,20 +2,18 @@
 
 #include <QIODevice>
 #include <QString>
-#include <string>
 
+#include "publish/output_options.h"
 #include "publish/output_plan.h"
 #include "publish/problem_set.h"
 
 // The writers of the outputs that need no font: the plan's problems of
-// the set onto the device (open for writing; seekable for QTI). Each
-// answers false, with `error` set where it knows why, when a write fails.
-bool WritePageOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                     QString& error);
-bool WriteQtiOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                    QString& error);
-bool WriteMoodleOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                       QString& error);
-
-// The set's title, blanks trimmed, as UTF-8; "問題集" when it has none.
-std::string OutputTitle(const ProblemSet& set);
+// the set onto the device (open for writing; seekable for QTI), as the
+// output's options ask. Each answers false, with `error` set where it
+// knows why, when a write fails.
+bool WritePageOutput(const OutputPlan& plan, const OutputOptions& options, const ProblemSet& set,
+                     QIODevice& device, QString& error);
+bool WriteQtiOutput(const OutputPlan& plan, const OutputOptions& options, const ProblemSet& set,
+                    QIODevice& device, QString& error);
+bool WriteMoodleOutput(const OutputPlan& plan, const OutputOptions& options, const ProblemSet& set,
+                       QIODevice& device, QString& error);

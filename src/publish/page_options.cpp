@@ -7,7 +7,6 @@
 #include "publish/output_plan.h"
 
 void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
-  plan.page = options;
   if (!options.shuffle) return;
   // One pass over the notices, which are in problem order as the plan's
   // problems are. A single choice keeps its own warnings, which say as much.

@@ -13,7 +13,7 @@ struct PageOptions {
 
 struct OutputPlan;
 
-// Gives the page's plan its options. Shuffled, a problem whose choices are
+// What the page's options change in its plan. Shuffled, a problem whose choices are
 // stored in the answer order no longer gives it away, so that warning goes;
 // a problem that no order of its choices can make wrong gets one instead.
 void UsePageOptions(OutputPlan& plan, const PageOptions& options);

@@ -180,8 +180,8 @@ void AppendPageSettings(std::string& out, const PageOptions& options, const Prob
 
 }  // namespace
 
-void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const PageSink& sink,
-                       PageBridge bridge) {
+void WritePracticePage(const OutputPlan& plan, const PageOptions& options, const ProblemSet& set,
+                       const PageSink& sink, PageBridge bridge) {
   const PageAssets& assets = Assets();
   const bool withBridge = bridge == PageBridge::Scorm;
   const std::size_t published = plan.problems.size();
@@ -229,19 +229,12 @@ void WritePracticePage(const OutputPlan& plan, const ProblemSet& set, const Page
   // What a learner's results name the set by: the file's own hash, and its
   // title as the page shows it.
   out += ",\"sha256\":\"" + FileSha256(set) + "\",\"title\":\"";
-  AppendWebText(out, TitleOrFallback(set.title), WebEscape::JsonString);
+  AppendEscaped(out, TitleOrFallback(set.title), Escape::JsonString);
   out += '"';
-  AppendPageSettings(out, plan.page, set, problemsHash);
+  AppendPageSettings(out, options, set, problemsHash);
   out += "}</script>\n";
   // Before the page's script, so that it hears the page's first report.
   if (withBridge) out += "<script>" + assets.bridge + "</script>\n";
   out += "<script>" + assets.script + "</script>\n</body>\n</html>\n";
   sink(out);
-}
-
-std::string PracticePage(const ProblemSet& set, const SetCheck& check) {
-  std::string page;
-  WritePracticePage(PlanOutput(check, OutputKind::Page), set,
-                    [&](std::string_view piece) { page.append(piece); });
-  return page;
 }

@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 
 #include "platform/exceptions.h"
+#include "publish/output_title.h"
 #include "publish/output_writers.h"
 #include "publish/practice_page.h"
 #include "publish/text_escape.h"
@@ -39,10 +40,11 @@ std::string ManifestIdentifier(const OutputPlan& plan, std::string_view title) {
   return "quorvel-" + hash.result().toHex().toStdString();
 }
 
-std::string PracticePageOf(const OutputPlan& plan, const ProblemSet& set) {
+std::string PracticePageOf(const OutputPlan& plan, const PageOptions& options,
+                           const ProblemSet& set) {
   std::string page;
   WritePracticePage(
-      plan, set, [&](std::string_view piece) { page.append(piece); }, PageBridge::Scorm);
+      plan, options, set, [&](std::string_view piece) { page.append(piece); }, PageBridge::Scorm);
   return page;
 }
 
@@ -85,19 +87,17 @@ std::string ScormManifest(const OutputPlan& plan, std::string_view title) {
   return out;
 }
 
-std::vector<ZipEntry> ScormPackageFiles(const OutputPlan& plan, const ProblemSet& set,
-                                        std::string_view title) {
+std::vector<ZipEntry> ScormPackageFiles(const OutputPlan& plan, const PageOptions& options,
+                                        const ProblemSet& set, std::string_view title) {
   return {{"imsmanifest.xml", [&plan, title] { return ScormManifest(plan, title); }},
-          {kScormPagePath, [&plan, &set] { return PracticePageOf(plan, set); }}};
+          {kScormPagePath, [&plan, &options, &set] { return PracticePageOf(plan, options, set); }}};
 }
 
 bool WriteScormOutput(const OutputPlan& plan, const PageOptions& pageOptions, const ProblemSet& set,
                       QIODevice& device, QString& error) {
-  OutputPlan pagePlan = plan;
-  pagePlan.page = pageOptions;
   const std::string title = OutputTitle(set);
   try {
-    WriteZipArchive(ScormPackageFiles(pagePlan, set, title), device);
+    WriteZipArchive(ScormPackageFiles(plan, pageOptions, set, title), device);
     return true;
   } catch (const Exception& failure) {
     error = failure.Message();

@@ -26,8 +26,8 @@ std::string ScormManifest(const OutputPlan& plan, std::string_view title);
 
 // Every file of the package, manifest first, each made when it is read.
 // The plan, the set and the title must outlive the entries.
-std::vector<ZipEntry> ScormPackageFiles(const OutputPlan& plan, const ProblemSet& set,
-                                        std::string_view title);
+std::vector<ZipEntry> ScormPackageFiles(const OutputPlan& plan, const PageOptions& options,
+                                        const ProblemSet& set, std::string_view title);
 
 // Writes the package of the plan's problems, the page offering what
 // `pageOptions` says, as a zip to `device` (seekable). Answers false with

@@ -17,7 +17,6 @@
 #include "publish/output_text.h"
 #include "publish/shown_text.h"
 #include "publish/worksheet_pages.h"
-#include "publish/worksheet_plan.h"
 #include "publish/worksheet_versions.h"
 
 namespace {
@@ -726,13 +725,6 @@ QStringList KeyOrderLines(const AnswerSearch& answer, const ChoiceOrder* shown,
   return lines;
 }
 
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    WorksheetParts parts, const WorksheetOptions& options) {
-  OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
-  UseWorksheetOptions(plan, options);
-  return PaintWorksheet(device, set, plan, parts);
-}
-
 namespace {
 
 // "（A）" after a version's title and its parts' names.
@@ -814,11 +806,10 @@ bool PaintKeyPages(Sheet& sheet, const QString& title, const WorksheetVersion& v
 }  // namespace
 
 bool LayOutWorksheet(const QPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                     WorksheetParts parts,
+                     const WorksheetOptions& options, WorksheetParts parts,
                      const std::function<bool(const WorksheetPage&)>& pageDone) {
   Sheet sheet(device, pageDone);
   const QString title = Text(TitleOrFallback(set.title));
-  const WorksheetOptions& options = plan.worksheet;
   const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, options);
   if (parts != WorksheetParts::Key)
     for (const WorksheetVersion& version : versions) {
@@ -832,15 +823,16 @@ bool LayOutWorksheet(const QPaintDevice& device, const ProblemSet& set, const Ou
 }
 
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                    WorksheetParts parts) {
+                    const WorksheetOptions& options, WorksheetParts parts) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
   bool first = true;
-  const bool laidOut = LayOutWorksheet(device, set, plan, parts, [&](const WorksheetPage& page) {
-    if (!first && !device.newPage()) return false;
-    first = false;
-    page.Draw(painter);
-    return true;
-  });
+  const bool laidOut =
+      LayOutWorksheet(device, set, plan, options, parts, [&](const WorksheetPage& page) {
+        if (!first && !device.newPage()) return false;
+        first = false;
+        page.Draw(painter);
+        return true;
+      });
   return painter.end() && laidOut;
 }

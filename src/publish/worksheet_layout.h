@@ -32,21 +32,20 @@ void UseWorksheetPage(QPagedPaintDevice& device);
 // the sheet followed by the key on pages of its own.
 enum class WorksheetParts { Sheet, Key, SheetAndKey };
 
-// Paints every page of the plan's problems as its worksheet options lay
-// them out; false when the device cannot be painted on. The form that takes
-// the check plans the worksheet of it. With versions, the sheets of every
-// version come first, then the keys, each marked with its letter; the test
-// layout follows each sheet with its answer sheet (解答用紙).
+// Paints every page of the plan's problems as the worksheet options lay
+// them out; false when the device cannot be painted on. The plan is the
+// worksheet's, its options already given to it (UseWorksheetOptions). With
+// versions, the sheets of every version come first, then the keys, each
+// marked with its letter; the test layout follows each sheet with its
+// answer sheet (解答用紙).
 bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                    WorksheetParts parts);
-bool PaintWorksheet(QPagedPaintDevice& device, const ProblemSet& set, const SetCheck& check,
-                    WorksheetParts parts, const WorksheetOptions& options = {});
+                    const WorksheetOptions& options, WorksheetParts parts);
 
 // The same pages laid out for a device of that size and resolution, each
 // page's drawing handed to `pageDone` as it is finished (false from it
 // stops the layout); what PaintWorksheet paints.
 bool LayOutWorksheet(const QPaintDevice& device, const ProblemSet& set, const OutputPlan& plan,
-                     WorksheetParts parts,
+                     const WorksheetOptions& options, WorksheetParts parts,
                      const std::function<bool(const WorksheetPage&)>& pageDone);
 
 // The key's lines for one problem: each right order as the marks of its

@@ -2,17 +2,17 @@
 
 #include <QPdfWriter>
 
-#include "publish/output_writers.h"
+#include "publish/output_title.h"
 #include "publish/worksheet_layout.h"
 
-bool WriteWorksheetOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                          QString& error) {
+bool WriteWorksheetOutput(const OutputPlan& plan, const OutputOptions& options,
+                          const ProblemSet& set, QIODevice& device, QString& error) {
   QPdfWriter pdf(&device);
   pdf.setTitle(QString::fromStdString(OutputTitle(set)));
   pdf.setCreator(QStringLiteral("quorvel-publish"));
   UseWorksheetPage(pdf);
-  if (PaintWorksheet(pdf, set, plan,
-                     plan.withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet))
+  if (PaintWorksheet(pdf, set, plan, options.worksheet,
+                     options.withKey ? WorksheetParts::SheetAndKey : WorksheetParts::Sheet))
     return true;
   error = QStringLiteral("the worksheet could not be laid out");
   return false;

@@ -3,10 +3,11 @@
 #include <QIODevice>
 #include <QString>
 
+#include "publish/output_options.h"
 #include "publish/output_plan.h"
 #include "publish/problem_set.h"
 
-// The worksheet as a PDF on the device, with the answer key after the
-// sheet when the plan asks for it.
-bool WriteWorksheetOutput(const OutputPlan& plan, const ProblemSet& set, QIODevice& device,
-                          QString& error);
+// The worksheet as a PDF on the device, laid out as the options say, with
+// the answer key after the sheet when they ask for it.
+bool WriteWorksheetOutput(const OutputPlan& plan, const OutputOptions& options,
+                          const ProblemSet& set, QIODevice& device, QString& error);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 void UseWorksheetOptions(OutputPlan& plan, const WorksheetOptions& options) {
-  plan.worksheet = options;
   // The findings come in plan order, so one pass takes their problems out.
   std::vector<Finding> beyond = AskBeyondAnswers(plan.problems, options.ask);
   if (!beyond.empty()) {

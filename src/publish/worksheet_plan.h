@@ -3,7 +3,7 @@
 #include "publish/output_plan.h"
 #include "publish/worksheet_options.h"
 
-// Gives the plan its worksheet options and says what they change in it. A
+// What the worksheet options change in the plan, and the notes they need. A
 // problem whose answer is too short for an asked position is left out with
 // a notice that names it, as every problem left out is. Printed numbers run
 // from (1) without gaps, so where they differ from the set's numbers a note

@@ -24,10 +24,8 @@ const QCommandLineOption& VersionOption() {
 }
 
 QCommandLineOption ParserOption(const CommandOption& option) {
-  if (option.valueName == nullptr)
-    return QCommandLineOption(option.names, QString::fromUtf8(option.description));
-  return QCommandLineOption(option.names, QString::fromUtf8(option.description),
-                            QString::fromUtf8(option.valueName));
+  if (option.valueName == nullptr) return QCommandLineOption(option.names, option.description);
+  return QCommandLineOption(option.names, option.description, QString::fromUtf8(option.valueName));
 }
 
 QString OptionNames(const QStringList& names, const char* valueName) {
@@ -45,19 +43,23 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
     if (option.valueName != nullptr && parser.values(option.names.constFirst()).size() > 1)
       return QCoreApplication::translate("CommandLine", "%1 given more than once")
           .arg(OptionNames(option.names, nullptr).section(QStringLiteral(", "), 0, 0));
+  // "SET FILE...": a SET, then one FILE or more.
+  QStringList names = QString::fromUtf8(command.positional).split(QLatin1Char(' '));
+  const bool several = names.constLast().endsWith(QLatin1String("..."));
+  names.last().remove(QStringLiteral("..."));
   const qsizetype given = parser.positionalArguments().size();
-  const bool several = QString::fromUtf8(command.positional).endsWith(QLatin1String("..."));
-  QString name = QString::fromUtf8(command.positional);
-  name.remove(QStringLiteral("..."));
-  if (given == 0) return QCoreApplication::translate("CommandLine", "no %1 given").arg(name);
-  if (!several && given > 1)
-    return QCoreApplication::translate("CommandLine", "one %1 at a time").arg(name);
+  if (given < names.size())
+    return QCoreApplication::translate("CommandLine", "no %1 given").arg(names[given]);
+  if (!several && given > names.size())
+    return QCoreApplication::translate("CommandLine", "one %1 at a time").arg(names.constLast());
   return {};
 }
 
 }  // namespace
 
 QString HelpText(const char* text) { return QCoreApplication::translate("CommandHelp", text); }
+
+QString HelpText(const QString& text) { return HelpText(text.toUtf8().constData()); }
 
 QString CommandHelp(const Command& command) {
   QString summary = HelpText(command.summary);
@@ -90,14 +92,7 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
   parser.addOption(HelpOption());
   parser.addOption(VersionOption());
   for (const CommandOption& option : command.options) parser.addOption(ParserOption(option));
-  const QString prefix =
-      QStringLiteral("quorvel-publish %1: ").arg(QString::fromUtf8(command.name));
-  auto refuse = [&](const QString& problem) {
-    PrintLine(err, prefix + problem);
-    PrintLine(err, QCoreApplication::translate("CommandLine", "Try 'quorvel-publish %1 --help'.")
-                       .arg(QString::fromUtf8(command.name)));
-    return ExitNothingDone;
-  };
+  auto refuse = [&](const QString& problem) { return RefuseUsage(err, command.name, problem); };
   if (!parser.parse(QStringList{QStringLiteral("quorvel-publish")} + arguments))
     return refuse(parser.errorText());
   if (parser.isSet(HelpOption())) {
@@ -114,4 +109,15 @@ int RunCommand(const Command& command, const QStringList& arguments, QTextStream
   out.flush();
   err.flush();
   return status;
+}
+
+QString CommandPrefix(const char* name) {
+  return QStringLiteral("quorvel-publish %1: ").arg(QString::fromUtf8(name));
+}
+
+int RefuseUsage(QTextStream& err, const char* name, const QString& problem) {
+  PrintLine(err, CommandPrefix(name) + problem);
+  PrintLine(err, QCoreApplication::translate("CommandLine", "Try 'quorvel-publish %1 --help'.")
+                     .arg(QString::fromUtf8(name)));
+  return ExitNothingDone;
 }

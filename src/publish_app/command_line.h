@@ -19,3 +19,12 @@ QString CommandHelp(const Command& command);
 // the exit rule), marked QT_TRANSLATE_NOOP("CommandHelp", ...), in the
 // user's language.
 QString HelpText(const char* text);
+QString HelpText(const QString& text);
+
+// "quorvel-publish page: ": every line a command says of itself starts so.
+QString CommandPrefix(const char* name);
+
+// Says a wrong command line as every command does, the prefix and the
+// problem, then "Try 'quorvel-publish page --help'."; returns the exit
+// status of a usage error.
+int RefuseUsage(QTextStream& err, const char* name, const QString& problem);

@@ -2,36 +2,24 @@
 
 #include <QtGlobal>
 
+#include "publish/output_command_line.h"
 #include "publish_app/check_command.h"
 #include "publish_app/import_command.h"
 #include "publish_app/output_command.h"
-#include "publish_app/problems_option.h"
 #include "publish_app/results_command.h"
-#include "publish_app/table_command.h"
-#include "publish_app/worksheet_command_options.h"
 
 namespace {
 
+// An output's command is its row's: options, help and the one run.
 Command OutputCommand(const OutputType& type) {
-  std::vector<CommandOption> options{
-      {{QStringLiteral("o"), QStringLiteral("output")},
-       "FILE",
-       "write to FILE (default: the input's name, extension changed)"}};
-  if (type.kind == OutputKind::Worksheet)
-    options.push_back({{QStringLiteral("key")}, nullptr, "add the answer key after the sheet"});
-  if (TakesPageOptions(type.kind)) {
-    options.push_back({{QStringLiteral("no-answer")}, nullptr, "no button that shows the answer"});
-    options.push_back({{QStringLiteral("no-hints")}, nullptr, "no hint button"});
-    options.push_back({{QStringLiteral("shuffle")},
-                       nullptr,
-                       "deal the choices in a new wrong order each time the page opens"});
-  }
-  // The worksheet's layouts.
-  if (type.kind == OutputKind::Worksheet) AddWorksheetOptions(options);
-  // Every output takes the same choice of problems.
-  options.push_back(ProblemsOption());
-  return {type.command,   type.summary,  std::move(options), "FILE",
-          kOutputDetails, type.needsGui, RunOutput,          &type};
+  return {type.command,    type.summary, OutputCommandOptions(type),
+          type.positional, type.details, type.needsGui,
+          RunOutput,       &type};
+}
+
+// The table is listed beside import, which reads it back.
+bool ListedAfterImport(const OutputType& type) {
+  return QLatin1String(type.command) == QLatin1String("table");
 }
 
 }  // namespace
@@ -50,7 +38,8 @@ const std::vector<Command>& Commands() {
          false,
          RunCheck},
     };
-    for (const OutputType& type : OutputTypes()) commands.push_back(OutputCommand(type));
+    for (const OutputType& type : OutputTypes())
+      if (!ListedAfterImport(type)) commands.push_back(OutputCommand(type));
     commands.push_back(
         {"import",
          QT_TRANSLATE_NOOP("CommandHelp", "make a problem file from a table of sentences"),
@@ -93,18 +82,8 @@ const std::vector<Command>& Commands() {
          ImportDetails(),
          false,
          RunImport});
-    commands.push_back(
-        {"table",
-         QT_TRANSLATE_NOOP("CommandHelp",
-                           "write the set as a table for a spreadsheet (.csv or .xlsx)"),
-         {{{QStringLiteral("o"), QStringLiteral("output")},
-           "FILE",
-           QT_TRANSLATE_NOOP("CommandHelp", "write to FILE (default: the input's name with .csv)")},
-          ProblemsOption()},
-         "FILE",
-         kTableDetails,
-         false,
-         RunTable});
+    for (const OutputType& type : OutputTypes())
+      if (ListedAfterImport(type)) commands.push_back(OutputCommand(type));
     commands.push_back({"results",
                         "tally a class's results files and codes into one table (.csv or .xlsx)",
                         {{{QStringLiteral("o"), QStringLiteral("output")},

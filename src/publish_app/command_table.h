@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <vector>
 
+#include "publish/command_option.h"
 #include "publish/output_table.h"
 
 struct Command;
@@ -17,24 +18,19 @@ struct Invocation {
   QTextStream& err;
 };
 
-// An option a command takes beside --help and --version.
-struct CommandOption {
-  QStringList names;      // {"o", "output"}
-  const char* valueName;  // "FILE", or nullptr for a switch
-  const char* description;
-};
-
 // One command of quorvel-publish: what its command line takes, what its
 // help says, and what runs it. The help is made from the row.
 struct Command {
   const char* name;
   const char* summary;
   std::vector<CommandOption> options;
-  const char* positional;  // "FILE" (exactly one) or "FILE..." (one or more)
-  const char* details;     // help text after the usage (UTF-8), or nullptr
-  bool needsGui;           // needs a QGuiApplication (fonts, PDF); it runs offscreen
+  // The positional arguments by name, each exactly once: "FILE"; the last
+  // with "..." once or more: "FILE...", "SET FILE...".
+  const char* positional;
+  const char* details;  // help text after the usage (UTF-8), or nullptr
+  bool needsGui;        // needs a QGuiApplication (fonts, PDF); it runs offscreen
   int (*run)(const Invocation& invocation);
-  const OutputType* output = nullptr;  // the output the command writes, if any
+  const OutputType* output = nullptr;  // the output row the command is made from, if any
 };
 
 // Every command, in the order the help lists them.

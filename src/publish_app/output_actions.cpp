@@ -5,8 +5,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include "publish/checked_file.h"
-#include "publish/output_file.h"
+#include "publish/output_run.h"
 #include "publish_app/window_finding_text.h"
 
 namespace {
@@ -24,7 +23,7 @@ QString AskOutputPath(QWidget* window, const QString& setPath, const OutputType&
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters({QString::fromUtf16(type.filter), QStringLiteral("すべてのファイル (*)")});
-  dialog.setDefaultSuffix(QLatin1String(type.extension + 1));
+  dialog.setDefaultSuffix(QLatin1String(type.extensions.front() + 1));
   // The set's folder, wherever the program was started from.
   dialog.setDirectory(QFileInfo(setPath).absolutePath());
   dialog.selectFile(QFileInfo(DefaultOutputPath(setPath, type)).absoluteFilePath());
@@ -38,33 +37,17 @@ QString AskOutputPath(QWidget* window, const QString& setPath, const OutputType&
 void SetSaveDialogRunner(SaveDialogRunner runner) { Runner() = std::move(runner); }
 
 OutputResult WriteOutputFor(const QString& setPath, const QString& outPath, const OutputType& type,
-                            bool withKey, const PageOptions& page, const ProblemChoice& chosen) {
+                            const OutputOptions& options) {
   OutputResult result;
-  if (std::optional<QString> refusal = OutputRefusal(setPath, outPath)) {
-    result.failure = *refusal;
-    return result;
-  }
-  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath, PlanReads);
-  if (!file->Loaded()) {
-    result.failure = file->failure;
-    return result;
-  }
-  OutputPlan plan = PlanOutput(file->check, type.kind, file->set.get(), chosen);
-  plan.withKey = withKey;
-  if (TakesPageOptions(type.kind)) UsePageOptions(plan, page);
-  result.notices = plan.notices;
-  result.leftOut = plan.leftOut;
-  if (plan.problems.empty()) {
+  const OutputRunResult run =
+      RunOutputFile(type, setPath, outPath, options,
+                    [&result](const FindingList& notices) { result.notices = notices; });
+  result.leftOut = run.leftOut;
+  if (run.stop == OutputStop::NothingToPublish)
     result.failure = QStringLiteral("書き出せる問題がありません");
-    return result;
-  }
-  if (std::optional<QString> failure =
-          WriteOutputFile(setPath, outPath, [&](QIODevice& device, QString& error) {
-            return type.write(plan, *file->set, device, error);
-          }))
-    result.failure = *failure;
-  else
-    result.written = static_cast<std::int32_t>(plan.problems.size());
+  else if (!run.Written())
+    result.failure = run.failure;
+  result.written = run.written;
   return result;
 }
 
@@ -88,11 +71,11 @@ QString ChosenCaption(const ProblemChoice& chosen, const QString& caption) {
 }
 
 void RunOutputAction(QWidget* window, const QString& setPath, const OutputType& type,
-                     const PageOptions& page, const ProblemChoice& chosen) {
-  const QString caption = ChosenCaption(chosen, QString::fromUtf16(type.caption));
+                     const OutputOptions& options) {
+  const QString caption = ChosenCaption(options.chosen, QString::fromUtf16(type.caption));
   const QString target = AskOutputPath(window, setPath, type, caption);
   if (target.isEmpty()) return;
-  const OutputResult result = WriteOutputFor(setPath, target, type, false, page, chosen);
+  const OutputResult result = WriteOutputFor(setPath, target, type, options);
   const bool clean = result.Written() && result.leftOut == 0;
   auto* box = new QMessageBox(clean ? QMessageBox::Information : QMessageBox::Warning, caption,
                               OutputSummary(result, target), QMessageBox::Ok, window);

@@ -17,7 +17,7 @@
 
 #include "platform/cp932.h"
 #include "publish/output_file.h"
-#include "publish/output_writers.h"
+#include "publish/output_title.h"
 #include "publish/worksheet_layout.h"
 
 namespace {
@@ -79,21 +79,21 @@ QString WorksheetPdfPath(const QString& setPath, WorksheetParts parts) {
 
 std::optional<QString> SaveWorksheetPdf(const QString& setPath, const QString& path,
                                         const ProblemSet& set, const OutputPlan& plan,
-                                        WorksheetParts parts) {
+                                        const WorksheetOptions& options, WorksheetParts parts) {
   return WriteOutputFile(setPath, path, [&](QIODevice& device, QString& error) {
     QPdfWriter pdf(&device);
     pdf.setTitle(QString::fromStdString(OutputTitle(set)));
     pdf.setCreator(QStringLiteral("quorvel-publish"));
     UseWorksheetPage(pdf);
-    if (PaintWorksheet(pdf, set, plan, parts)) return true;
+    if (PaintWorksheet(pdf, set, plan, options, parts)) return true;
     error = QStringLiteral("ワークシートを組めませんでした");
     return false;
   });
 }
 
 QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set,
-                                          const OutputPlan& plan, WorksheetParts parts,
-                                          const QString& setPath) {
+                                          const OutputPlan& plan, const WorksheetOptions& options,
+                                          WorksheetParts parts, const QString& setPath) {
   // The dialog keeps its printer and its plan for as long as it lives.
   auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
   UseWorksheetPage(*printer);
@@ -101,15 +101,17 @@ QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set
   auto* dialog = new QPrintPreviewDialog(printer.get(), parent);
   dialog->setWindowTitle(QStringLiteral("ワークシートの印刷"));
   auto kept = std::make_shared<OutputPlan>(plan);
+  auto layout = std::make_shared<WorksheetOptions>(options);
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                   [&set, kept, parts, printer](QPrinter* target) {
-                     PaintWorksheet(*target, set, *kept, parts);
+                   [&set, kept, layout, parts, printer](QPrinter* target) {
+                     PaintWorksheet(*target, set, *kept, *layout, parts);
                    });
   const QString proposed = WorksheetPdfPath(setPath, parts);
-  const std::function<void()> savePdf = [dialog, &set, kept, parts, setPath, proposed] {
+  const std::function<void()> savePdf = [dialog, &set, kept, layout, parts, setPath, proposed] {
     const QString path = AskPdfPath(dialog, proposed);
     if (path.isEmpty()) return;
-    if (const std::optional<QString> failure = SaveWorksheetPdf(setPath, path, set, *kept, parts)) {
+    if (const std::optional<QString> failure =
+            SaveWorksheetPdf(setPath, path, set, *kept, *layout, parts)) {
       auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("PDF に保存"),
                                   *failure + QStringLiteral("。保存していません。"),
                                   QMessageBox::Ok, dialog);
@@ -137,18 +139,10 @@ QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set
   return dialog;
 }
 
-QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set,
-                                          const SetCheck& check, WorksheetParts parts,
-                                          const WorksheetOptions& options) {
-  OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
-  plan.worksheet = options;
-  FindingList().swap(plan.notices);
-  return MakeWorksheetPreview(parent, set, plan, parts);
-}
-
 void ShowWorksheetPreview(QWidget* parent, const ProblemSet& set, const OutputPlan& plan,
-                          WorksheetParts parts, const QString& setPath) {
+                          const WorksheetOptions& options, WorksheetParts parts,
+                          const QString& setPath) {
   std::unique_ptr<QPrintPreviewDialog> dialog(
-      MakeWorksheetPreview(parent, set, plan, parts, setPath));
+      MakeWorksheetPreview(parent, set, plan, options, parts, setPath));
   dialog->exec();
 }

@@ -6,8 +6,8 @@
 
 #include "publish/output_plan.h"
 #include "publish/problem_set.h"
-#include "publish/set_check.h"
 #include "publish/worksheet_layout.h"
+#include "publish/worksheet_options.h"
 
 class QFileDialog;
 class QPrintPreviewDialog;
@@ -17,27 +17,25 @@ class QWidget;
 // Qt's print preview of the set's worksheet, its key, or both, A4 portrait to
 // begin with; from it the teacher prints to any printer, or saves a PDF with
 // "PDF に保存" beside the print button. The file proposed, for a PDF and for
-// printing to a file, is WorksheetPdfPath of `setPath`. The set and the
-// check the plan points into must outlive the dialog; every page it paints,
-// the PDF's included, comes from the plan's one deal.
+// printing to a file, is WorksheetPdfPath of `setPath`. The plan is the
+// worksheet's with `options` given to it; the set and the check the plan
+// points into must outlive the dialog; every page it paints, the PDF's
+// included, comes from the plan's one deal.
 QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set,
-                                          const OutputPlan& plan, WorksheetParts parts,
-                                          const QString& setPath = {});
-// The same for every publishable problem of the check.
-QPrintPreviewDialog* MakeWorksheetPreview(QWidget* parent, const ProblemSet& set,
-                                          const SetCheck& check, WorksheetParts parts,
-                                          const WorksheetOptions& options = {});
+                                          const OutputPlan& plan, const WorksheetOptions& options,
+                                          WorksheetParts parts, const QString& setPath = {});
 
 // Shows that preview and returns once it is closed.
 void ShowWorksheetPreview(QWidget* parent, const ProblemSet& set, const OutputPlan& plan,
-                          WorksheetParts parts, const QString& setPath = {});
+                          const WorksheetOptions& options, WorksheetParts parts,
+                          const QString& setPath = {});
 
 // The PDF of the preview's pages, as "PDF に保存" writes it, by the same safe
 // write as every output (never over the set, the old file kept until the new
 // one is whole); the message when nothing was written.
 std::optional<QString> SaveWorksheetPdf(const QString& setPath, const QString& path,
                                         const ProblemSet& set, const OutputPlan& plan,
-                                        WorksheetParts parts);
+                                        const WorksheetOptions& options, WorksheetParts parts);
 
 // The file "PDF に保存" proposes beside the set: the set's name, and for the
 // key alone "_解答".

@@ -2,8 +2,7 @@
 
 #include <QMessageBox>
 
-#include "publish/checked_file.h"
-#include "publish/worksheet_plan.h"
+#include "publish/output_run.h"
 #include "publish_app/window_finding_text.h"
 #include "publish_app/worksheet_parts_dialog.h"
 #include "publish_app/worksheet_preview.h"
@@ -20,29 +19,31 @@ void Tell(QWidget* window, QMessageBox::Icon icon, const QString& text) {
 
 }  // namespace
 
-void PreviewWorksheetFor(QWidget* window, const QString& setPath, const ProblemChoice& chosen) {
+void PreviewWorksheetFor(QWidget* window, const QString& setPath, const OutputType& type,
+                         const ProblemChoice& chosen) {
   const std::optional<WorksheetChoice> choice =
       ChooseWorksheet(window, setPath, static_cast<int>(chosen.numbers.size()));
   if (!choice) return;
-  const std::unique_ptr<CheckedFile> file = LoadCheckedFile(setPath, PlanReads);
-  if (!file->Loaded()) {
-    Tell(window, QMessageBox::Warning, file->failure);
+  OutputOptions options;
+  options.chosen = chosen;
+  options.worksheet = choice->options;
+  PreparedOutput prepared = PrepareOutput(type, setPath, options);
+  if (prepared.result.stop == OutputStop::Unreadable) {
+    Tell(window, QMessageBox::Warning, prepared.result.failure);
     return;
   }
   // A problem too short for an asked position is left out, as on the
   // command line; the teacher is told which before the preview.
-  OutputPlan plan = PlanOutput(file->check, OutputKind::Worksheet, file->set.get(), chosen);
-  const std::size_t before = plan.notices.size();
-  UseWorksheetOptions(plan, choice->options);
+  OutputPlan& plan = prepared.plan;
   QStringList leftOut;
-  for (std::size_t k = before; k < plan.notices.size(); ++k)
+  for (std::size_t k = prepared.optionNotices; k < plan.notices.size(); ++k)
     if (plan.notices[k].severity != Severity::Note) leftOut << WindowFindingLine(plan.notices[k]);
-  if (plan.problems.empty()) {
+  if (prepared.result.stop == OutputStop::NothingToPublish) {
     leftOut << QStringLiteral("印刷できる問題がありません");
     Tell(window, QMessageBox::Warning, leftOut.join(QLatin1Char('\n')));
     return;
   }
   if (!leftOut.isEmpty()) Tell(window, QMessageBox::Information, leftOut.join(QLatin1Char('\n')));
   FindingList().swap(plan.notices);
-  ShowWorksheetPreview(window, *file->set, plan, choice->parts, setPath);
+  ShowWorksheetPreview(window, *prepared.file->set, plan, choice->options, choice->parts, setPath);
 }

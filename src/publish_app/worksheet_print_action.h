@@ -2,11 +2,14 @@
 
 #include <QString>
 
+#include "publish/output_table.h"
 #include "publish/problem_choice.h"
 
 class QWidget;
 
 // "ワークシート": asks for the sheet, the key or both (the sheet alone to
 // begin with) and the layout, as last chosen for the set, then shows their
-// print preview of the problems chosen (every problem when none is).
-void PreviewWorksheetFor(QWidget* window, const QString& setPath, const ProblemChoice& chosen = {});
+// print preview of the problems chosen (every problem when none is), planned
+// by the worksheet's row `type` as the command line plans it.
+void PreviewWorksheetFor(QWidget* window, const QString& setPath, const OutputType& type,
+                         const ProblemChoice& chosen = {});

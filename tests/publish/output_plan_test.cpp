@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "publish/output_writers.h"
+#include "publish/output_title.h"
 #include "publish/set_builder.h"
 
 Q_DECLARE_METATYPE(OutputKind)

@@ -89,9 +89,6 @@ class PageOptionsTest : public QObject {
     const SetCheck check = CheckSet(set);
     OutputPlan plan = PlanOutput(check, OutputKind::Page);
     UsePageOptions(plan, options);
-    QCOMPARE(plan.page.showAnswer, options.showAnswer);
-    QCOMPARE(plan.page.hints, options.hints);
-    QCOMPARE(plan.page.shuffle, options.shuffle);
     QStringList got = Notices(plan);
     // The rebuild error's wording is the check's; only its place matters here.
     for (QString& line : got)
@@ -109,7 +106,7 @@ class PageOptionsTest : public QObject {
       OutputPlan plan = PlanOutput(check, OutputKind::Page);
       UsePageOptions(plan, options);
       std::string page;
-      WritePracticePage(plan, of, [&](std::string_view piece) { page.append(piece); });
+      WritePracticePage(plan, options, of, [&](std::string_view piece) { page.append(piece); });
       // The settings follow the problems' data, before the data block ends.
       const std::size_t from = page.rfind(",\"key\":\"");
       const std::size_t to = page.find("}</script>", from);

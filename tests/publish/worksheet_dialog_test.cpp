@@ -240,10 +240,9 @@ class WorksheetDialogTest : public QObject {
     const std::optional<WorksheetOptions> kept = RememberedWorksheet(path_);
     QVERIFY(kept && kept->variants == 2);
     const std::unique_ptr<CheckedFile> file = LoadCheckedFile(path_);
-    OutputPlan plan = PlanOutput(file->check, OutputKind::Worksheet);
-    plan.worksheet = *kept;
+    const OutputPlan plan = PlanOutput(file->check, OutputKind::Worksheet);
     const QString both = dir_.filePath(QStringLiteral("both.pdf"));
-    QVERIFY(!SaveWorksheetPdf(path_, both, *file->set, plan, WorksheetParts::SheetAndKey));
+    QVERIFY(!SaveWorksheetPdf(path_, both, *file->set, plan, *kept, WorksheetParts::SheetAndKey));
     const std::vector<WorksheetVersion> versions = MakeVersions(plan.problems, *kept);
     QCOMPARE(versions.size(), std::size_t{2});
     QVERIFY(versions[0].problems[0].shown != versions[1].problems[0].shown ||
@@ -272,7 +271,7 @@ class WorksheetDialogTest : public QObject {
     const std::unique_ptr<CheckedFile> file = LoadCheckedFile(path_);
     const OutputPlan plan = PlanOutput(file->check, OutputKind::Worksheet);
     std::unique_ptr<QPrintPreviewDialog> preview(
-        MakeWorksheetPreview(nullptr, *file->set, plan, WorksheetParts::Sheet, path_));
+        MakeWorksheetPreview(nullptr, *file->set, plan, {}, WorksheetParts::Sheet, path_));
     QStringList proposed;
     SetPdfDialogRunner([&proposed](QFileDialog& dialog) {
       proposed << dialog.selectedFiles().value(0);

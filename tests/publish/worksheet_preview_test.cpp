@@ -36,7 +36,7 @@ QByteArray PdfBytes(const ProblemSet& set, const SetCheck& check, WorksheetParts
   {
     QPdfWriter pdf(&buffer);
     UseWorksheetPage(pdf);
-    PaintWorksheet(pdf, set, check, parts);
+    PaintWorksheet(pdf, set, PlanOutput(check, OutputKind::Worksheet), {}, parts);
   }
   return buffer.data();
 }
@@ -66,7 +66,9 @@ class WorksheetPreviewTest : public QObject {
     QFETCH(WorksheetParts, parts);
     const ProblemSet set = NumberedSet(40);
     const SetCheck check = CheckSet(set);
-    std::unique_ptr<QPrintPreviewDialog> dialog(MakeWorksheetPreview(nullptr, set, check, parts));
+    const OutputPlan plan = PlanOutput(check, OutputKind::Worksheet);
+    std::unique_ptr<QPrintPreviewDialog> dialog(
+        MakeWorksheetPreview(nullptr, set, plan, {}, parts));
     dialog->show();
     auto* preview = dialog->findChild<QPrintPreviewWidget*>();
     QVERIFY(preview != nullptr);
