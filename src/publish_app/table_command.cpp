@@ -58,33 +58,23 @@ int RunTable(const Invocation& invocation) {
   const std::optional<ProblemChoice> chosen =
       ReadProblemsOption(invocation, static_cast<std::int32_t>(file->set->problems.size()));
   if (!chosen) return ExitNothingDone;
-  SetTable table = TableOfSet(*file->set, file->check);
-  if (!chosen->All()) {
-    // The rows keep the set's numbers, so that the table reads back as those problems.
-    std::vector<QStringList> rows;
-    for (std::size_t i = 0; i < table.rows.size(); ++i)
-      if (chosen->Has(file->set->problems[i].number)) rows.push_back(std::move(table.rows[i]));
-    table.rows = std::move(rows);
-  }
-  if (suffix == QLatin1String("xlsx")) {
-    if (const std::optional<QString> tooLarge = XlsxLimitFailure(table)) {
+  const std::size_t rows = TableRowCount(*file->set, *chosen);
+  const TableFormat format = suffix == QLatin1String("xlsx") ? TableFormat::Xlsx : TableFormat::Csv;
+  if (format == TableFormat::Xlsx) {
+    if (const std::optional<QString> tooLarge =
+            XlsxLimitFailure(*file->set, file->check, *chosen)) {
       PrintLine(err, QStringLiteral("quorvel-publish table: %1: %2; nothing was written")
                          .arg(tablePath, *tooLarge));
       return ExitNothingDone;
     }
   }
+  // The rows keep the set's numbers, so that the table reads back as those problems.
+  TableOptions options;
+  options.chosen = *chosen;
+  options.sheetName = QFileInfo(setPath).completeBaseName();
   const std::optional<QString> failure =
       WriteOutputFile(setPath, tablePath, [&](QIODevice& device, QString& error) {
-        QByteArray bytes;
-        if (suffix == QLatin1String("csv")) {
-          const std::string text = CsvText(table);
-          bytes = QByteArray::fromStdString(text);
-        } else if (const std::optional<QString> made =
-                       XlsxBytes(table, QFileInfo(setPath).completeBaseName(), bytes)) {
-          error = *made;
-          return false;
-        }
-        return device.write(bytes) == bytes.size();
+        return WriteTable(*file->set, file->check, format, device, error, options);
       });
   if (failure) {
     PrintLine(err, QStringLiteral("quorvel-publish table: ") + *failure);
@@ -97,7 +87,7 @@ int RunTable(const Invocation& invocation) {
     PrintLine(err, FindingLine(setPath, finding));
     whole = false;
   }
-  PrintLine(out, QStringLiteral("%1: %2").arg(
-                     tablePath, CountOf(static_cast<long long>(table.rows.size()), "row")));
+  PrintLine(out,
+            QStringLiteral("%1: %2").arg(tablePath, CountOf(static_cast<long long>(rows), "row")));
   return whole ? ExitClean : ExitReported;
 }
