@@ -118,7 +118,9 @@ void BM_ImportFloor(benchmark::State& state) {
   for (auto _ : state) {
     const ::TableBytes table = ReadTableFile(TablePath(), &onCut);
     converted.clear();
-    Require(encoder.Append(table.bytes.View(), converted), "the table is no code page 932 text");
+    // Past the byte-order mark, as the import reads it.
+    Require(encoder.Append(table.bytes.View().substr(3), converted),
+            "the table is no code page 932 text");
     benchmark::DoNotOptimize(converted.data());
     Require(SafeWrite(out, set), "the floor's write failed");
   }
@@ -237,8 +239,9 @@ double PeakOf(const std::vector<std::string>& arguments) {
   }
   int status = 0;
   rusage usage{};
+  // The empty set's table is made, and its lack of problems reported (1).
   Require(child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
-              WEXITSTATUS(status) == 0,
+              WEXITSTATUS(status) <= 1,
           "quorvel-publish table did not run");
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }

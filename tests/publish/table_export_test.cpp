@@ -89,6 +89,8 @@ class TableExportTest : public QObject {
   void decodesAsQtDoes() {
     std::string all;
     for (int lead = 0; lead < 256; ++lead) {
+      // Runs of ASCII, which go eight bytes at a time, between them.
+      all += std::string(static_cast<std::size_t>(lead % 19), 'x');
       all += static_cast<char>(lead);
       if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
       for (int trail = 0x40; trail <= 0xFC; ++trail) {
