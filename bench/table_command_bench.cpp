@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -114,14 +115,14 @@ void BM_ImportFloor(benchmark::State& state) {
   const QString out = Output("floor.qvl");
   const CutShortExit onCut{"table_command_bench: the table was cut short\n", 2};
   Utf8ToCp932 encoder;
-  std::string converted;
   for (auto _ : state) {
     const ::TableBytes table = ReadTableFile(TablePath(), &onCut);
-    converted.clear();
-    // Past the byte-order mark, as the import reads it.
-    Require(encoder.Append(table.bytes.View().substr(3), converted),
-            "the table is no code page 932 text");
-    benchmark::DoNotOptimize(converted.data());
+    // Past the byte-order mark, as the import reads it, into fresh memory
+    // (as the command's own buffers are) that is not cleared first.
+    const std::string_view text = table.bytes.View().substr(3);
+    const std::unique_ptr<char[]> converted = std::make_unique_for_overwrite<char[]>(text.size());
+    Require(encoder.Write(text, converted.get()).has_value(), "the table is no code page 932 text");
+    benchmark::DoNotOptimize(converted.get());
     Require(SafeWrite(out, set), "the floor's write failed");
   }
   Counters(state, TableBytes().size());
@@ -139,10 +140,9 @@ void BM_ImportCommand(benchmark::State& state) {
 void BM_TableCsvFloor(benchmark::State& state) {
   const std::string& table = TableBytes();
   const QString out = Output("floor.csv");
-  std::string converted;
   for (auto _ : state) {
+    std::string converted;
     const ProblemFileText set = ReadProblemFileText(Set().Path());
-    converted.clear();
     AppendCp932AsUtf8(std::string_view(set.data.get(), set.size), converted);
     benchmark::DoNotOptimize(converted.data());
     Require(SafeWrite(out, table), "the floor's write failed");
@@ -269,14 +269,16 @@ void TableMemory(benchmark::State& state, const char* suffix) {
 
 }  // namespace
 
+// First, while this process holds little: a child forked from it starts
+// with its pages counted.
+BENCHMARK_CAPTURE(TableMemory, csv, "csv")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TableMemory, xlsx, "xlsx")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ImportCommand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TableCsvFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TableCsvCommand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TableXlsxFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TableXlsxCommand)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(TableMemory, csv, "csv")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TableMemory, xlsx, "xlsx")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The commands run as main runs them, in an application of their own.
 int main(int argc, char** argv) {
