@@ -37,11 +37,11 @@ const CutShortExit& MapAsTheCommandDoes() {
 const QString& TablePath() {
   static const QString path = [] {
     const ProblemSet set = LoadProblemSet(Sample().Path());
-    const std::string csv = CsvText(TableOfSet(set, CheckSet(set)));
     const QString table = QString::fromStdString(Sample().OutputPath("publishable.csv"));
     QFile file(table);
+    QString error;
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()))
+        !WriteTable(set, CheckSet(set), TableFormat::Csv, file, error))
       std::abort();
     return table;
   }();

@@ -31,14 +31,17 @@ class PublishableSet {
         "I",       "go",        "to",      "school", "by",      "train",   "every", "morning",
         "with",    "my",        "friends", "read",   "a",       "book",    "in",    "the",
         "library", "yesterday", "very",    "happy",  "studies", "English", "she",   "weekend"};
+    // The bytes are made here and not kept: a benchmark that measures a
+    // process forked from its own would otherwise count them.
+    AnsiString bytes;
     std::vector<AnsiString> jp;
     for (const char16_t* word : japanese) jp.push_back(cp932::FromUnicode(word));
-    bytes_ = cp932::FromUnicode(u"英語並べ替え問題集 第1巻") + "\r\n";
+    bytes = cp932::FromUnicode(u"英語並べ替え問題集 第1巻") + "\r\n";
     for (int p = 0; p < problems; ++p) {
       AnsiString line;
       const int jpWords = 20 + static_cast<int>(random() % 12);
       for (int i = 0; i < jpWords; ++i) line += jp[random() % jp.size()];
-      bytes_ += line + cp932::FromUnicode(u"。") + "\r\n";
+      bytes += line + cp932::FromUnicode(u"。") + "\r\n";
       // start, 2 to 7 choices, each of 2 to 4 words, and the end "."
       const int choices = 2 + static_cast<int>(random() % 6);
       std::vector<AnsiString> phrases;
@@ -56,19 +59,20 @@ class PublishableSet {
       }
       AnsiString sentence;
       for (const AnsiString& phrase : phrases) sentence += (sentence.empty() ? "" : " ") + phrase;
-      bytes_ += sentence + ".\r\n";
+      bytes += sentence + ".\r\n";
       std::vector<AnsiString> stored(phrases.begin() + 1, phrases.end());
       std::shuffle(stored.begin(), stored.end(), random);
       for (int c = 0; c < 7; ++c)
-        bytes_ += (c < static_cast<int>(stored.size()) ? stored[static_cast<std::size_t>(c)] : "") +
-                  "\r\n";
-      bytes_ += ".\r\n";
-      bytes_ += phrases.front() + "\r\n";
+        bytes += (c < static_cast<int>(stored.size()) ? stored[static_cast<std::size_t>(c)] : "") +
+                 "\r\n";
+      bytes += ".\r\n";
+      bytes += phrases.front() + "\r\n";
     }
     path_ = QFile::encodeName(dir_.filePath(QStringLiteral("publishable.qvl"))).toStdString();
     std::FILE* file = std::fopen(path_.c_str(), "wb");
-    std::fwrite(bytes_.data(), 1, bytes_.size(), file);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+    size_ = bytes.size();
   }
 
   const AnsiString& Path() const { return path_; }
@@ -76,10 +80,10 @@ class PublishableSet {
   AnsiString OutputPath(const char* name) const {
     return QFile::encodeName(dir_.filePath(QString::fromUtf8(name))).toStdString();
   }
-  std::size_t Bytes() const { return bytes_.size(); }
+  std::size_t Bytes() const { return size_; }
 
  private:
   QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/publishable_set-XXXXXX")};
-  AnsiString bytes_;
+  std::size_t size_ = 0;
   AnsiString path_;
 };

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +108,42 @@ std::optional<QString> WholeSetFailure(std::string_view bytes) {
       .arg(RecordLines);
 }
 
+namespace {
+
+// The lines of a set's bytes, cut as the editor cuts them, each written
+// followed by CR LF: first counted, then put into place.
+class SetLineCopy final : public ProblemLineSink {
+ public:
+  explicit SetLineCopy(char* to) : to_(to) {}
+  void Reserve(std::size_t) override {}
+  void Add(std::string_view line) override {
+    ++lines_;
+    if (to_ != nullptr) {
+      if (!line.empty()) std::memcpy(to_ + bytes_, line.data(), line.size());
+      to_[bytes_ + line.size()] = '\r';
+      to_[bytes_ + line.size() + 1] = '\n';
+    }
+    bytes_ += line.size() + 2;
+  }
+  std::size_t Bytes() const { return bytes_; }
+  std::int32_t Lines() const { return lines_; }
+
+ private:
+  char* to_;
+  std::size_t bytes_ = 0;
+  std::int32_t lines_ = 0;
+};
+
+char* PutLine(char* to, std::string_view line) {
+  if (!line.empty()) std::memcpy(to, line.data(), line.size());
+  to += line.size();
+  *to++ = '\r';
+  *to++ = '\n';
+  return to;
+}
+
+}  // namespace
+
 SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems,
                           const ImportTarget& target) {
   SetLines result;
@@ -123,64 +161,79 @@ SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems,
   }
   const QByteArray encoded = QFile::encodeName(target.path);
   const bool exists = QFileInfo::exists(target.path);
+  // What comes before the problems: the set's own lines, or a title.
+  ProblemFileText existing;
+  std::size_t headBytes = 0;
+  bool copyExisting = false;
+  AnsiString title;
   if (exists && target.append) {
     try {
-      ProblemFileText text = ReadProblemFileText(encoded.toStdString());
-      if (const std::optional<QString> broken =
-              WholeSetFailure(std::string_view(text.data.get(), text.size))) {
-        result.failure = QCoreApplication::translate("ImportSet", "%1: %2; nothing was added")
-                             .arg(target.path, broken.value());
-        return result;
-      }
-      TStringList fresh;
-      fresh.AdoptText(
-          std::move(text.data), text.size,
-          [](std::string_view all, TStringList::TextLines& lines) { CutProblemLines(all, lines); });
-      result.lines.Swap(fresh);
+      existing = ReadProblemFileText(encoded.toStdString());
     } catch (const Exception& error) {
       result.failure = QCoreApplication::translate("CommandLine", "%1: cannot read: %2")
                            .arg(target.path, ReadFailureReason(target.path, error));
       return result;
     }
-    if (result.lines.Count() == 0) result.lines.Add({});
-    result.existingProblems = (result.lines.Count() - 1) / RecordLines;
+    const std::string_view bytes(existing.data.get(), existing.size);
+    if (const std::optional<QString> broken = WholeSetFailure(bytes)) {
+      result.failure = QCoreApplication::translate("ImportSet", "%1: %2; nothing was added")
+                           .arg(target.path, broken.value());
+      return result;
+    }
+    SetLineCopy count(nullptr);
+    CutProblemLines(bytes, count);
+    // A set of no line at all gets an empty title.
+    copyExisting = count.Lines() > 0;
+    headBytes = copyExisting ? count.Bytes() : 2;
+    result.existingProblems = count.Lines() == 0 ? 0 : (count.Lines() - 1) / RecordLines;
   } else if (exists && !target.force) {
     result.failure = QCoreApplication::translate(
                          "ImportSet", "%1: exists; --force replaces it, --append adds to it")
                          .arg(target.path);
     return result;
   } else {
-    const std::optional<AnsiString> title = cp932::Encode(target.title);
-    if (!title) {
+    const std::optional<AnsiString> encodedTitle = cp932::Encode(target.title);
+    if (!encodedTitle) {
       result.failure = QCoreApplication::translate(
                            "ImportSet", "the title \"%1\" holds a character Shift_JIS cannot hold")
                            .arg(target.title);
       return result;
     }
-    result.lines.Add(*title);
+    title = *encodedTitle;
+    headBytes = title.size() + 2;
   }
-  AppendProblems(result.lines, problems);
+  std::size_t size = headBytes;
+  for (const ImportedProblem& problem : problems)
+    for (std::size_t k = 0; k < RecordLines; ++k) size += problem.Line(k).size() + 2;
+  // One byte more, as a read file has, for a reader that looks one past the end.
+  result.lines.bytes = std::make_unique_for_overwrite<char[]>(size + 1);
+  AdviseHugePages(result.lines.bytes.get(), size + 1);
+  char* to = result.lines.bytes.get();
+  if (copyExisting) {
+    SetLineCopy copy(to);
+    CutProblemLines(std::string_view(existing.data.get(), existing.size), copy);
+    to += copy.Bytes();
+  } else {
+    to = PutLine(to, title);
+  }
+  existing.data.reset();
+  for (const ImportedProblem& problem : problems)
+    for (std::size_t k = 0; k < RecordLines; ++k) to = PutLine(to, problem.Line(k));
+  *to = '\0';
+  result.lines.size = size;
   return result;
 }
 
-std::optional<QString> WriteSet(const TStringList& lines, const ImportTarget& target) {
-  return WriteOutputFile(target.table, target.path, [&lines](QIODevice& device, QString&) {
-    // Lines go out in large writes through one reused buffer.
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
-    std::string chunk;
-    chunk.reserve(kChunk + 2);
-    const auto flush = [&] {
-      const bool ok = device.write(chunk.data(), static_cast<qint64>(chunk.size())) ==
-                      static_cast<qint64>(chunk.size());
-      chunk.clear();
-      return ok;
-    };
-    for (std::int32_t i = 0; i < lines.Count(); ++i) {
-      const std::string_view line = lines.View(i);
-      if (chunk.size() + line.size() + 2 > kChunk && !chunk.empty() && !flush()) return false;
-      chunk.append(line);
-      chunk += "\r\n";
+std::optional<QString> WriteSet(const SetText& text, const ImportTarget& target) {
+  return WriteOutputFile(target.table, target.path, [&text](QIODevice& device, QString&) {
+    // Large writes, each a whole number of bytes of the one buffer.
+    constexpr std::size_t kChunk = std::size_t{4} << 20;
+    for (std::size_t at = 0; at < text.size; at += kChunk) {
+      const std::size_t bytes = std::min(kChunk, text.size - at);
+      if (device.write(text.bytes.get() + at, static_cast<qint64>(bytes)) !=
+          static_cast<qint64>(bytes))
+        return false;
     }
-    return chunk.empty() || flush();
+    return true;
   });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/string_list.h"
 #include "publish/csv_table.h"
 #include "publish/mapped_file.h"
 #include "publish/table_import.h"
@@ -37,14 +37,21 @@ struct ImportTarget {
 // without its extension, or the set's for standard input.
 QString DefaultTitle(const QString& tablePath, const QString& setPath);
 
-// The lines of the set to write: a new set of `title`, or the set at
-// target.path with the problems after its own. Why not, otherwise: a
-// target that is the table, a symbolic link or no regular file, an
-// existing set without force or append, a set that cannot be read or is no
-// whole set (a NUL byte, lines that make no whole problem: the line is
-// named), a title that code page 932 cannot hold.
+// The set to write as the bytes of its file, every line followed by CR LF:
+// a new set of `title`, or the set at target.path (its lines as they were)
+// with the problems after its own, the problems' code page 932 lines put
+// in one buffer of the right size straight from the import. Why not,
+// otherwise: a target that is the table, a symbolic link or no regular
+// file, an existing set without force or append, a set that cannot be read
+// or is no whole set (a NUL byte, lines that make no whole problem: the
+// line is named), a title that code page 932 cannot hold.
+struct SetText {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string_view View() const { return {bytes.get(), size}; }
+};
 struct SetLines {
-  TStringList lines;
+  SetText lines;
   QString failure;
   std::int32_t existingProblems = 0;
 };
@@ -55,8 +62,7 @@ SetLines ImportedSetLines(const std::vector<ImportedProblem>& problems, const Im
 // whole problem, by line number. Nothing when the set is whole.
 std::optional<QString> WholeSetFailure(std::string_view bytes);
 
-// Writes the lines, each followed by CR LF, through the one safe output
-// write every output takes (never through a link, never onto `table`, the
-// old set kept until the new one is whole); the message with the system's
-// reason, otherwise.
-std::optional<QString> WriteSet(const TStringList& lines, const ImportTarget& target);
+// Writes the set's bytes through the one safe output write every output
+// takes (never through a link, never onto `table`, the old set kept until
+// the new one is whole); the message with the system's reason, otherwise.
+std::optional<QString> WriteSet(const SetText& text, const ImportTarget& target);

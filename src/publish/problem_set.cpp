@@ -99,14 +99,18 @@ std::int32_t FindNulLine(std::string_view text, const char* lastLineEnd, std::in
 
 ProblemSet LoadProblemSet(const AnsiString& path) {
   ProblemFileText file = ReadProblemFileText(path);
+  return ProblemSetFromText(std::move(file.data), file.size);
+}
+
+ProblemSet ProblemSetFromText(std::unique_ptr<char[]> bytes, std::size_t size) {
   ProblemSet set;
-  set.text = std::move(file.data);
-  const std::string_view text(set.text.get(), file.size);
+  set.text = std::move(bytes);
+  const std::string_view text(set.text.get(), size);
   ProblemCollector collector(set);
   CutProblemLines(text, collector);
   collector.Finish();
   set.nulLine = FindNulLine(text, collector.End(), set.lineCount);
-  set.textSize = file.size;
+  set.textSize = size;
   return set;
 }
 

@@ -83,5 +83,10 @@ struct ProblemSet {
 // read) and never writes it.
 ProblemSet LoadProblemSet(const AnsiString& path);
 
+// Builds the set over a file's bytes already in memory, as LoadProblemSet
+// reads them: a program that has just written a file checks what it wrote
+// without reading it back.
+ProblemSet ProblemSetFromText(std::unique_ptr<char[]> text, std::size_t size);
+
 // Builds the set over lines already read.
 ProblemSet ProblemSetFromLines(const TStringList& lines);

@@ -4,40 +4,23 @@
 
 namespace {
 
-bool IsWorkbook(const OutputOptions& options) { return options.extension == QLatin1String("xlsx"); }
-
-// The table of the plan's problems: all of the set's, or those chosen.
-SetTable PlanTable(const OutputPlan& plan, const ProblemSet& set) {
-  const SetCheck& check = *plan.check;
-  SetTable table = TableOfSet(set, check);
-  if (plan.problems.size() == table.rows.size()) return table;
-  std::vector<QStringList> rows;
-  rows.reserve(plan.problems.size());
-  for (const CheckedProblem* checked : plan.problems)
-    rows.push_back(
-        std::move(table.rows[static_cast<std::size_t>(checked - check.problems.data())]));
-  table.rows = std::move(rows);
-  return table;
+TableFormat FormatOf(const OutputOptions& options) {
+  return options.extension == QLatin1String("xlsx") ? TableFormat::Xlsx : TableFormat::Csv;
 }
 
 }  // namespace
 
 std::optional<QString> TableTooLarge(const OutputPlan& plan, const OutputOptions& options,
                                      const ProblemSet& set) {
-  if (!IsWorkbook(options)) return std::nullopt;
-  return XlsxLimitFailure(PlanTable(plan, set));
+  if (FormatOf(options) != TableFormat::Xlsx) return std::nullopt;
+  return XlsxLimitFailure(set, *plan.check, options.chosen);
 }
 
 bool WriteTableOutput(const OutputPlan& plan, const OutputOptions& options, const ProblemSet& set,
                       QIODevice& device, QString& error) {
-  const SetTable table = PlanTable(plan, set);
-  QByteArray bytes;
-  if (!IsWorkbook(options)) {
-    const std::string text = CsvText(table);
-    bytes = QByteArray::fromStdString(text);
-  } else if (const std::optional<QString> made = XlsxBytes(table, options.setName, bytes)) {
-    error = *made;
-    return false;
-  }
-  return device.write(bytes) == bytes.size();
+  // The rows keep the set's numbers, so that the table reads back as those problems.
+  TableOptions table;
+  table.chosen = options.chosen;
+  table.sheetName = options.setName;
+  return WriteTable(set, *plan.check, FormatOf(options), device, error, table);
 }

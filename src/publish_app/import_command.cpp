@@ -169,7 +169,7 @@ int RunImport(const Invocation& invocation) {
                                      : DefaultTitle(table, setPath);
   target.force = parser.isSet(QStringLiteral("force"));
   target.append = parser.isSet(QStringLiteral("append"));
-  const SetLines lines = ImportedSetLines(imported.problems, target);
+  SetLines lines = ImportedSetLines(imported.problems, target);
   // Nothing is read from the table from here on.
   rows.reset();
   if (!lines.failure.isEmpty()) {
@@ -181,11 +181,13 @@ int RunImport(const Invocation& invocation) {
     return ExitNothingDone;
   }
 
-  // The set as written, checked as `check` checks it.
+  // The set as written, checked as `check` checks it: the bytes just
+  // written are the file's, so they are checked where they are rather
+  // than read back.
   std::int32_t errors = 0, warnings = 0, notes = 0;
   std::int32_t problems = 0;
   try {
-    const ProblemSet written = LoadProblemSet(QFile::encodeName(setPath).toStdString());
+    const ProblemSet written = ProblemSetFromText(std::move(lines.lines.bytes), lines.lines.size);
     const SetCheck check = CheckSet(written);
     problems = static_cast<std::int32_t>(written.problems.size());
     for (const Finding& finding : check.findings) PrintLine(err, FindingLine(setPath, finding));

@@ -155,7 +155,11 @@ def commands():
            "table -> import --keep-order gives the set back, title included", back)
     xlsx = run("table", path("odd.qvl"), "-o", path("odd.xlsx"))
     expect(xlsx.returncode == 0 and read("odd.xlsx")[:2] == b"PK", "table writes the .xlsx", xlsx)
+    leftovers = [n for n in os.listdir(os.path.dirname(path("odd.xlsx"))) if ".quorvel-" in n]
+    expect(not leftovers, f"the workbook's scratch file beside the table is gone: {leftovers}")
     sheet = zipfile.ZipFile(path("odd.xlsx")).read("xl/worksheets/sheet1.xml").decode()
+    # Written one row at a time (constant memory): the cells hold their own text.
+    expect('t="inlineStr"' in sheet and "title 第2課" in sheet, "the cells are inline strings")
     expect('ySplit="2"' in sheet and 'state="frozen"' in sheet,
            "the title and header rows are frozen")
     widths = [float(w) for w in re.findall(r'<col min="\d+" max="\d+" width="([\d.]+)"', sheet)]

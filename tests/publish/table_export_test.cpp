@@ -1,12 +1,31 @@
-// The table's CSV cells as spreadsheets read them, and what one sheet of a
-// workbook holds.
+// The table's CSV cells as spreadsheets read them, what one sheet of a
+// workbook holds, and the table's own code page 932 decoding.
 
 #include "publish/table_export.h"
 
+#include <QBuffer>
 #include <QTest>
 
+#include "platform/cp932.h"
+#include "publish/cp932_to_utf8.h"
 #include "publish/csv_table.h"
 #include "publish/formula_guard.h"
+#include "publish/set_check.h"
+
+namespace {
+
+// A set of the given problems, each eleven code page 932 lines.
+ProblemSet SetOf(const std::vector<std::vector<QString>>& problems) {
+  TStringList lines;
+  lines.Add("title");
+  for (const std::vector<QString>& problem : problems)
+    for (const QString& line : problem) lines.Add(cp932::FromUnicode(line));
+  return ProblemSetFromLines(lines);
+}
+
+}  // namespace
+
+using namespace Qt::StringLiterals;
 
 class TableExportTest : public QObject {
   Q_OBJECT
@@ -32,37 +51,107 @@ class TableExportTest : public QObject {
   void formulaLikeCellsGetAnApostrophe() {
     QFETCH(QString, cell);
     QFETCH(QString, written);
-    SetTable table;
-    table.header = {QStringLiteral("h")};
-    table.rows = {{cell}};
-    const std::string csv = CsvText(table);
-    // The title row (empty here) comes before the header.
-    QCOMPARE(
-        QByteArray::fromStdString(csv),
-        "\xEF\xBB\xBF" + QStringLiteral("題名,\r\nh\r\n").toUtf8() + written.toUtf8() + "\r\n");
-    const CsvTable read = CsvTable::Read(csv);
-    const std::string_view back = formula_guard::Unguarded(read.Cell(2, 0));
+    std::string csv = "h\r\n";
+    AppendCsvCell(csv, cell.toStdString());
+    QCOMPARE(QByteArray::fromStdString(csv), "h\r\n" + written.toUtf8());
+    const CsvTable read = CsvTable::Read(csv + "\r\n");
+    const std::string_view back = formula_guard::Unguarded(read.Cell(1, 0));
     QCOMPARE(QString::fromUtf8(back.data(), static_cast<qsizetype>(back.size())), cell);
   }
 
   void sheetLimits() {
-    SetTable table;
-    table.header = {QStringLiteral("番号"), QStringLiteral("和文")};
-    table.rows.resize(kSheetRows - 2);
-    QCOMPARE(XlsxLimitFailure(table), std::nullopt);
-    table.rows.emplace_back();
-    const std::optional<QString> rows = XlsxLimitFailure(table);
+    QCOMPARE(SheetRowsFailure(kSheetRows - 2), std::nullopt);
+    const std::optional<QString> rows = SheetRowsFailure(kSheetRows - 1);
     QVERIFY(rows && rows->contains(QStringLiteral("1048575 problems need 1048577 rows")));
 
-    table.rows = {{QStringLiteral("1"), QString(kCellCharacters, u'あ')}};
-    QCOMPARE(XlsxLimitFailure(table), std::nullopt);
-    table.rows.push_back({QStringLiteral("2"), QString(kCellCharacters + 1, u'あ')});
-    const std::optional<QString> cell = XlsxLimitFailure(table);
+    const auto problem = [](const QString& japanese) {
+      return std::vector<QString>{japanese, u"I am."_s, u"am"_s, {},     {},    {},
+                                  {},       {},         {},      u"."_s, u"I"_s};
+    };
+    const ProblemSet fits = SetOf({problem(QString(qsizetype{kCellCharacters}, u'あ'))});
+    QCOMPARE(XlsxLimitFailure(fits, CheckSet(fits)), std::nullopt);
+    const ProblemSet over = SetOf({problem(QString(qsizetype{kCellCharacters}, u'あ')),
+                                   problem(QString(qsizetype{kCellCharacters} + 1, u'あ'))});
+    const SetCheck check = CheckSet(over);
+    const std::optional<QString> cell = XlsxLimitFailure(over, check);
     QVERIFY(cell);
     QVERIFY2(cell->startsWith(QStringLiteral("row 4, column B (和文) holds 32768 characters")),
              qPrintable(*cell));
+    // Only the chosen rows count, by their row in the table.
+    ProblemChoice second;
+    second.numbers = {2};
+    const std::optional<QString> chosen = XlsxLimitFailure(over, check, second);
+    QVERIFY(chosen && chosen->startsWith(QStringLiteral("row 3, column B")));
+  }
+
+  // Every code page 932 byte pair, and bytes that are no character, decode
+  // as the program's own decoder and Qt make them.
+  void decodesAsQtDoes() {
+    std::string all;
+    for (int lead = 0; lead < 256; ++lead) {
+      // Runs of ASCII, which go eight bytes at a time, between them.
+      all += std::string(static_cast<std::size_t>(lead % 19), 'x');
+      all += static_cast<char>(lead);
+      if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        all += static_cast<char>(lead);
+        all += static_cast<char>(trail);
+        all += 'a';
+      }
+    }
+    all += "\x81";  // a lead byte at the very end
+    std::string utf8;
+    AppendCp932AsUtf8(all, utf8);
+    QCOMPARE(QByteArray::fromStdString(utf8), cp932::Decode(all).toUtf8());
+  }
+
+  // The table's cells as the set holds them: blanks trimmed off the
+  // marking, the extra word, a lower-case start, status and rules.
+  void csvOfASet() {
+    const ProblemSet set = SetOf({
+        {u"私は少年です。（1語不要）"_s,
+         u"I am a boy."_s,
+         u" boy "_s,
+         u"is"_s,
+         u"am"_s,
+         u"a"_s,
+         {},
+         {},
+         {},
+         u"."_s,
+         u"I"_s},
+        {u"これはペンです。"_s,
+         u"this is a pen."_s,
+         u"a pen"_s,
+         u"this"_s,
+         u"is"_s,
+         {},
+         {},
+         {},
+         {},
+         u"."_s,
+         {}},
+    });
+    const SetCheck check = CheckSet(set);
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    QString error;
+    QVERIFY(WriteTable(set, check, TableFormat::Csv, device, error));
+    QVERIFY(device.data().startsWith("\xEF\xBB\xBF"));
+    const QStringList rows = QString::fromUtf8(device.data().mid(3)).split(u"\r\n"_s);
+    QCOMPARE(rows.value(0), u"題名,title"_s);
+    QVERIFY(
+        rows.value(1).startsWith(u"番号,和文,英文,区切り,文頭,文末,不要語,文頭小文字,選択肢1"_s));
+    QVERIFY2(
+        rows.value(2).startsWith(
+            u"1,私は少年です。（1語不要）,I am a boy.,I / am / a / boy / .|,I,.,is,, boy ,is,am,a"_s),
+        qPrintable(rows.value(2)));
+    QVERIFY2(rows.value(3).startsWith(
+                 u"2,これはペンです。,this is a pen.,this / is / a pen / .|,,.,,○,a pen,this,is"_s),
+             qPrintable(rows.value(3)));
+    QCOMPARE(rows.size(), 5);
+    QCOMPARE(rows.value(4), QString());
   }
 };
-
 QTEST_GUILESS_MAIN(TableExportTest)
 #include "table_export_test.moc"
