@@ -11,19 +11,23 @@ bash scripts/deps.sh test
 # The browser tests' packages, exactly as package-lock.json pins them.
 npm ci --prefix tests/web --no-audit --no-fund
 jobs=$(nproc)
+# Debian's interpreter, which has the Debian modules the tests read with
+# (openpyxl, gi), even where another python3 comes first on PATH.
+python=()
+[[ -x /usr/bin/python3 ]] && python=(-DPython3_EXECUTABLE=/usr/bin/python3)
 
 echo "== format check"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 echo "== optimised build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${python[@]}" >/dev/null
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test -j"$jobs" --output-on-failure
 
 echo "== sanitizer build"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON \
-  -DQUORVEL_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  -DQUORVEL_BENCHMARKS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "${python[@]}" >/dev/null
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --test-dir build/asan -j"$jobs" --output-on-failure
