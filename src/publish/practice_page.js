@@ -764,6 +764,11 @@
     }
     document.querySelector(".set-tools").after(learnerPanel());
     document.getElementById("announce").before(resultsPanel());
+    // In an LMS (the bridge, which runs first, found one) the LMS knows who
+    // the learner is and keeps the results, so the page neither asks for
+    // 組・番・名前 nor offers a file to hand in.
+    if (document.documentElement.dataset.lms)
+      for (const id of ["learner", "results"]) document.getElementById(id).hidden = true;
     // The first touch of a problem starts its time.
     document.addEventListener("click", (event) => {
       const p = problems.get(event.target.closest(".problem"));

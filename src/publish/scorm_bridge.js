@@ -22,6 +22,8 @@
   }
   const api = apiIn(window) || (window.opener ? apiIn(window.opener) : null);
   if (!api || String(api.LMSInitialize("")) !== "true") return;
+  // The page, whose script runs next, then leaves the learner to the LMS.
+  document.documentElement.dataset.lms = "scorm12";
 
   const started = Date.now();
   let finished = false;

@@ -43,13 +43,14 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
     if (option.valueName != nullptr && parser.values(option.names.constFirst()).size() > 1)
       return QCoreApplication::translate("CommandLine", "%1 given more than once")
           .arg(OptionNames(option.names, nullptr).section(QStringLiteral(", "), 0, 0));
-  // "SET FILE...": a SET, then one FILE or more.
-  QStringList names = QString::fromUtf8(command.positional).split(QLatin1Char(' '));
-  const bool several = names.constLast().endsWith(QLatin1String("..."));
-  names.last().remove(QStringLiteral("..."));
+  // "SET FILE...": a SET, then one FILE or more. Given none, the whole of it
+  // is named; given the SET only, the command says which FILE it wants.
+  QString positional = QString::fromUtf8(command.positional);
+  const bool several = positional.endsWith(QLatin1String("..."));
+  positional.remove(QStringLiteral("..."));
+  const QStringList names = positional.split(QLatin1Char(' '));
   const qsizetype given = parser.positionalArguments().size();
-  if (given < names.size())
-    return QCoreApplication::translate("CommandLine", "no %1 given").arg(names[given]);
+  if (given == 0) return QCoreApplication::translate("CommandLine", "no %1 given").arg(positional);
   if (!several && given > names.size())
     return QCoreApplication::translate("CommandLine", "one %1 at a time").arg(names.constLast());
   return {};

@@ -97,10 +97,11 @@ class ImportDialogTest : public QObject {
     QCOMPARE(Cell(preview, 0, 1), QStringLiteral("OK"));
     QCOMPARE(Cell(preview, 1, 0), QStringLiteral("3"));
     QCOMPARE(Cell(preview, 1, 1), QStringLiteral("取り込めません"));
-    // The import's finding in the Japanese it has always had.
-    QCOMPARE(
-        Cell(preview, 1, 7),
-        QStringLiteral("[cp932] B 列（英文） の「한」(U+D55C) は Shift_JIS で書けない文字です"));
+    // The import's finding in the Japanese it has always had, as the window
+    // writes every finding: severity and caption, then the message.
+    QCOMPARE(Cell(preview, 1, 7),
+             QStringLiteral("エラー［Shift_JIS にない文字 cp932］B 列（英文） の「한」(U+D55C) は "
+                            "Shift_JIS で書けない文字です"));
     QCOMPARE(Cell(preview, 2, 1), QStringLiteral("OK"));
     QCOMPARE(Cell(preview, 3, 1), QStringLiteral("警告"));
     QVERIFY(Cell(preview, 3, 7).startsWith(QStringLiteral("警告［英文の重複 duplicate］")));

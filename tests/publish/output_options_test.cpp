@@ -148,18 +148,17 @@ class OutputOptionsTest : public QObject {
     QVERIFY(!line.options.seedChosen);
   }
 
-  // A row may take files after the set ("SET FILE..."): the command line
-  // asks for each name it lacks and hands the rest to the row's options.
+  // A row may take files after the set ("SET FILE..."): given nothing, the
+  // command line names all it takes; given the set, it hands the rest to the
+  // row's options, and the row says which files it lacks in its own words.
   void positionalArgumentsByName_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("said");
     QTest::newRow("nothing") << QStringList{} << ExitNothingDone
-                             << "quorvel-publish results: no SET given\n"
+                             << "quorvel-publish results: no SET FILE given\n"
                                 "Try 'quorvel-publish results --help'.\n";
-    QTest::newRow("the set alone") << QStringList{"set.qvl"} << ExitNothingDone
-                                   << "quorvel-publish results: no FILE given\n"
-                                      "Try 'quorvel-publish results --help'.\n";
+    QTest::newRow("the set alone") << QStringList{"set.qvl"} << ExitClean << "set.qvl|";
     QTest::newRow("two files") << QStringList{"set.qvl", "a.csv", "b.csv"} << ExitClean
                                << "set.qvl|a.csv,b.csv";
   }

@@ -100,7 +100,7 @@ class OutputRunTest : public QObject {
     QTest::addColumn<QString>("failure");  // how it starts
     QTest::newRow("over the set") << "page" << true << "set.qvl"
                                   << "set.qvl"
-                                  << "" << OutputStop::Refused << "書き出し先";
+                                  << "" << OutputStop::Refused << "the output ";
     QTest::newRow("no set") << "moodle" << true << "missing.qvl"
                             << "out.xml"
                             << "" << OutputStop::Unreadable << "No such file";

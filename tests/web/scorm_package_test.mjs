@@ -3,8 +3,9 @@
 // SCO (unpacked, as an LMS serves it) in a frame. The page's reports of each
 // check are sent into the SCO and what reaches the LMS is read back from
 // the API: the interactions within SCORM 1.2's limits, the score, the status
-// and the time, one commit per check, LMSFinish when the SCO goes. Opened
-// alone, the page works and calls nothing.
+// and the time, one commit per check, LMSFinish when the SCO goes. In the
+// LMS the page asks for no 組・番・名前 and offers no results file. Opened
+// alone, the page works, calls nothing and asks for them.
 //
 // node scorm_package_test.mjs QUORVEL_PUBLISH SAMPLE_SETS_PY WORK_DIR [--buttons]
 //   --buttons: answer through the page's own buttons instead, which reports
@@ -58,9 +59,8 @@ const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", "
 const browser = await launch();
 let failed = false;
 try {
-  const context = await browser.newContext();
   const stopped = [];
-  await context.route("**/*", (route) => {
+  const serve = (route) => {
     const url = new URL(route.request().url());
     if (url.origin !== origin) {
       stopped.push(url.href);
@@ -78,7 +78,9 @@ try {
     }
     stopped.push(url.href);
     return route.abort();
-  });
+  };
+  const context = await browser.newContext();
+  await context.route("**/*", serve);
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
@@ -104,6 +106,9 @@ try {
   const readOnly = (log) => log.filter((c) => c.name === "LMSGetValue").map((c) => c.args[0]).filter((e) => !readable.includes(e));
   same(readOnly(started), [], "elements read at the start");
   same(await cmi("cmi.core.lesson_status"), "incomplete", "status once opened");
+  // The LMS knows the learner and keeps the results: no 組・番・名前 asked, no file to hand in.
+  for (const panel of ["#learner", "#results"])
+    same(await frame.locator(panel).isVisible(), false, `${panel} in the LMS`);
 
   // Every answer: a wrong check, then a right one, of two problems.
   const first = expected[0];
@@ -225,8 +230,11 @@ try {
   same(problems, [], "errors in the host or the SCO");
   same(stopped, [], "requests outside the LMS");
 
-  // Alone, with no LMS: the page works and says nothing of one.
-  const alone = await context.newPage();
+  // Alone, with no LMS, in a browser that has not seen the set: the page
+  // works, says nothing of one and asks for 組・番・名前 for its results.
+  const aloneContext = await browser.newContext();
+  await aloneContext.route("**/*", serve);
+  const alone = await aloneContext.newPage();
   const aloneProblems = [];
   alone.on("pageerror", (error) => aloneProblems.push(error.message));
   alone.on("console", (message) => aloneProblems.push(message.text()));
@@ -236,6 +244,8 @@ try {
   await p.locator('[data-action="check"]').click();
   same(await p.locator(".result").textContent(), "正解です。", "check on the page alone");
   check(!/SCORM|LMS/.test(await alone.locator("body").innerText()), "the page alone speaks of an LMS");
+  for (const panel of ["#learner", "#results"])
+    same(await alone.locator(panel).isVisible(), true, `${panel} on the page alone`);
   same(aloneProblems, [], "messages of the page alone");
   console.log(`scorm package: ${journal.length} interactions reported to scorm-again, status and score as expected`);
 } catch (error) {
