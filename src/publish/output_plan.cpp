@@ -102,6 +102,9 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
   OutputPlan plan;
   plan.check = &check;
   if (kind == OutputKind::Table) return TablePlan(check, chosen, std::move(plan));
+  // A tally counts the class's answers to every problem; what it leaves
+  // out are results, which its row reads and names.
+  if (kind == OutputKind::Results) return plan;
   // Moodle files the questions under a category made from the title.
   if (kind == OutputKind::Moodle && set != nullptr)
     for (Finding& notice : MoodleCategoryNotices(OutputTitle(*set)))

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "publish/set_check.h"
 
 // The outputs of a set: what each can hold differs.
-enum class OutputKind { Page, Worksheet, Qti, Moodle, Table, Scorm };
+enum class OutputKind { Page, Worksheet, Qti, Moodle, Table, Scorm, Results };
+
+struct ClassTally;
 
 // The problems an output writes, in set order, and what it says about the
 // others: every problem left out has a notice with the reason, and a
@@ -27,6 +30,8 @@ struct OutputPlan {
   std::int32_t leftOut = 0;
   // Digits of the problem numbers in the names, so that names sort in set order.
   int nameWidth = 3;
+  // A class's tally, read by its row from the files after the set.
+  std::shared_ptr<const ClassTally> tally;
 };
 
 // Problems with an error, and blank ones, are left out of every output.

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 
+#include "publish/class_tally.h"
 #include "publish/output_file.h"
 
 namespace {
@@ -43,9 +44,20 @@ PreparedOutput PrepareOutput(const OutputType& type, const QString& input,
   plan = PlanOutput(file.check, type.kind, file.set.get(), chosen);
   prepared.optionNotices = plan.notices.size();
   if (type.shape != nullptr) type.shape(plan, options);
-  prepared.result.leftOut = plan.leftOut;
-  if (type.needsProblems && plan.problems.empty())
-    prepared.result.stop = OutputStop::NothingToPublish;
+  OutputRunResult& result = prepared.result;
+  result.leftOut = plan.leftOut;
+  if (type.readAfterSet != nullptr) {
+    if (std::optional<QString> failure = type.readAfterSet(plan, input, *file.set, options)) {
+      result = Stopped(OutputStop::Unreadable, std::move(*failure));
+      return prepared;
+    }
+    if (plan.tally) {
+      result.readNotices = plan.tally->notices;
+      result.problems = static_cast<std::int32_t>(plan.tally->problems.size());
+      if (plan.tally->learners.empty()) result.stop = OutputStop::NothingRead;
+    }
+  }
+  if (type.needsProblems && plan.problems.empty()) result.stop = OutputStop::NothingToPublish;
   return prepared;
 }
 
@@ -53,6 +65,9 @@ OutputRunResult RunOutputFile(const OutputType& type, const QString& input, cons
                               OutputOptions options, const NoticeSink& tell) {
   if (std::optional<QString> refusal = OutputRefusal(input, output))
     return Stopped(OutputStop::Refused, std::move(*refusal));
+  for (const QString& file : options.extraFiles)
+    if (std::optional<QString> refusal = OutputRefusal(file, output))
+      return Stopped(OutputStop::Refused, std::move(*refusal));
   PreparedOutput prepared = PrepareOutput(type, input, options);
   OutputRunResult& result = prepared.result;
   if (result.stop == OutputStop::Unreadable || result.stop == OutputStop::BadProblemList)
@@ -84,7 +99,8 @@ OutputRunResult RunOutputFile(const OutputType& type, const QString& input, cons
     result.failure = std::move(*failure);
     return result;
   }
-  result.written = static_cast<std::int32_t>(plan.problems.size());
+  result.written = plan.tally ? static_cast<std::int32_t>(plan.tally->learners.size())
+                              : static_cast<std::int32_t>(plan.problems.size());
   // Versions dealt by chance are dealt again only with their seed: the
   // sheets and keys of separate runs match with it.
   const WorksheetOptions& dealt = options.worksheet;

@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "publish/checked_file.h"
 #include "publish/output_options.h"
 #include "publish/output_plan.h"
 #include "publish/output_table.h"
+#include "publish/results_notice.h"
 
 // One output of a set, the same for the command line and the window:
 // refuse a file that may not be written, read and check the set, plan the
@@ -25,17 +27,24 @@ enum class OutputStop {
   NothingToPublish,  // no problem the output can take; nothing written
   TooLarge,          // the output cannot hold the plan (`failure` says why); nothing written
   WriteFailed,       // `failure`: the message; the old output, if any, is as it was
+  NothingRead,       // nothing of the files after the set could be used; nothing written
 };
 
 struct OutputRunResult {
   OutputStop stop = OutputStop::Written;
   QString failure;
-  std::int32_t written = 0;  // problems (the table: rows) written
-  std::int32_t leftOut = 0;  // problems left out, stray lines counted as one
+  std::int32_t written = 0;   // problems (the table: rows; the tally: learners) written
+  std::int32_t leftOut = 0;   // problems left out, stray lines counted as one
+  std::int32_t problems = 0;  // the tally: the problems it holds
+  // What was left out of the files after the set, each naming its file:
+  // results of another set, damaged codes, older attempts.
+  std::vector<ResultsNotice> readNotices;
   // The seed the worksheet's versions were dealt with, when chance chose
   // it: only with it are the same versions dealt again.
   std::optional<std::uint32_t> dealtSeed;
   bool Written() const { return stop == OutputStop::Written; }
+  // Something was left out: the exit status says so.
+  bool LeftSomethingOut() const { return leftOut > 0 || !readNotices.empty(); }
 };
 
 // The plan's notices, told once the plan is made and before anything is
@@ -44,8 +53,9 @@ struct OutputRunResult {
 using NoticeSink = std::function<void(const FindingList& notices)>;
 
 // A set read, checked and planned for an output, with the row's own plan
-// rules applied: what a print preview paints. `result` stops at
-// Unreadable, BadProblemList or NothingToPublish when it cannot go on.
+// rules applied, and the files after the set read into it: what a print
+// preview paints. `result` stops at Unreadable, BadProblemList,
+// NothingToPublish or NothingRead when it cannot go on.
 struct PreparedOutput {
   std::unique_ptr<CheckedFile> file;
   OutputPlan plan;
@@ -57,7 +67,8 @@ struct PreparedOutput {
 PreparedOutput PrepareOutput(const OutputType& type, const QString& input,
                              const OutputOptions& options);
 
-// The whole run, `output` written from `input`. The check's findings are
+// The whole run, `output` written from `input` (and the files after it,
+// none of which it is written over either). The check's findings are
 // let go before the writer starts (a large set's make up much of the peak)
 // unless the row's writer shows them.
 OutputRunResult RunOutputFile(const OutputType& type, const QString& input, const QString& output,

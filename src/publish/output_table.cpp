@@ -6,6 +6,7 @@
 
 #include "publish/output_writers.h"
 #include "publish/page_command_options.h"
+#include "publish/results_output.h"
 #include "publish/scorm_package.h"
 #include "publish/table_output.h"
 #include "publish/worksheet_command_options.h"
@@ -63,7 +64,7 @@ const std::vector<OutputType>& OutputTypes() {
       {OutputKind::Page,
        "page",
        {".html"},
-       "page",
+       "the page",
        "write the set's practice page for a browser",
        kOutputDetails,
        "FILE",
@@ -86,7 +87,7 @@ const std::vector<OutputType>& OutputTypes() {
       {OutputKind::Worksheet,
        "worksheet",
        {".pdf"},
-       "worksheet",
+       "the worksheet",
        "write the printed worksheet, with its answer key on --key",
        kOutputDetails,
        "FILE",
@@ -109,7 +110,7 @@ const std::vector<OutputType>& OutputTypes() {
       {OutputKind::Qti,
        "qti",
        {".zip"},
-       "package",
+       "the package",
        "export the set as a QTI 3.0 package",
        kOutputDetails,
        "FILE",
@@ -132,7 +133,7 @@ const std::vector<OutputType>& OutputTypes() {
       {OutputKind::Moodle,
        "moodle",
        {".xml"},
-       "questions",
+       "the questions",
        "export the set as Moodle XML questions",
        kOutputDetails,
        "FILE",
@@ -155,7 +156,7 @@ const std::vector<OutputType>& OutputTypes() {
       {OutputKind::Scorm,
        "scorm",
        {".zip"},
-       "package",
+       "the package",
        "write the practice page as a SCORM 1.2 package for an LMS",
        kOutputDetails,
        "FILE",
@@ -180,7 +181,7 @@ const std::vector<OutputType>& OutputTypes() {
       {OutputKind::Table,
        "table",
        {".csv", ".xlsx"},
-       "table",
+       "the table",
        "write the set as a table for a spreadsheet (.csv or .xlsx)",
        kTableDetails,
        "FILE",
@@ -200,6 +201,38 @@ const std::vector<OutputType>& OutputTypes() {
        nullptr,
        nullptr,
        nullptr},
+      // A class's tally of the page's results; the window has its own
+      // 結果を集計, which shows the tally before it is saved.
+      {OutputKind::Results,
+       "results",
+       {".csv", ".xlsx"},
+       "-o TALLY",
+       "tally a class's results files and codes into one table (.csv or .xlsx)",
+       kResultsDetails,
+       "SET FILE...",
+       {},
+       nullptr,
+       false,
+       TallyReads,
+       false,
+       nullptr,
+       TallyTooLarge,
+       WriteTallyOutput,
+       "learner",
+       false,
+       WindowOffer::None,
+       WindowOptions::None,
+       nullptr,
+       nullptr,
+       nullptr,
+       nullptr,
+       false,
+       "TALLY",
+       "the table to write, .csv or .xlsx",
+       false,
+       "results FILE",
+       ReadClassResults,
+       true},
   };
   return table;
 }

@@ -33,7 +33,7 @@ struct OutputType {
   // one, -o chooses among them by its name, and the writer reads which in
   // OutputOptions::extension.
   std::vector<const char*> extensions;
-  const char* fileNoun;  // the file as a refusal names it: "the table must end in ..."
+  const char* fileNoun;  // the file as a refusal names it: "the table" (must end in ...)
   const char* summary;   // the command's line in the help
   const char* details;   // the help's text after the usage (UTF-8)
   // The positional arguments: "FILE"; a row that takes more files after the
@@ -75,6 +75,26 @@ struct OutputType {
   const char16_t* caption;  // the save dialog's title and the message box's
   const char16_t* button;   // the window's button, with its "&" key
   const char16_t* accessibleName;
+
+  // A row whose command line differs from the others'. Without -o the
+  // output is the set's name with the first extension; a row without that
+  // needs -o, named by its value and help, and then refuses a missing -o
+  // as one of a wrong extension.
+  bool besideSet = true;
+  const char* outputValue = "FILE";
+  const char* outputHelp = nullptr;
+  bool takesProblems = true;
+  // The files after the set as "no ... given" names them when there are none.
+  const char* extraFilesNoun = nullptr;
+  // Reads the files after the set against it into the plan, once the set
+  // is read and planned; why the set cannot be used for them, if it
+  // cannot. nullptr for a row that takes no more files.
+  std::optional<QString> (*readAfterSet)(OutputPlan& plan, const QString& input,
+                                         const ProblemSet& set,
+                                         const OutputOptions& options) = nullptr;
+  // The written line counts the problems the output holds as well:
+  // "30 learners, 20 problems".
+  bool countsProblems = false;
 };
 
 const std::vector<OutputType>& OutputTypes();

@@ -50,7 +50,15 @@ QString UsageProblem(const Command& command, const QCommandLineParser& parser) {
   positional.remove(QStringLiteral("..."));
   const QStringList names = positional.split(QLatin1Char(' '));
   const qsizetype given = parser.positionalArguments().size();
-  if (given == 0) return QCoreApplication::translate("CommandLine", "no %1 given").arg(positional);
+  // None at all: the whole "SET FILE" is missing. Only the files after
+  // the set: an output row may name them by what they hold.
+  if (given == 0)
+    return QCoreApplication::translate("CommandLine", "no %1 given").arg(names.join(u' '));
+  if (given < names.size()) {
+    const bool named = command.output != nullptr && command.output->extraFilesNoun != nullptr;
+    return QCoreApplication::translate("CommandLine", "no %1 given")
+        .arg(named ? QString::fromUtf8(command.output->extraFilesNoun) : names[given]);
+  }
   if (!several && given > names.size())
     return QCoreApplication::translate("CommandLine", "one %1 at a time").arg(names.constLast());
   return {};

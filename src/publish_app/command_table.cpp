@@ -6,7 +6,6 @@
 #include "publish_app/check_command.h"
 #include "publish_app/import_command.h"
 #include "publish_app/output_command.h"
-#include "publish_app/results_command.h"
 
 namespace {
 
@@ -17,9 +16,10 @@ Command OutputCommand(const OutputType& type) {
           RunOutput,       &type};
 }
 
-// The table is listed beside import, which reads it back.
+// The table is listed beside import, which reads it back, and the tally
+// of the page's results last.
 bool ListedAfterImport(const OutputType& type) {
-  return QLatin1String(type.command) == QLatin1String("table");
+  return type.kind == OutputKind::Table || type.kind == OutputKind::Results;
 }
 
 }  // namespace
@@ -84,15 +84,6 @@ const std::vector<Command>& Commands() {
          RunImport});
     for (const OutputType& type : OutputTypes())
       if (ListedAfterImport(type)) commands.push_back(OutputCommand(type));
-    commands.push_back({"results",
-                        "tally a class's results files and codes into one table (.csv or .xlsx)",
-                        {{{QStringLiteral("o"), QStringLiteral("output")},
-                          "TALLY",
-                          "the table to write, .csv or .xlsx"}},
-                        "SET FILE...",
-                        kResultsDetails,
-                        false,
-                        RunResults});
     return commands;
   }();
   return table;

@@ -21,6 +21,9 @@ QString StopLine(const OutputRunResult& result, const QString& input, const QStr
     case OutputStop::TooLarge:
       return output + QStringLiteral(": ") + result.failure +
              QStringLiteral("; nothing was written");
+    case OutputStop::NothingRead:
+      return QStringLiteral("no results of ") + input +
+             QStringLiteral(" read; nothing was written");
     case OutputStop::BadProblemList:
     case OutputStop::WriteFailed:
     case OutputStop::Written:
@@ -40,6 +43,7 @@ int RunOutput(const Invocation& invocation) {
       RunOutputFile(type, line.input, line.output, line.options, [&](const FindingList& notices) {
         for (const Finding& notice : notices) PrintLine(err, FindingLine(line.input, notice));
       });
+  for (const ResultsNotice& notice : result.readNotices) PrintLine(err, NoticeEnglish(notice));
   if (result.stop == OutputStop::BadProblemList)
     return RefuseUsage(err, type.command, result.failure);
   if (!result.Written()) {
@@ -51,10 +55,13 @@ int RunOutput(const Invocation& invocation) {
             type.countsLeftOut
                 ? line.output +
                       QStringLiteral(": %1 written, %2 left out").arg(written).arg(result.leftOut)
+            : type.countsProblems
+                ? line.output +
+                      QStringLiteral(": %1, %2").arg(written, CountOf(result.problems, "problem"))
                 : line.output + QStringLiteral(": ") + written);
   if (result.dealtSeed)
     PrintLine(invocation.out,
               QStringLiteral("versions dealt with seed %1: --seed %1 deals the same again")
                   .arg(*result.dealtSeed));
-  return result.leftOut > 0 ? ExitReported : ExitClean;
+  return result.LeftSomethingOut() ? ExitReported : ExitClean;
 }

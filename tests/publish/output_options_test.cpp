@@ -128,6 +128,15 @@ class OutputOptionsTest : public QObject {
                                            << "the table must end in .csv or .xlsx";
     QTest::newRow("table, no extension") << "table" << QStringList{"d/set.qvl", "--output=t"}
                                          << "the table must end in .csv or .xlsx";
+    // The tally has no file beside the set: without -o it is refused as a
+    // wrong name; it takes no --problems, as it counts every problem.
+    QTest::newRow("results, a workbook")
+        << "results" << QStringList{"d/set.qvl", "r.json", "-o", "t.xlsx"} << "out=t.xlsx ext=xlsx";
+    QTest::newRow("results without -o")
+        << "results" << QStringList{"d/set.qvl", "r.json"} << "-o TALLY must end in .csv or .xlsx";
+    QTest::newRow("results, no --problems")
+        << "results" << QStringList{"d/set.qvl", "r.json", "-o", "t.csv", "--problems", "1"}
+        << "Unknown option 'problems'.";
   }
   void readsEachRowsOptions() {
     QFETCH(QString, command);
@@ -158,7 +167,9 @@ class OutputOptionsTest : public QObject {
     QTest::newRow("nothing") << QStringList{} << ExitNothingDone
                              << "quorvel-publish results: no SET FILE given\n"
                                 "Try 'quorvel-publish results --help'.\n";
-    QTest::newRow("the set alone") << QStringList{"set.qvl"} << ExitClean << "set.qvl|";
+    QTest::newRow("the set alone") << QStringList{"set.qvl"} << ExitNothingDone
+                                   << "quorvel-publish results: no results FILE given\n"
+                                      "Try 'quorvel-publish results --help'.\n";
     QTest::newRow("two files") << QStringList{"set.qvl", "a.csv", "b.csv"} << ExitClean
                                << "set.qvl|a.csv,b.csv";
   }
@@ -166,9 +177,7 @@ class OutputOptionsTest : public QObject {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, said);
-    OutputType results = *Row(QStringLiteral("table"));
-    results.command = "results";
-    results.positional = "SET FILE...";
+    const OutputType& results = *Row(QStringLiteral("results"));
     const auto run = [](const Invocation& invocation) {
       const OutputCommandLine line =
           ReadOutputCommandLine(*invocation.command.output, invocation.parser);

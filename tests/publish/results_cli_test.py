@@ -297,6 +297,13 @@ def check_refusals():
         if output:
             expect(not os.path.exists(path(output)), f"{args}: nothing written")
     expect(cli_support.read("set.qvl") == before, "the set is never written")
+    # Codes pasted into a file named like a tally: the tally never replaces it.
+    codes = write("pasted.csv", cli_support.read("class/codes.txt"))
+    pasted = cli_support.read("pasted.csv")
+    result = run(path("set.qvl"), codes, "-o", codes)
+    expect(result.returncode == 2 and "not written" in result.stderr.decode(),
+           "a results file given as -o is refused", result)
+    expect(cli_support.read("pasted.csv") == pasted, "the results file is never written")
 
 
 def check_clean():
