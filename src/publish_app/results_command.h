@@ -1,9 +1,0 @@
-#pragma once
-
-#include "publish_app/command_table.h"
-
-// quorvel-publish results SET FILE... -o TALLY.xlsx|.csv: a class's
-// results files and pasted results codes tallied into one table.
-int RunResults(const Invocation& invocation);
-
-extern const char kResultsDetails[];
