@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/cp932.h"
-#include "publish/answer_order.h"
-#include "publish/problem_set.h"
+#include "publish/check/answer_order.h"
+#include "publish/set/problem_set.h"
 #include "publishable_set.h"
 
 namespace {

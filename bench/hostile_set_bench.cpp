@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <string>
 
-#include "publish/problem_set.h"
-#include "publish/set_check.h"
+#include "publish/check/set_check.h"
+#include "publish/set/problem_set.h"
 
 namespace {
 

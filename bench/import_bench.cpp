@@ -11,12 +11,12 @@
 #include <QFileInfo>
 
 #include "choices/random_source.h"
-#include "publish/csv_table.h"
-#include "publish/import_set.h"
-#include "publish/problem_set.h"
-#include "publish/set_check.h"
-#include "publish/table_export.h"
-#include "publish/table_import.h"
+#include "publish/check/set_check.h"
+#include "publish/import/csv_table.h"
+#include "publish/import/import_set.h"
+#include "publish/import/table_import.h"
+#include "publish/output/table_export.h"
+#include "publish/set/problem_set.h"
 #include "publishable_set.h"
 
 namespace {

@@ -21,9 +21,9 @@
 #include <string>
 
 #include "process_usage.h"
-#include "publish/checked_file.h"
-#include "publish/worksheet_layout.h"
-#include "publish_app/publish_window.h"
+#include "publish/check/checked_file.h"
+#include "publish/worksheet/worksheet_layout.h"
+#include "publish_app/window/publish_window.h"
 #include "ui/window_fonts.h"
 
 namespace {

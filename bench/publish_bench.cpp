@@ -30,15 +30,15 @@
 #include <utility>
 #include <vector>
 
-#include "publish/output_file.h"
-#include "publish/output_options.h"
-#include "publish/output_title.h"
-#include "publish/output_writers.h"
-#include "publish/practice_page.h"
-#include "publish/problem_set.h"
-#include "publish/set_check.h"
-#include "publish/worksheet_layout.h"
-#include "publish/worksheet_output.h"
+#include "publish/check/set_check.h"
+#include "publish/common/output_file.h"
+#include "publish/output/output_options.h"
+#include "publish/output/output_title.h"
+#include "publish/output/output_writers.h"
+#include "publish/output/practice_page.h"
+#include "publish/set/problem_set.h"
+#include "publish/worksheet/worksheet_layout.h"
+#include "publish/worksheet/worksheet_output.h"
 #include "publishable_set.h"
 
 namespace {

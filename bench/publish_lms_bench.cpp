@@ -14,14 +14,14 @@
 #include <ctime>
 
 #include "bench/publishable_set.h"
-#include "publish/moodle_xml.h"
-#include "publish/output_file.h"
-#include "publish/output_title.h"
-#include "publish/output_writers.h"
-#include "publish/problem_set.h"
-#include "publish/qti_package.h"
-#include "publish/set_check.h"
-#include "publish/zip_archive.h"
+#include "publish/check/set_check.h"
+#include "publish/common/output_file.h"
+#include "publish/common/zip_archive.h"
+#include "publish/output/moodle_xml.h"
+#include "publish/output/output_title.h"
+#include "publish/output/output_writers.h"
+#include "publish/output/qti_package.h"
+#include "publish/set/problem_set.h"
 
 namespace {
 

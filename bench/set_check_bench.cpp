@@ -4,8 +4,8 @@
 // BM_ReadAndCheckSet is what `quorvel-publish check` does per file.
 #include <benchmark/benchmark.h>
 
-#include "publish/problem_set.h"
-#include "publish/set_check.h"
+#include "publish/check/set_check.h"
+#include "publish/set/problem_set.h"
 #include "publishable_set.h"
 
 namespace {

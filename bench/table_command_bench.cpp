@@ -34,13 +34,13 @@
 
 #include "bench/publishable_set.h"
 #include "problems/problem_file.h"
-#include "publish/cp932_to_utf8.h"
-#include "publish/csv_table.h"
-#include "publish/formula_guard.h"
-#include "publish/import_set.h"
-#include "publish/output_file.h"
-#include "publish/utf8_to_cp932.h"
-#include "publish_app/command_line.h"
+#include "publish/common/cp932_to_utf8.h"
+#include "publish/common/formula_guard.h"
+#include "publish/common/output_file.h"
+#include "publish/import/csv_table.h"
+#include "publish/import/import_set.h"
+#include "publish/import/utf8_to_cp932.h"
+#include "publish_app/cli/command_line.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #include "platform/string_list.h"
 #include "problems/problem_file.h"
 #include "problems/problem_lines.h"
-#include "publish/problem_set.h"
-#include "publish/set_check.h"
+#include "publish/check/set_check.h"
+#include "publish/set/problem_set.h"
 #include "support/file_test_support.h"
 #include "support/format_model.h"
 

@@ -8,13 +8,13 @@
 #include <memory>
 #include <optional>
 
-#include "publish_app/command_line.h"
-#include "publish_app/command_table.h"
-#include "publish_app/exit_status.h"
-#include "publish_app/message_language.h"
-#include "publish_app/runtime_dir_warning.h"
-#include "publish_app/terminal_text.h"
-#include "publish_app/window_start.h"
+#include "publish_app/cli/command_line.h"
+#include "publish_app/cli/command_table.h"
+#include "publish_app/cli/exit_status.h"
+#include "publish_app/cli/runtime_dir_warning.h"
+#include "publish_app/cli/terminal_text.h"
+#include "publish_app/messages/message_language.h"
+#include "publish_app/window/window_start.h"
 
 namespace {
 

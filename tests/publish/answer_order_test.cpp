@@ -1,4 +1,4 @@
-#include "publish/answer_order.h"
+#include "publish/check/answer_order.h"
 
 #include <QTest>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
-#include "publish/extra_word.h"
+#include "publish/check/extra_word.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "publish_app/command_line.h"
-#include "publish_app/command_table.h"
+#include "publish_app/cli/command_line.h"
+#include "publish_app/cli/command_table.h"
 
 // One run of a quorvel-publish command in this process: its exit status
 // and what it printed on each stream.

@@ -3,9 +3,9 @@
 
 #include <QTest>
 
-#include "publish/rule_catalogue.h"
-#include "publish_app/terminal_text.h"
-#include "publish_app/window_finding_text.h"
+#include "publish/check/rule_catalogue.h"
+#include "publish_app/cli/terminal_text.h"
+#include "publish_app/window/window_finding_text.h"
 
 class FindingTextTest : public QObject {
   Q_OBJECT

@@ -2,7 +2,7 @@
 // pasted into the dialog, the preview's problems and findings, and the save
 // through the file dialog, after which the window shows the new set.
 
-#include "publish_app/import_dialog.h"
+#include "publish_app/window/import_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QtTest>
 
 #include "platform/cp932.h"
-#include "publish_app/message_language.h"
-#include "publish_app/publish_window.h"
+#include "publish_app/messages/message_language.h"
+#include "publish_app/window/publish_window.h"
 #include "support/file_dialog_driver.h"
 
 namespace {

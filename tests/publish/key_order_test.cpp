@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "publish/worksheet_layout.h"
+#include "publish/worksheet/worksheet_layout.h"
 
 // The answer key's order lines: choice numbers count the filled choices in
 // stored order, so an empty slot between them takes no number.

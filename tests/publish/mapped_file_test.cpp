@@ -1,7 +1,7 @@
 // A table mapped for an import that another program cuts short while it is
 // read: the process ends with its own message and status, not a crash; a
 // bus error anywhere else is not taken for that.
-#include "publish/mapped_file.h"
+#include "publish/import/mapped_file.h"
 
 #include <fcntl.h>
 #include <signal.h>

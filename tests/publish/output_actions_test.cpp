@@ -2,7 +2,7 @@
 // same plan and safe write as the command line, and a message box that
 // says what was left out and why.
 
-#include "publish_app/output_actions.h"
+#include "publish_app/window/output_actions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,9 +20,9 @@
 #include <QtTest>
 
 #include "problem_fixture.h"
-#include "publish_app/page_options_dialog.h"
-#include "publish_app/publish_window.h"
-#include "publish_app/worksheet_parts_dialog.h"
+#include "publish_app/window/page_options_dialog.h"
+#include "publish_app/window/publish_window.h"
+#include "publish_app/window/worksheet_parts_dialog.h"
 #include "ui/window_fonts.h"
 
 namespace {

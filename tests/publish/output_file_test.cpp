@@ -1,7 +1,7 @@
 // The one safe write of every output: what it refuses, what it says when
 // the disk says no, and that the old file stays whole until the new one is.
 
-#include "publish/output_file.h"
+#include "publish/common/output_file.h"
 
 #include <signal.h>
 #include <sys/mount.h>

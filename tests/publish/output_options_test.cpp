@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "command_runner.h"
-#include "publish/output_command_line.h"
-#include "publish/output_table.h"
-#include "publish_app/exit_status.h"
+#include "publish/run/output_command_line.h"
+#include "publish/run/output_table.h"
+#include "publish_app/cli/exit_status.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "publish/output_plan.h"
+#include "publish/output/output_plan.h"
 
 #include <QTest>
 
-#include "publish/output_title.h"
+#include "publish/output/output_title.h"
 #include "publish/set_builder.h"
 
 Q_DECLARE_METATYPE(OutputKind)

@@ -2,7 +2,7 @@
 // button report the same notices, counts and bytes for the same set, and
 // the run stops where it must with nothing written.
 
-#include "publish/output_run.h"
+#include "publish/run/output_run.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,8 +11,8 @@
 
 #include "command_runner.h"
 #include "problem_fixture.h"
-#include "publish_app/output_actions.h"
-#include "publish_app/terminal_text.h"
+#include "publish_app/cli/terminal_text.h"
+#include "publish_app/window/output_actions.h"
 
 Q_DECLARE_METATYPE(OutputStop)
 

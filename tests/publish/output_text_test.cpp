@@ -1,10 +1,10 @@
-#include "publish/output_text.h"
+#include "publish/output/output_text.h"
 
 #include <QTest>
 
 #include "platform/cp932.h"
-#include "publish/moodle_category.h"
-#include "publish/moodle_xml.h"
+#include "publish/output/moodle_category.h"
+#include "publish/output/moodle_xml.h"
 
 class OutputTextTest : public QObject {
   Q_OBJECT

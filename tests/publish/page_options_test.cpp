@@ -2,12 +2,12 @@
 // order no longer gives it away, and one that no order can make wrong is
 // named instead.
 
-#include "publish/page_options.h"
+#include "publish/output/page_options.h"
 
 #include <QTest>
 
-#include "publish/output_plan.h"
-#include "publish/practice_page.h"
+#include "publish/output/output_plan.h"
+#include "publish/output/practice_page.h"
 #include "publish/set_builder.h"
 
 Q_DECLARE_METATYPE(PageOptions)

@@ -1,6 +1,6 @@
 // The problems a teacher lists for an output, as "1-10,15".
 
-#include "publish/problem_choice.h"
+#include "publish/output/problem_choice.h"
 
 #include <QTest>
 

@@ -10,7 +10,7 @@
 #include "choices/choice_builder.h"
 #include "platform/string_list.h"
 #include "problems/problem_layout.h"
-#include "publish/problem_set.h"
+#include "publish/set/problem_set.h"
 #include "support/fixed_draws.h"
 
 // The eleven lines of one problem, in file order.

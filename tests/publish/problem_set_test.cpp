@@ -1,6 +1,6 @@
 // The companion reads a file without keeping a table of its lines: the set
 // it builds must be the one built over the lines the editor's reader gives.
-#include "publish/problem_set.h"
+#include "publish/set/problem_set.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // command line or its dialog, the table and the detail, and a save in the
 // editor checked again by itself.
 
-#include "publish_app/publish_window.h"
+#include "publish_app/window/publish_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +19,7 @@
 #include <QtTest>
 
 #include "problem_fixture.h"
-#include "publish/shown_text.h"
+#include "publish/common/shown_text.h"
 #include "support/file_dialog_driver.h"
 #include "ui/window_fonts.h"
 

@@ -1,4 +1,4 @@
-#include "publish/qti_package.h"
+#include "publish/output/qti_package.h"
 
 #include <zip.h>
 

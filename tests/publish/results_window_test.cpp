@@ -3,7 +3,7 @@
 // chart and the problems, hardest first, a problem's detail, learners'
 // names shown as the plain text they are, and the export.
 
-#include "publish_app/results_window.h"
+#include "publish_app/window/results_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,9 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "publish/tally_sheet.h"
-#include "publish_app/publish_window.h"
-#include "publish_app/rate_chart.h"
+#include "publish/results/tally_sheet.h"
+#include "publish_app/window/publish_window.h"
+#include "publish_app/window/rate_chart.h"
 #include "ui/window_fonts.h"
 
 namespace {

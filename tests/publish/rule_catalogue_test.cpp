@@ -4,7 +4,7 @@
 // through the check, the import and the plans, and what they report is
 // compared with the catalogue.
 
-#include "publish/rule_catalogue.h"
+#include "publish/check/rule_catalogue.h"
 
 #include <QTest>
 #include <map>
@@ -13,13 +13,13 @@
 #include "choices/random_source.h"
 #include "platform/cp932.h"
 #include "problem_fixture.h"
-#include "publish/csv_table.h"
-#include "publish/moodle_category.h"
-#include "publish/output_plan.h"
-#include "publish/set_check.h"
-#include "publish/table_import.h"
-#include "publish/worksheet_options.h"
-#include "publish/worksheet_plan.h"
+#include "publish/check/set_check.h"
+#include "publish/import/csv_table.h"
+#include "publish/import/table_import.h"
+#include "publish/output/moodle_category.h"
+#include "publish/output/output_plan.h"
+#include "publish/output/worksheet_options.h"
+#include "publish/output/worksheet_plan.h"
 
 namespace {
 

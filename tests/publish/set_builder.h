@@ -9,7 +9,7 @@
 
 #include "platform/cp932.h"
 #include "platform/string_list.h"
-#include "publish/problem_set.h"
+#include "publish/set/problem_set.h"
 
 struct ProblemText {
   const char16_t* japanese;

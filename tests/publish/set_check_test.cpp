@@ -1,4 +1,4 @@
-#include "publish/set_check.h"
+#include "publish/check/set_check.h"
 
 #include <QFile>
 #include <QTemporaryDir>

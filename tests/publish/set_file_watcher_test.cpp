@@ -1,7 +1,7 @@
 // The watch on an open problem file: each kind of save is seen once, also
 // the ones after a save that replaced the file by a rename.
 
-#include "publish_app/set_file_watcher.h"
+#include "publish_app/window/set_file_watcher.h"
 
 #include <QDir>
 #include <QFile>

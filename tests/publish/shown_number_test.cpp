@@ -1,4 +1,4 @@
-#include "publish/shown_number.h"
+#include "publish/import/shown_number.h"
 
 #include <QTest>
 

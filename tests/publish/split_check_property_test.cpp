@@ -12,7 +12,7 @@
 #include "choices/choice_builder.h"
 #include "choices/random_source.h"
 #include "problem_fixture.h"
-#include "publish/set_check.h"
+#include "publish/check/set_check.h"
 
 namespace {
 

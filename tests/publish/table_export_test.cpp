@@ -1,16 +1,16 @@
 // The table's CSV cells as spreadsheets read them, what one sheet of a
 // workbook holds, and the table's own code page 932 decoding.
 
-#include "publish/table_export.h"
+#include "publish/output/table_export.h"
 
 #include <QBuffer>
 #include <QTest>
 
 #include "platform/cp932.h"
-#include "publish/cp932_to_utf8.h"
-#include "publish/csv_table.h"
-#include "publish/formula_guard.h"
-#include "publish/set_check.h"
+#include "publish/check/set_check.h"
+#include "publish/common/cp932_to_utf8.h"
+#include "publish/common/formula_guard.h"
+#include "publish/import/csv_table.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "publish/table_import.h"
+#include "publish/import/table_import.h"
 
 #include <QTest>
 #include <algorithm>
@@ -8,10 +8,10 @@
 
 #include "choices/random_source.h"
 #include "platform/cp932.h"
-#include "publish/answer_order.h"
-#include "publish/csv_table.h"
-#include "publish/problem_set.h"
-#include "publish/set_check.h"
+#include "publish/check/answer_order.h"
+#include "publish/check/set_check.h"
+#include "publish/import/csv_table.h"
+#include "publish/set/problem_set.h"
 
 namespace {
 

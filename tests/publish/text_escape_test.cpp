@@ -1,4 +1,4 @@
-#include "publish/text_escape.h"
+#include "publish/common/text_escape.h"
 
 #include <QTest>
 

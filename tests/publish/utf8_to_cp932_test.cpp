@@ -1,4 +1,4 @@
-#include "publish/utf8_to_cp932.h"
+#include "publish/import/utf8_to_cp932.h"
 
 #include <QTest>
 #include <optional>
@@ -7,8 +7,8 @@
 #include "choices/random_source.h"
 #include "platform/cp932.h"
 #include "problems/problem_layout.h"
-#include "publish/csv_table.h"
-#include "publish/table_import.h"
+#include "publish/import/csv_table.h"
+#include "publish/import/table_import.h"
 
 class Utf8ToCp932Test : public QObject {
   Q_OBJECT

@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "problem_fixture.h"
-#include "publish_app/problem_detail.h"
-#include "publish_app/problem_table_model.h"
-#include "publish_app/window_finding_text.h"
+#include "publish_app/window/problem_detail.h"
+#include "publish_app/window/problem_table_model.h"
+#include "publish_app/window/window_finding_text.h"
 
 namespace {
 

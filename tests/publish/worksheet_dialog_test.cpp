@@ -29,13 +29,13 @@
 
 #include "platform/cp932.h"
 #include "problem_fixture.h"
-#include "publish/checked_file.h"
-#include "publish/worksheet_versions.h"
-#include "publish_app/output_actions.h"
-#include "publish_app/publish_window.h"
-#include "publish_app/worksheet_parts_dialog.h"
-#include "publish_app/worksheet_preview.h"
-#include "publish_app/worksheet_settings.h"
+#include "publish/check/checked_file.h"
+#include "publish/output/worksheet_versions.h"
+#include "publish_app/window/output_actions.h"
+#include "publish_app/window/publish_window.h"
+#include "publish_app/window/worksheet_parts_dialog.h"
+#include "publish_app/window/worksheet_preview.h"
+#include "publish_app/window/worksheet_settings.h"
 #include "ui/window_fonts.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "publish_app/worksheet_preview.h"
+#include "publish_app/window/worksheet_preview.h"
 
 #include <QBuffer>
 #include <QPdfWriter>
@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "platform/cp932.h"
-#include "publish/shown_text.h"
-#include "publish/worksheet_layout.h"
+#include "publish/common/shown_text.h"
+#include "publish/worksheet/worksheet_layout.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The worksheet's versions and options without a page: which order each
 // version shows, the marks, the positions asked for.
-#include "publish/worksheet_versions.h"
+#include "publish/output/worksheet_versions.h"
 
 #include <QTest>
 #include <set>
 
 #include "problem_fixture.h"
-#include "publish/output_plan.h"
-#include "publish/set_check.h"
-#include "publish/worksheet_pages.h"
-#include "publish/worksheet_plan.h"
+#include "publish/check/set_check.h"
+#include "publish/output/output_plan.h"
+#include "publish/output/worksheet_pages.h"
+#include "publish/output/worksheet_plan.h"
 
 namespace {
 

@@ -1,8 +1,0 @@
-#include "publish/output_title.h"
-
-#include "platform/cp932.h"
-#include "publish/output_text.h"
-
-std::string OutputTitle(const ProblemSet& set) {
-  return cp932::Decode(TitleOrFallback(set.title)).toStdString();
-}
