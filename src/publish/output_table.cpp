@@ -1,5 +1,6 @@
 #include "publish/output_table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -14,7 +15,8 @@
 
 namespace {
 
-const char kOutputDetails[] =
+const char kOutputDetails[] = QT_TRANSLATE_NOOP(
+    "CommandHelp",
     "Reads and checks FILE (never writes it), then writes the output. Every problem\n"
     "left out is named on standard error with the reason, as check names its findings:\n"
     "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
@@ -22,9 +24,10 @@ const char kOutputDetails[] =
     "until the new one is whole. An output is never written over FILE, through a\n"
     "symbolic link, or onto anything but a regular file. With --problems only the\n"
     "problems listed are taken; a printed sheet numbers them from (1) and notes the\n"
-    "set's number of each where it differs.\n";
+    "set's number of each where it differs.\n");
 
-const char kTableDetails[] =
+const char kTableDetails[] = QT_TRANSLATE_NOOP(
+    "CommandHelp",
     "Writes the set as a table: a first row 題名 | TITLE, then one row per problem:\n"
     "number, Japanese, English, the English marked with \" / \" in the answer order,\n"
     "sentence start and end, 不要語 (the choices the answer leaves out), 文頭小文字\n"
@@ -41,7 +44,7 @@ const char kTableDetails[] =
     "IBM rows (ED/EE, e.g. 髙 EE E0) or as NEC's copy of a JIS symbol (∵ 87 9A) comes\n"
     "back in the code Windows writes for it (FB FC, 81 E6), the same character. With\n"
     "--problems the table holds only the problems listed, each with its number in\n"
-    "the set.\n";
+    "the set.\n");
 
 void ShapePage(OutputPlan& plan, const OutputOptions& options) {
   UsePageOptions(plan, options.page);
@@ -64,7 +67,7 @@ const std::vector<OutputType>& OutputTypes() {
        "page",
        {".html"},
        "page",
-       "write the set's practice page for a browser",
+       QT_TRANSLATE_NOOP("CommandHelp", "write the set's practice page for a browser"),
        kOutputDetails,
        "FILE",
        PageCommandOptions(),
@@ -87,7 +90,8 @@ const std::vector<OutputType>& OutputTypes() {
        "worksheet",
        {".pdf"},
        "worksheet",
-       "write the printed worksheet, with its answer key on --key",
+       QT_TRANSLATE_NOOP("CommandHelp",
+                         "write the printed worksheet, with its answer key on --key"),
        kOutputDetails,
        "FILE",
        WorksheetCommandOptions(),
@@ -110,7 +114,7 @@ const std::vector<OutputType>& OutputTypes() {
        "qti",
        {".zip"},
        "package",
-       "export the set as a QTI 3.0 package",
+       QT_TRANSLATE_NOOP("CommandHelp", "export the set as a QTI 3.0 package"),
        kOutputDetails,
        "FILE",
        {},
@@ -133,7 +137,7 @@ const std::vector<OutputType>& OutputTypes() {
        "moodle",
        {".xml"},
        "questions",
-       "export the set as Moodle XML questions",
+       QT_TRANSLATE_NOOP("CommandHelp", "export the set as Moodle XML questions"),
        kOutputDetails,
        "FILE",
        {},
@@ -156,7 +160,8 @@ const std::vector<OutputType>& OutputTypes() {
        "scorm",
        {".zip"},
        "package",
-       "write the practice page as a SCORM 1.2 package for an LMS",
+       QT_TRANSLATE_NOOP("CommandHelp",
+                         "write the practice page as a SCORM 1.2 package for an LMS"),
        kOutputDetails,
        "FILE",
        PageCommandOptions(),
@@ -181,7 +186,8 @@ const std::vector<OutputType>& OutputTypes() {
        "table",
        {".csv", ".xlsx"},
        "table",
-       "write the set as a table for a spreadsheet (.csv or .xlsx)",
+       QT_TRANSLATE_NOOP("CommandHelp",
+                         "write the set as a table for a spreadsheet (.csv or .xlsx)"),
        kTableDetails,
        "FILE",
        {},
