@@ -945,6 +945,10 @@ without choice columns</source>
         <source>Choice %1 is empty, but choice %2 after it holds text</source>
         <translation>選択肢 %1 が空なのに、その後の選択肢 %2 に文字があります</translation>
     </message>
+    <message>
+        <source>Only %1 choice (ordering needs two or more)</source>
+        <translation>選択肢が %1 個しかありません（並べ替えには 2 個以上要ります）</translation>
+    </message>
 </context>
 <context>
     <name>TableImport</name>

@@ -462,7 +462,11 @@ class ProblemChecker {
                        : QCoreApplication::translate("SetCheck", "No English sentence"));
     if (answer.filled.size() < 2)
       Add(Severity::Warning, rule::Few,
-          QCoreApplication::translate("SetCheck", "Only %1 choices (ordering needs two or more)")
+          (answer.filled.size() == 1
+               ? QCoreApplication::translate("SetCheck",
+                                             "Only %1 choice (ordering needs two or more)")
+               : QCoreApplication::translate("SetCheck",
+                                             "Only %1 choices (ordering needs two or more)"))
               .arg(answer.filled.size()));
     CheckGap();
     if (answer.extraSets > 1)

@@ -67,14 +67,12 @@ class CheckCommandTest : public QObject {
     QCOMPARE(lines.takeLast(), QStringLiteral("1 file, 3 problems: 1 error, 2 warnings, 0 notes"));
     const QString file = Path("broken.qvl");
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[0].startsWith(file +
-                                ":2: error: [rebuild] 選択肢をどの順に並べても英文になりません。"));
-    QCOMPARE(
-        lines[1],
-        file + ":2: warning: [few] 選択肢が 1 個しかありません（並べ替えには 2 個以上要ります）");
+    QVERIFY(lines[0].startsWith(
+        file + ":2: error: [rebuild] No order of the choices rebuilds the English sentence: "));
+    QCOMPARE(lines[1], file + ":2: warning: [few] Only 1 choice (ordering needs two or more)");
     QCOMPARE(lines[2], file +
                            ":3: warning: [unshuffled] "
-                           "選択肢が答えの順のまま並んでいます（シャッフルされていません）");
+                           "The choices are stored in the answer order (not shuffled)");
     QCOMPARE(run.err, QString());
   }
 
@@ -85,9 +83,8 @@ class CheckCommandTest : public QObject {
     const Run run = RunPublish({"check", Path("stray.qvl")});
     QCOMPARE(run.status, 1);
     const QStringList out = run.out.split('\n', Qt::SkipEmptyParts);
-    QVERIFY(out[0].startsWith(Path("stray.qvl") + ":0: error: [lines] 行数 13 は"));
-    QVERIFY(
-        out[1].startsWith(Path("stray.qvl") + ":0: note: [bytes] タイトルの 1 バイト目の 0x80"));
+    QVERIFY(out[0].startsWith(Path("stray.qvl") + ":0: error: [lines] 13 lines are not"));
+    QVERIFY(out[1].startsWith(Path("stray.qvl") + ":0: note: [bytes] Byte 1 of the title, 0x80"));
   }
 
   void jsonHoldsTheSameFindings() {
