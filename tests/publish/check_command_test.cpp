@@ -97,7 +97,10 @@ class CheckCommandTest : public QObject {
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     const QJsonArray results = document.object()["files"].toArray();
     QCOMPARE(results.size(), 3);
+    // The same findings, the terminal's in the language of the run and
+    // --json's in the Japanese scripts have always read.
     QStringList rebuilt;
+    QStringList messages;
     for (const QJsonValue& value : results) {
       const QJsonObject result = value.toObject();
       if (result.contains("error")) {
@@ -107,16 +110,20 @@ class CheckCommandTest : public QObject {
       }
       for (const QJsonValue& f : result["findings"].toArray()) {
         const QJsonObject finding = f.toObject();
-        rebuilt.append(QStringLiteral("%1:%2: %3: [%4] %5")
+        rebuilt.append(QStringLiteral("%1:%2: %3: [%4]")
                            .arg(result["file"].toString())
                            .arg(finding["problem"].toInt())
-                           .arg(finding["severity"].toString(), finding["rule"].toString(),
-                                finding["message"].toString()));
+                           .arg(finding["severity"].toString(), finding["rule"].toString()));
+        messages.append(finding["message"].toString());
       }
     }
     QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
     lines.removeLast();
+    for (QString& line : lines) line.truncate(line.indexOf(QStringLiteral("] ")) + 1);
     QCOMPARE(rebuilt, lines);
+    QVERIFY2(
+        messages.value(0).startsWith(QStringLiteral("選択肢をどの順に並べても英文になりません。")),
+        qPrintable(messages.value(0)));
     const QJsonObject summary = document.object()["summary"].toObject();
     QCOMPARE(summary["files"].toInt(), 3);
     QCOMPARE(summary["unreadable"].toInt(), 1);
