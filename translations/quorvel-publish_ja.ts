@@ -949,6 +949,14 @@ without choice columns</source>
         <source>Only %1 choice (ordering needs two or more)</source>
         <translation>選択肢が %1 個しかありません（並べ替えには 2 個以上要ります）</translation>
     </message>
+    <message>
+        <source>%1 lines are not 1 + 11 per problem: %3 line is left after problem %2 (one problem needs %4 more)</source>
+        <translation>行数 %1 は 1 + 11×問題数 になっていません: 問題 %2 の後に %3 行が余っています（1 問分には %4 行足りません）</translation>
+    </message>
+    <message>
+        <source>A NUL byte on line %1 of the file ends its text (the editor reads no further either); %2 problem was read</source>
+        <translation>ファイルの %1 行目にある NUL バイトでテキストが終わっています（エディタもそこから先を読みません）。読めたのは %2 問です</translation>
+    </message>
 </context>
 <context>
     <name>TableImport</name>

@@ -91,9 +91,13 @@ QString LinesMessage(const ProblemSet& set) {
     return QCoreApplication::translate("SetCheck", "Only %1 lines; one problem needs %2 more")
         .arg(n)
         .arg(12 - n);
-  return QCoreApplication::translate("SetCheck",
-                                     "%1 lines are not 1 + 11 per problem: %3 lines are left after "
-                                     "problem %2 (one problem needs %4 more)")
+  return (set.strayLines == 1
+              ? QCoreApplication::translate("SetCheck",
+                                            "%1 lines are not 1 + 11 per problem: %3 line is left "
+                                            "after problem %2 (one problem needs %4 more)")
+              : QCoreApplication::translate("SetCheck",
+                                            "%1 lines are not 1 + 11 per problem: %3 lines are "
+                                            "left after problem %2 (one problem needs %4 more)"))
       .arg(n)
       .arg(set.problems.size())
       .arg(set.strayLines)
@@ -103,9 +107,14 @@ QString LinesMessage(const ProblemSet& set) {
 // A NUL ends the text for the editor as for the companion, so the lines
 // after it are gone rather than stray.
 QString NulMessage(const ProblemSet& set) {
-  return QCoreApplication::translate("SetCheck",
-                                     "A NUL byte on line %1 of the file ends its text (the editor "
-                                     "reads no further either); %2 problems were read")
+  return (set.problems.size() == 1
+              ? QCoreApplication::translate("SetCheck",
+                                            "A NUL byte on line %1 of the file ends its text (the "
+                                            "editor reads no further either); %2 problem was read")
+              : QCoreApplication::translate("SetCheck",
+                                            "A NUL byte on line %1 of the file ends its text (the "
+                                            "editor reads no further either); %2 problems were "
+                                            "read"))
       .arg(set.nulLine)
       .arg(set.problems.size());
 }
