@@ -11,6 +11,29 @@
         <source>; %1 could not be read</source>
         <translation>（読めなかったのは %1）</translation>
     </message>
+    <message>
+        <source>Checks every problem of each problem file: that some order of its choices
+rebuilds the English sentence, and that exactly one does. Never writes the files.
+
+Prints one line per finding, then a summary:
+  FILE:PROBLEM: SEVERITY: [RULE] message
+PROBLEM counts from 1 as the editor&apos;s counter does; it is 0 for a finding
+about the file as a whole (its line count, its title).
+
+Rules:
+</source>
+        <translation>各問題ファイルのすべての問題を検査します: 選択肢をある順に並べると英文に
+なるか、そしてそうなる順がちょうど 1 つか。ファイルには書き込みません。
+
+指摘を 1 行に 1 つずつ出力し、最後に集計を出力します:
+  FILE:PROBLEM: SEVERITY: [RULE] メッセージ
+PROBLEM はエディターの問題番号と同じく 1 から数えます。ファイル全体について
+の指摘（行数、題名）では 0 です。SEVERITY は エラー、警告、注記 のどれかで、
+RULE は下の英字の名前です。
+
+規則:
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandHelp</name>
@@ -87,10 +110,6 @@
         <translation>セットを表計算ソフト用の表（.csv か .xlsx）に書き出す</translation>
     </message>
     <message>
-        <source>write to FILE (default: the input&apos;s name with .csv)</source>
-        <translation>FILE に書き出す（既定: 入力の名前で拡張子 .csv）</translation>
-    </message>
-    <message>
         <source>show this help</source>
         <translation>このヘルプを表示する</translation>
     </message>
@@ -113,55 +132,6 @@
     <message>
         <source>take every later argument as a FILE</source>
         <translation>以降の引数をすべて FILE とする</translation>
-    </message>
-    <message>
-        <source>Checks every problem of each problem file: that some order of its choices
-rebuilds the English sentence, and that exactly one does. Never writes the files.
-
-Prints one line per finding, then a summary:
-  FILE:PROBLEM: SEVERITY: [RULE] message
-PROBLEM counts from 1 as the editor&apos;s counter does; it is 0 for a finding
-about the file as a whole (its line count, its title).
-
-Rules:
-  error    lines       the file is not a title and 11 lines per problem,
-                       or a NUL byte ends its text early
-  error    rebuild     no order of the choices rebuilds the English sentence
-  error    blank-choice  a choice holds nothing but blanks
-  warning  empty       no Japanese or no English sentence
-  warning  few         fewer than two choices
-  warning  gap         an empty choice box before a filled one
-  warning  ambiguous   more than one order rebuilds the sentence
-  warning  unshuffled  the choices are stored in the answer order
-  warning  duplicate   the same English sentence as an earlier problem
-  warning  blank       every box of the problem is empty
-  note     bytes       bytes that are no code page 932 character
-
-</source>
-        <translation>各問題ファイルのすべての問題を検査します: 選択肢をある順に並べると英文に
-なるか、そしてそうなる順がちょうど 1 つか。ファイルには書き込みません。
-
-指摘を 1 行に 1 つずつ出力し、最後に集計を出力します:
-  FILE:PROBLEM: SEVERITY: [RULE] メッセージ
-PROBLEM はエディターの問題番号と同じく 1 から数えます。ファイル全体について
-の指摘（行数、題名）では 0 です。SEVERITY は エラー、警告、注記 のどれかで、
-RULE は下の英字の名前です。
-
-規則:
-  エラー  lines        ファイルが題名と 1 問 11 行からなっていない、
-                       または NUL バイトで本文が途中で終わっている
-  エラー  rebuild      選択肢をどの順に並べても英文にならない
-  エラー  blank-choice 空白だけの選択肢がある
-  警告    empty        和文か英文がない
-  警告    few          選択肢が 2 つ未満
-  警告    gap          埋まった選択肢の前に空の選択肢がある
-  警告    ambiguous    英文になる並べ方が 2 つ以上ある
-  警告    unshuffled   選択肢が正解の順のまま保存されている
-  警告    duplicate    前の問題と同じ英文
-  警告    blank        問題の欄がすべて空
-  注記    bytes        コードページ 932 の文字にならないバイトがある
-
-</translation>
     </message>
     <message>
         <source>Makes a problem file from a table of sentences, one problem per row: an .xlsx
@@ -281,6 +251,118 @@ Options:
 各コマンドの詳細は &apos;quorvel-publish COMMAND --help&apos; で表示します。
 
 </translation>
+    </message>
+    <message>
+        <source>no button that shows the answer</source>
+        <translation>答えを見るボタンを付けない</translation>
+    </message>
+    <message>
+        <source>no hint button</source>
+        <translation>ヒントのボタンを付けない</translation>
+    </message>
+    <message>
+        <source>deal the choices in a new wrong order each time the page opens</source>
+        <translation>ページを開くたびに選択肢を新しい（正解でない）順に並べる</translation>
+    </message>
+    <message>
+        <source>add the answer key after the sheet</source>
+        <translation>ワークシートの後に解答を付ける</translation>
+    </message>
+    <message>
+        <source>drill (the default) or test (many to a page, an answer sheet)</source>
+        <translation>drill（既定）か test（1 ページに多数、解答用紙付き）</translation>
+    </message>
+    <message>
+        <source>ask the marks of the choices at these places, as 2,4</source>
+        <translation>この位置の選択肢の記号を答えさせる（例: 2,4）</translation>
+    </message>
+    <message>
+        <source>the choices&apos; marks: 1, a, A, ア or ① (and on from there)</source>
+        <translation>選択肢の記号: 1、a、A、ア か ①（そこから順に）</translation>
+    </message>
+    <message>
+        <source>the instruction line instead of the layout&apos;s</source>
+        <translation>レイアウトの指示文の代わりに使う指示文</translation>
+    </message>
+    <message>
+        <source>versions A, B, ... (N of 2 to 4), each in another order</source>
+        <translation>A、B、… の版（N は 2〜4）、それぞれ別の順</translation>
+    </message>
+    <message>
+        <source>the problems in another order too</source>
+        <translation>問題の順も入れ替える</translation>
+    </message>
+    <message>
+        <source>shuffle the same way every time</source>
+        <translation>毎回同じように並べ替える</translation>
+    </message>
+    <message>
+        <source>word cards to cut out instead of the sheet</source>
+        <translation>ワークシートの代わりに切り取る単語カード</translation>
+    </message>
+    <message>
+        <source>the heading of this part of the test (大問), as 1</source>
+        <translation>テストのこの部分の見出し（大問）、例: 1</translation>
+    </message>
+    <message>
+        <source>each problem&apos;s points, (各 N 点); the score box adds them up</source>
+        <translation>各問の配点（各 N 点）。得点欄に合計を出す</translation>
+    </message>
+    <message>
+        <source>class, number and name on the question sheet too</source>
+        <translation>問題用紙にも組・番号・名前の欄を付ける</translation>
+    </message>
+    <message>
+        <source>Reads and checks FILE (never writes it), then writes the output. Every problem
+left out is named on standard error with the reason, as check names its findings:
+  FILE:PROBLEM: SEVERITY: [RULE] message
+and so is a problem written that gives its answer away. The old output stays
+until the new one is whole. An output is never written over FILE, through a
+symbolic link, or onto anything but a regular file. With --problems only the
+problems listed are taken; a printed sheet numbers them from (1) and notes the
+set&apos;s number of each where it differs.
+</source>
+        <translation>FILE を読んで検査し（FILE には書き込みません）、出力を書き出します。書き出さない
+問題は、check が指摘を出すのと同じ形で、理由とともに標準エラーに出力します:
+  FILE:PROBLEM: SEVERITY: [RULE] メッセージ
+書き出しても答えがわかってしまう問題も同じように出力します。新しい出力が全部
+できるまで、古い出力はそのまま残ります。FILE の上、シンボリックリンクの先、
+通常のファイルでないものには書き出しません。--problems を付けると、並べた問題
+だけを使います。印刷物では (1) から番号を付け、問題集の番号と違うときはそれを
+添えます。
+</translation>
+    </message>
+    <message>
+        <source>write the set&apos;s practice page for a browser</source>
+        <translation>セットの練習ページをブラウザ用に書き出す</translation>
+    </message>
+    <message>
+        <source>write the printed worksheet, with its answer key on --key</source>
+        <translation>印刷用のワークシートを書き出す（--key で解答付き）</translation>
+    </message>
+    <message>
+        <source>export the set as a QTI 3.0 package</source>
+        <translation>セットを QTI 3.0 パッケージに書き出す</translation>
+    </message>
+    <message>
+        <source>export the set as Moodle XML questions</source>
+        <translation>セットを Moodle XML の問題に書き出す</translation>
+    </message>
+    <message>
+        <source>write the practice page as a SCORM 1.2 package for an LMS</source>
+        <translation>練習ページを LMS 用の SCORM 1.2 パッケージとして書き出す</translation>
+    </message>
+    <message>
+        <source>write to FILE (default: the input&apos;s name, extension changed)</source>
+        <translation>FILE に書き出す（既定: 入力の名前で拡張子を変えたもの）</translation>
+    </message>
+    <message>
+        <source>write to FILE (default: the input&apos;s name with %1)</source>
+        <translation>FILE に書き出す（既定: 入力の名前で拡張子 %1）</translation>
+    </message>
+    <message>
+        <source>only these problems of the set, as 1-10,15</source>
+        <translation>セットのこの問題だけ（例: 1-10,15）</translation>
     </message>
 </context>
 <context>
@@ -414,6 +496,14 @@ Options:
         <source>; check: %1: %2, %3, %4</source>
         <translation>。検査: %1: %2、%3、%4</translation>
     </message>
+    <message>
+        <source>Rules of the rows&apos; findings, beside the check&apos;s (and unshuffled: choices that
+every order answers, taken as they stand):
+</source>
+        <translation>行の指摘の規則（このほかに check の規則と、どの順でも答えになる選択肢を
+そのまま取り込む unshuffled）:
+</translation>
+    </message>
 </context>
 <context>
     <name>ImportSet</name>
@@ -451,6 +541,48 @@ Options:
     </message>
 </context>
 <context>
+    <name>OutputCommand</name>
+    <message>
+        <source>%1; not written</source>
+        <translation>%1。書き出していません</translation>
+    </message>
+    <message>
+        <source>%1: no problem to publish; %2 not written</source>
+        <translation>%1: 公開する問題がありません。%2 は書き出していません</translation>
+    </message>
+    <message>
+        <source>%1: %2; nothing was written</source>
+        <translation>%1: %2。何も書き出していません</translation>
+    </message>
+    <message>
+        <source>%1: %2 written, %3 left out</source>
+        <translation>%1: %2を書き出しました（%3 問は書き出していません）</translation>
+    </message>
+    <message>
+        <source>versions dealt with seed %1: --seed %1 deals the same again</source>
+        <translation>シード %1 で版を並べ替えました: --seed %1 で同じ並びになります</translation>
+    </message>
+    <message>
+        <source>no results of %1 read; nothing was written</source>
+        <translation>%1 の結果を 1 つも読めませんでした。何も書き出していません</translation>
+    </message>
+    <message>
+        <source>%1: %2, %3</source>
+        <translation>%1: %2、%3</translation>
+    </message>
+</context>
+<context>
+    <name>OutputCommandLine</name>
+    <message>
+        <source> or </source>
+        <translation> か </translation>
+    </message>
+    <message>
+        <source>%1 must end in %2</source>
+        <translation>%1 は %2 で終わる名前にしてください</translation>
+    </message>
+</context>
+<context>
     <name>OutputFile</name>
     <message>
         <source>cannot create the file %1 (%2)</source>
@@ -478,14 +610,360 @@ Options:
     </message>
 </context>
 <context>
-    <name>TableCommand</name>
+    <name>OutputPlan</name>
     <message>
-        <source>the table must end in .csv or .xlsx</source>
-        <translation>表の名前は .csv か .xlsx で終えてください</translation>
+        <source>Every order of the choices is right (written as they stand, so that it gives the answer away)</source>
+        <translation>どの順に並べても正解になる選択肢です（並べ替えずに、答えがわかる形で書き出します）</translation>
     </message>
     <message>
-        <source>%1: %2; nothing was written</source>
-        <translation>%1: %2。何も書き出していません</translation>
+        <source> (not written)</source>
+        <translation>（書き出しません）</translation>
+    </message>
+    <message>
+        <source>%1 orders are right; QTI takes at most %2</source>
+        <translation>正解の順が %1 通りあります。QTI には %2 通りまでしか書き出しません</translation>
+    </message>
+    <message>
+        <source>a Moodle drag and drop into text question</source>
+        <translation>Moodle のテキストへのドラッグ＆ドロップ問題</translation>
+    </message>
+    <message>
+        <source>a Moodle ordering question</source>
+        <translation>Moodle の並べ替え問題</translation>
+    </message>
+    <message>
+        <source>No choices</source>
+        <translation>選択肢がありません</translation>
+    </message>
+    <message>
+        <source>Only %1 choice</source>
+        <translation>選択肢が %1 個しかありません</translation>
+    </message>
+    <message>
+        <source>; a Moodle ordering question needs two or more</source>
+        <translation>。Moodle の並べ替え問題には 2 個以上要ります</translation>
+    </message>
+    <message>
+        <source>Two choices read &quot;%1&quot;; Moodle takes no equal items</source>
+        <translation>同じ選択肢「%1」が2つあります。Moodle は同じ項目を受け付けません</translation>
+    </message>
+    <message>
+        <source>%1 orders are right; %2 holds only one right order</source>
+        <translation>正解の順が %1 通りあります。%2は正解の順を1つしか持てません</translation>
+    </message>
+    <message>
+        <source> (written so that it gives the answer away)</source>
+        <translation>（答えがわかる形で書き出します）</translation>
+    </message>
+    <message>
+        <source>No order is the answer</source>
+        <translation>答えの順がない問題です</translation>
+    </message>
+    <message>
+        <source>Every field of the problem is empty</source>
+        <translation>すべての欄が空の問題です</translation>
+    </message>
+    <message>
+        <source>%1 orders are right; each is written as right</source>
+        <translation>正解の順が %1 通りあります。どの順も正解として書き出します</translation>
+    </message>
+    <message>
+        <source>Problem %1 is printed as (%2)</source>
+        <translation>問題 %1 は (%2) として印刷します</translation>
+    </message>
+    <message>
+        <source>Problems %1 to %2 are printed as (%3) to (%4)</source>
+        <translation>問題 %1〜%2 は (%3)〜(%4) として印刷します</translation>
+    </message>
+    <message>
+        <source>The answer has only %1 phrases, so place %2 cannot be asked</source>
+        <translation>答えの語句が %1 個しかないので %2番目は聞けません</translation>
+    </message>
+    <message>
+        <source>Each version prints the problems in another order from (1); the key gives each its number in the set</source>
+        <translation>版ごとに問題の順を入れ替えて (1) から印刷します。解答に問題集の番号を添えます</translation>
+    </message>
+    <message>
+        <source>Moodle makes no category of the title as it stands, so the category is named &quot;%1&quot;</source>
+        <translation>題名のままでは Moodle がカテゴリを作らないため、カテゴリ名を「%1」にします</translation>
+    </message>
+    <message>
+        <source>The title is longer than Moodle&apos;s %1 characters for a category name, so the category is named &quot;%2&quot;</source>
+        <translation>題名が Moodle のカテゴリ名の上限 %1 文字を超えるため、カテゴリ名は「%2」までにします</translation>
+    </message>
+</context>
+<context>
+    <name>RuleHelp</name>
+    <message>
+        <source>the file is not a title and 11 lines per problem,
+or a NUL byte ends its text early</source>
+        <translation>ファイルが題名と 1 問 11 行からなっていない、
+または NUL バイトで本文が途中で終わっている</translation>
+    </message>
+    <message>
+        <source>no order of the choices rebuilds the English sentence</source>
+        <translation>選択肢をどの順に並べても英文にならない</translation>
+    </message>
+    <message>
+        <source>a choice holds nothing but blanks</source>
+        <translation>空白だけの選択肢がある</translation>
+    </message>
+    <message>
+        <source>no Japanese or no English sentence</source>
+        <translation>和文か英文がない</translation>
+    </message>
+    <message>
+        <source>fewer than two choices</source>
+        <translation>選択肢が 2 つ未満</translation>
+    </message>
+    <message>
+        <source>an empty choice box before a filled one</source>
+        <translation>埋まった選択肢の前に空の選択肢がある</translation>
+    </message>
+    <message>
+        <source>more than one order rebuilds the sentence</source>
+        <translation>英文になる並べ方が 2 つ以上ある</translation>
+    </message>
+    <message>
+        <source>the choices are stored in the answer order</source>
+        <translation>選択肢が正解の順のまま保存されている</translation>
+    </message>
+    <message>
+        <source>the same English sentence as an earlier problem</source>
+        <translation>前の問題と同じ英文</translation>
+    </message>
+    <message>
+        <source>every box of the problem is empty</source>
+        <translation>問題の欄がすべて空</translation>
+    </message>
+    <message>
+        <source>bytes that are no code page 932 character</source>
+        <translation>コードページ 932 の文字にならないバイトがある</translation>
+    </message>
+    <message>
+        <source>a header row without an English column, or --keep-order
+without choice columns</source>
+        <translation>見出し行に英文の列がないか、--keep-order なのに
+選択肢の列がない</translation>
+    </message>
+    <message>
+        <source>a cell holds a NUL byte</source>
+        <translation>セルに NUL バイトがある</translation>
+    </message>
+    <message>
+        <source>a cell holds a character that Shift_JIS lacks</source>
+        <translation>セルに Shift_JIS にない文字がある</translation>
+    </message>
+    <message>
+        <source>a row without an English sentence</source>
+        <translation>英文のない行</translation>
+    </message>
+    <message>
+        <source>more than seven choices</source>
+        <translation>選択肢が 7 個より多い</translation>
+    </message>
+    <message>
+        <source>a sentence start, end or &quot;|&quot; that does not fit the English</source>
+        <translation>文頭、文末か「|」が英文と合わない</translation>
+    </message>
+    <message>
+        <source>a line break in a cell became a blank</source>
+        <translation>セル内の改行を空白にした</translation>
+    </message>
+    <message>
+        <source>a printed sheet numbers its problems apart from the set</source>
+        <translation>印刷する問題の番号が問題集の番号と違う</translation>
+    </message>
+    <message>
+        <source>Moodle&apos;s category is named apart from the title</source>
+        <translation>Moodle のカテゴリ名が題名と違う</translation>
+    </message>
+</context>
+<context>
+    <name>SetCheck</name>
+    <message>
+        <source>%1 &quot;%2&quot;</source>
+        <translation>%1「%2」</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>the title</source>
+        <translation>タイトル</translation>
+    </message>
+    <message>
+        <source>the Japanese sentence</source>
+        <translation>和文</translation>
+    </message>
+    <message>
+        <source>the English sentence</source>
+        <translation>英文</translation>
+    </message>
+    <message>
+        <source>the sentence end</source>
+        <translation>文末</translation>
+    </message>
+    <message>
+        <source>the sentence start</source>
+        <translation>文頭</translation>
+    </message>
+    <message>
+        <source>choice %1</source>
+        <translation>選択肢 %1</translation>
+    </message>
+    <message>
+        <source>The file is empty (it needs a title line and 11 lines per problem)</source>
+        <translation>ファイルが空です（タイトルの行と 1 問 11 行が要ります）</translation>
+    </message>
+    <message>
+        <source>Only the title line, no problems</source>
+        <translation>タイトルの行しかなく、問題がありません</translation>
+    </message>
+    <message>
+        <source>Only %1 lines; one problem needs %2 more</source>
+        <translation>行が %1 行しかなく、1 問分には %2 行足りません</translation>
+    </message>
+    <message>
+        <source>%1 lines are not 1 + 11 per problem: %3 lines are left after problem %2 (one problem needs %4 more)</source>
+        <translation>行数 %1 は 1 + 11×問題数 になっていません: 問題 %2 の後に %3 行が余っています（1 問分には %4 行足りません）</translation>
+    </message>
+    <message>
+        <source>A NUL byte on line %1 of the file ends its text (the editor reads no further either); %2 problems were read</source>
+        <translation>ファイルの %1 行目にある NUL バイトでテキストが終わっています（エディタもそこから先を読みません）。読めたのは %2 問です</translation>
+    </message>
+    <message>
+        <source>The Japanese sentence says &quot;（%1語不要）&quot; but there are only %2 choices</source>
+        <translation>和文に「（%1語不要）」とありますが、選択肢が %2 個しかありません</translation>
+    </message>
+    <message>
+        <source>The Japanese sentence says &quot;（%1語不要）&quot; but no order of the choices without %1 of them rebuilds the English sentence: </source>
+        <translation>和文に「（%1語不要）」とありますが、どの %1 個を除いて並べても英文になりません。</translation>
+    </message>
+    <message>
+        <source>No order of the choices rebuilds the English sentence: </source>
+        <translation>選択肢をどの順に並べても英文になりません。</translation>
+    </message>
+    <message>
+        <source>. Without choice %1 the English sentence is rebuilt; write &quot;（1語不要）&quot; in the Japanese sentence to make it a problem with one extra word</source>
+        <translation>。選択肢 %1を除くと英文になります。和文に「（1語不要）」と書けば、1 語不要の問題になります</translation>
+    </message>
+    <message>
+        <source>No English sentence, so no order is the answer</source>
+        <translation>英文がないので、答えになる順がありません</translation>
+    </message>
+    <message>
+        <source>the choices, the sentence start and the sentence end are all empty</source>
+        <translation>選択肢も文頭も文末も空です</translation>
+    </message>
+    <message>
+        <source>the sentence start &quot;%1&quot; does not match the beginning of the English sentence &quot;%2&quot;</source>
+        <translation>文頭「%1」が英文「%2」の始まりと合いません</translation>
+    </message>
+    <message>
+        <source>choice %1 is left over</source>
+        <translation>選択肢 %1 が余ります</translation>
+    </message>
+    <message>
+        <source>. </source>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>the sentence end &quot;%1&quot; is left over</source>
+        <translation>文末「%1」が余ります</translation>
+    </message>
+    <message>
+        <source>the English sentence ends with &quot;%1&quot;, but %2</source>
+        <translation>「%1」で英文は終わりですが、%2</translation>
+    </message>
+    <message>
+        <source>no sentence end matches &quot;%1&quot;, the start of the English sentence (the sentence end is &quot;%2&quot;)</source>
+        <translation>英文の最初の「%1」に合う文末がありません（文末は「%2」）</translation>
+    </message>
+    <message>
+        <source>it rebuilds up to &quot;%1&quot;, and no sentence end matches the &quot;%2&quot; after it (the sentence end is &quot;%3&quot;)</source>
+        <translation>組み立てられるのは「%1」までで、その後の「%2」に合う文末がありません（文末は「%3」）</translation>
+    </message>
+    <message>
+        <source>no choice or sentence end matches &quot;%1&quot;, the start of the English sentence (choices left: %2)</source>
+        <translation>英文の最初の「%1」に合う選択肢も文末もありません（残りの選択肢: %2）</translation>
+    </message>
+    <message>
+        <source>it rebuilds up to &quot;%1&quot;, and no choice or sentence end matches the &quot;%2&quot; after it (choices left: %3)</source>
+        <translation>組み立てられるのは「%1」までで、その後の「%2」に合う選択肢も文末もありません（残りの選択肢: %3）</translation>
+    </message>
+    <message>
+        <source>Byte %2 of choice %1, 0x%3, is no Shift_JIS (code page 932) character (line %4 of the file)</source>
+        <translation>選択肢 %1 の %2 バイト目の 0x%3 は Shift_JIS（コードページ 932）の文字ではありません（ファイルの %4 行目）</translation>
+    </message>
+    <message>
+        <source>Byte %2 of %1, 0x%3, is no Shift_JIS (code page 932) character (line %4 of the file)</source>
+        <translation>%1の %2 バイト目の 0x%3 は Shift_JIS（コードページ 932）の文字ではありません（ファイルの %4 行目）</translation>
+    </message>
+    <message>
+        <source>; the field holds %1 more</source>
+        <translation>。この欄にはほかに %1 個あります</translation>
+    </message>
+    <message>
+        <source>Every field of the problem is empty</source>
+        <translation>すべての欄が空の問題です</translation>
+    </message>
+    <message>
+        <source>No Japanese and no English sentence</source>
+        <translation>和文も英文もありません</translation>
+    </message>
+    <message>
+        <source>No Japanese sentence</source>
+        <translation>和文がありません</translation>
+    </message>
+    <message>
+        <source>No English sentence</source>
+        <translation>英文がありません</translation>
+    </message>
+    <message>
+        <source>Only %1 choices (ordering needs two or more)</source>
+        <translation>選択肢が %1 個しかありません（並べ替えには 2 個以上要ります）</translation>
+    </message>
+    <message>
+        <source>%1 orders are answers: choices %2 can change places and still rebuild the English sentence</source>
+        <translation>答えの順が %1 通りあります: 選択肢 %2 は入れ替えても英文になります</translation>
+    </message>
+    <message>
+        <source>The choices are stored in the answer order (not shuffled)</source>
+        <translation>選択肢が答えの順のまま並んでいます（シャッフルされていません）</translation>
+    </message>
+    <message>
+        <source>The same English sentence as problem %1 (&quot;%2&quot;)</source>
+        <translation>問題 %1 と英文が同じです（「%2」）</translation>
+    </message>
+    <message>
+        <source>The extra word is not one choice: leaving out any of choices %1 rebuilds the English sentence</source>
+        <translation>不要な語が 1 つに決まりません: 選択肢 %1のどれを除いても英文になります</translation>
+    </message>
+    <message>
+        <source>The %1 extra words are not one set: %2 sets can be left out to rebuild the English sentence (from choices %3)</source>
+        <translation>不要な %1 語が 1 通りに決まりません: 除いて英文になる組が %2 通りあります（選択肢 %3のうちから）</translation>
+    </message>
+    <message>
+        <source>Choice %1 holds nothing but blanks (an empty button that fits anywhere)</source>
+        <translation>選択肢 %1 は空白だけです（空のボタンになり、どこに置いても合います）</translation>
+    </message>
+    <message>
+        <source>Choice %1 is empty, but choice %2 after it holds text</source>
+        <translation>選択肢 %1 が空なのに、その後の選択肢 %2 に文字があります</translation>
+    </message>
+    <message>
+        <source>Only %1 choice (ordering needs two or more)</source>
+        <translation>選択肢が %1 個しかありません（並べ替えには 2 個以上要ります）</translation>
+    </message>
+    <message>
+        <source>%1 lines are not 1 + 11 per problem: %3 line is left after problem %2 (one problem needs %4 more)</source>
+        <translation>行数 %1 は 1 + 11×問題数 になっていません: 問題 %2 の後に %3 行が余っています（1 問分には %4 行足りません）</translation>
+    </message>
+    <message>
+        <source>A NUL byte on line %1 of the file ends its text (the editor reads no further either); %2 problem was read</source>
+        <translation>ファイルの %1 行目にある NUL バイトでテキストが終わっています（エディタもそこから先を読みません）。読めたのは %2 問です</translation>
     </message>
 </context>
 <context>
@@ -558,6 +1036,41 @@ Options:
 </source>
         <translation>quorvel-publish: ウィンドウを開くディスプレイがありません（DISPLAY が設定されていません）。ディスプレイなしでファイルを検査するには quorvel-publish check FILE... を使ってください
 </translation>
+    </message>
+</context>
+<context>
+    <name>WorksheetCommandOptions</name>
+    <message>
+        <source>unknown layout %1 (drill or test)</source>
+        <translation>不明なレイアウト %1（drill か test）</translation>
+    </message>
+    <message>
+        <source>--ask takes positions 1 to 7 separated by commas, as 2,4, not %1</source>
+        <translation>--ask には 1〜7 の位置をコンマで区切って指定します（例: 2,4）。%1 は使えません</translation>
+    </message>
+    <message>
+        <source>unknown labels %1 (1, a, A, ア or ①)</source>
+        <translation>不明な記号 %1（1、a、A、ア か ①）</translation>
+    </message>
+    <message>
+        <source>--variants takes 2 to 4, not %1</source>
+        <translation>--variants には 2〜4 を指定します。%1 は使えません</translation>
+    </message>
+    <message>
+        <source>--seed takes a number, not %1</source>
+        <translation>--seed には数を指定します。%1 は使えません</translation>
+    </message>
+    <message>
+        <source>--cards takes none of --layout, --ask, --variants, --shuffle-problems, --points</source>
+        <translation>--cards は --layout、--ask、--variants、--shuffle-problems、--points と一緒には使えません</translation>
+    </message>
+    <message>
+        <source>--section takes a heading, as 1</source>
+        <translation>--section には見出しを指定します（例: 1）</translation>
+    </message>
+    <message>
+        <source>--points takes 1 to 100, not %1</source>
+        <translation>--points には 1〜100 を指定します。%1 は使えません</translation>
     </message>
 </context>
 </TS>

@@ -67,14 +67,12 @@ class CheckCommandTest : public QObject {
     QCOMPARE(lines.takeLast(), QStringLiteral("1 file, 3 problems: 1 error, 2 warnings, 0 notes"));
     const QString file = Path("broken.qvl");
     QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[0].startsWith(file +
-                                ":2: error: [rebuild] 選択肢をどの順に並べても英文になりません。"));
-    QCOMPARE(
-        lines[1],
-        file + ":2: warning: [few] 選択肢が 1 個しかありません（並べ替えには 2 個以上要ります）");
+    QVERIFY(lines[0].startsWith(
+        file + ":2: error: [rebuild] No order of the choices rebuilds the English sentence: "));
+    QCOMPARE(lines[1], file + ":2: warning: [few] Only 1 choice (ordering needs two or more)");
     QCOMPARE(lines[2], file +
                            ":3: warning: [unshuffled] "
-                           "選択肢が答えの順のまま並んでいます（シャッフルされていません）");
+                           "The choices are stored in the answer order (not shuffled)");
     QCOMPARE(run.err, QString());
   }
 
@@ -85,9 +83,8 @@ class CheckCommandTest : public QObject {
     const Run run = RunPublish({"check", Path("stray.qvl")});
     QCOMPARE(run.status, 1);
     const QStringList out = run.out.split('\n', Qt::SkipEmptyParts);
-    QVERIFY(out[0].startsWith(Path("stray.qvl") + ":0: error: [lines] 行数 13 は"));
-    QVERIFY(
-        out[1].startsWith(Path("stray.qvl") + ":0: note: [bytes] タイトルの 1 バイト目の 0x80"));
+    QVERIFY(out[0].startsWith(Path("stray.qvl") + ":0: error: [lines] 13 lines are not"));
+    QVERIFY(out[1].startsWith(Path("stray.qvl") + ":0: note: [bytes] Byte 1 of the title, 0x80"));
   }
 
   void jsonHoldsTheSameFindings() {
@@ -100,7 +97,10 @@ class CheckCommandTest : public QObject {
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     const QJsonArray results = document.object()["files"].toArray();
     QCOMPARE(results.size(), 3);
+    // The same findings, the terminal's in the language of the run and
+    // --json's in the Japanese scripts have always read.
     QStringList rebuilt;
+    QStringList messages;
     for (const QJsonValue& value : results) {
       const QJsonObject result = value.toObject();
       if (result.contains("error")) {
@@ -110,16 +110,20 @@ class CheckCommandTest : public QObject {
       }
       for (const QJsonValue& f : result["findings"].toArray()) {
         const QJsonObject finding = f.toObject();
-        rebuilt.append(QStringLiteral("%1:%2: %3: [%4] %5")
+        rebuilt.append(QStringLiteral("%1:%2: %3: [%4]")
                            .arg(result["file"].toString())
                            .arg(finding["problem"].toInt())
-                           .arg(finding["severity"].toString(), finding["rule"].toString(),
-                                finding["message"].toString()));
+                           .arg(finding["severity"].toString(), finding["rule"].toString()));
+        messages.append(finding["message"].toString());
       }
     }
     QStringList lines = text.out.split('\n', Qt::SkipEmptyParts);
     lines.removeLast();
+    for (QString& line : lines) line.truncate(line.indexOf(QStringLiteral("] ")) + 1);
     QCOMPARE(rebuilt, lines);
+    QVERIFY2(
+        messages.value(0).startsWith(QStringLiteral("選択肢をどの順に並べても英文になりません。")),
+        qPrintable(messages.value(0)));
     const QJsonObject summary = document.object()["summary"].toObject();
     QCOMPARE(summary["files"].toInt(), 3);
     QCOMPARE(summary["unreadable"].toInt(), 1);

@@ -107,8 +107,8 @@ def main():
     sheet = check_output(publish, work, small, "worksheet", os.path.join(work, "ten.pdf"),
                          pdf_text if have_pdftotext else lambda p: "".join(map(tag, CHOSEN)))
     notes = [l for l in sheet.stderr.decode("utf-8").splitlines() if l.startswith(small)]
-    expect(notes == [f"{small}:5: note: [renumbered] 問題 5〜6 は (1)〜(2) として印刷します",
-                     f"{small}:9: note: [renumbered] 問題 9 は (3) として印刷します"],
+    expect(notes == [f"{small}:5: note: [renumbered] Problems 5 to 6 are printed as (1) to (2)",
+                     f"{small}:9: note: [renumbered] Problem 9 is printed as (3)"],
            f"worksheet notes: {notes}")
 
     # Refused on every command, said plainly, nothing written.

@@ -144,7 +144,7 @@ class CommandTableTest : public QObject {
     QTest::newRow("worksheet --key") << QStringList{"worksheet", "good.qvl", "--key"} << 0 << "^$" << QStringList{"good.pdf"} << none;
     QTest::newRow("worksheet, test layout, versions") << QStringList{"worksheet", "good.qvl", "--layout", "test", "--variants", "2", "--seed", "1"} << 0 << "^$" << QStringList{"good.pdf"} << none;
     QTest::newRow("worksheet, a position no answer reaches") << QStringList{"worksheet", "good.qvl", "--ask", "7"} << 2
-        << "^good.qvl:1: warning: \\[ask\\] .*7番目[\\s\\S]*\nquorvel-publish worksheet: .*good.pdf not written\n$" << none << QStringList{"good.pdf"};
+        << "^good.qvl:1: warning: \\[ask\\] .*place 7 cannot be asked[\\s\\S]*\nquorvel-publish worksheet: .*good.pdf not written\n$" << none << QStringList{"good.pdf"};
     QTest::newRow("worksheet, marks unknown") << QStringList{"worksheet", "good.qvl", "--labels", "i"} << 2
         << "^quorvel-publish worksheet: unknown labels i \\(1, a, A, ア or ①\\)\nTry " << none << QStringList{"good.pdf"};
     QTest::newRow("qti") << QStringList{"qti", "good.qvl"} << 0 << "^$" << QStringList{"good.zip"} << none;
@@ -154,24 +154,24 @@ class CommandTableTest : public QObject {
     // the worksheet, numbering what it prints from (1), says so.
     for (const char* output : {"page", "worksheet", "qti", "moodle"}) {
       const QString renumbered = qstrcmp(output, "worksheet") == 0
-          ? QStringLiteral("mixed.qvl:4: note: \\[renumbered\\] 問題 4 は \\(2\\) として印刷します\n") : QString();
+          ? QStringLiteral("mixed.qvl:4: note: \\[renumbered\\] Problem 4 is printed as \\(2\\)\n") : QString();
       QTest::addRow("%s leaves out", output) << QStringList{output, "mixed.qvl", "-o", "out"} << 1
-          << "^mixed.qvl:2: error: \\[rebuild\\] .+（書き出しません）\nmixed.qvl:3: warning: \\[blank\\] すべての欄が空の問題です（書き出しません）\n" + renumbered + "$"
+          << "^mixed.qvl:2: error: \\[rebuild\\] .+ \\(not written\\)\nmixed.qvl:3: warning: \\[blank\\] Every field of the problem is empty \\(not written\\)\n" + renumbered + "$"
           << QStringList{"out"} << none;
       QTest::addRow("%s truncated", output) << QStringList{output, "truncated.qvl", "-o", "out"} << 1
-          << "^truncated.qvl:0: error: \\[lines\\] .+（書き出しません）\n$" << QStringList{"out"} << none;
+          << "^truncated.qvl:0: error: \\[lines\\] .+ \\(not written\\)\n$" << QStringList{"out"} << none;
       QTest::addRow("%s nothing to publish", output) << QStringList{output, "broken.qvl", "-o", "out"} << 2
           << "broken.qvl: no problem to publish; out not written\n$" << none << QStringList{"out"};
     }
     QTest::newRow("page gives answers away") << QStringList{"page", "giveaway.qvl"} << 0
-        << "^giveaway.qvl:2: warning: \\[unshuffled\\] .+\n(.+\n)*giveaway.qvl:3: warning: \\[few\\] 選択肢が 1 個" << QStringList{"giveaway.html"} << none;
+        << "^giveaway.qvl:2: warning: \\[unshuffled\\] .+\n(.+\n)*giveaway.qvl:3: warning: \\[few\\] Only 1 choice" << QStringList{"giveaway.html"} << none;
     // Shuffled on the page, a problem stored in the answer order gives nothing away.
     QTest::newRow("page --shuffle") << QStringList{"page", "giveaway.qvl", "--shuffle", "--no-answer", "--no-hints"} << 0
-        << "^giveaway.qvl:3: warning: \\[few\\] 選択肢が 1 個" << QStringList{"giveaway.html"} << none;
+        << "^giveaway.qvl:3: warning: \\[few\\] Only 1 choice" << QStringList{"giveaway.html"} << none;
     QTest::newRow("page options are the page's") << QStringList{"worksheet", "good.qvl", "--no-hints"} << 2
         << "^quorvel-publish worksheet: Unknown option 'no-hints'.\n" << none << QStringList{"good.pdf"};
     QTest::newRow("moodle wants two choices") << QStringList{"moodle", "giveaway.qvl"} << 1
-        << "giveaway.qvl:3: warning: \\[few\\] .+Moodle.+（書き出しません）\n$" << QStringList{"giveaway.xml"} << none;
+        << "giveaway.qvl:3: warning: \\[few\\] .+Moodle.+ \\(not written\\)\n$" << QStringList{"giveaway.xml"} << none;
 
     // Wrong command lines.
     QTest::newRow("two -o") << QStringList{"qti", "good.qvl", "-o", "a.zip", "-o", "b.zip"} << 2

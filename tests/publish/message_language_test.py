@@ -6,10 +6,12 @@ The real program runs under each locale: English under LANG=C.UTF-8 and
 without one, Japanese under LANG=ja_JP.UTF-8, LC_ALL, LC_MESSAGES and
 LANGUAGE taken in gettext's order. The machine needs no ja_JP locale
 definition (no locale-gen): Qt reads the variables itself. Rule names stay
-ASCII, check --json is the same document in every locale, and the import's
-findings in Japanese are the texts the command has always printed.
+ASCII, check --json is the same document in every locale, and the findings
+of check and import in Japanese are the texts the commands have always
+printed; in English only the file's own text, quoted, is Japanese.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -92,6 +94,67 @@ json_en = run("check", "--json", *args[1:], locale="C.UTF-8")
 json_ja = run("check", "--json", *args[1:], locale=JA)
 expect(json_en.stdout == json_ja.stdout and b'"rule": "lines"' in json_ja.stdout,
        "check --json is the same document in every locale", json_ja)
+
+# --- check of a set with findings: the English quotes the file's own text
+# and says nothing else in Japanese; the Japanese is what check has always
+# printed; --json keeps its Japanese messages in every locale.
+def problem(japanese, english, start, end, *choices):
+    return [japanese, english, *choices, *[""] * (7 - len(choices)), end, start]
+
+
+write("findings.qvl", cp932_set("第3課", [
+    problem("私は少年です。", "I am a boy.", "I", ".", "am", "a boy"),
+    problem("私は少年です。", "I am a boy.", "I", ".", "a boy", "is"),
+    problem("", "You are a girl.", "You", ".", "a girl", "are"),
+    problem("彼は学生です。", "He is a student.", "He", ".", "", "a student", "is")]))
+
+
+def japanese_outside_quotes(line):
+    """The Japanese characters of a line once each quoted "..." is taken out."""
+    unquoted = re.sub(r'"[^"]*"', "", line)
+    return [c for c in unquoted if unicodedata.east_asian_width(c) in "WF"]
+
+
+english = run("check", "findings.qvl", locale="C.UTF-8")
+japanese = run("check", "findings.qvl", locale=JA)
+en_lines = english.stdout.decode().splitlines()
+expect(english.returncode == japanese.returncode == 1 and len(en_lines) == 6,
+       "check of a set with findings", english)
+for line in en_lines:
+    expect(not japanese_outside_quotes(line), f"English but for the quoted text: {line}")
+expect(en_lines[1].startswith('findings.qvl:2: error: [rebuild] No order of the choices rebuilds '
+                              'the English sentence: ')
+       and '"a boy"' in en_lines[1], "the rebuild error in English", english)
+expect(japanese.stdout.decode() ==
+       "findings.qvl:1: 警告: [unshuffled] 選択肢が答えの順のまま並んでいます（シャッフルされていません）\n"
+       "findings.qvl:2: エラー: [rebuild] 選択肢をどの順に並べても英文になりません。組み立てられるのは"
+       "「I」までで、その後の「am a boy.」に合う選択肢も文末もありません（残りの選択肢: 1「a boy」、"
+       "2「is」）\n"
+       "findings.qvl:2: 警告: [duplicate] 問題 1 と英文が同じです（「I am a boy.」）\n"
+       "findings.qvl:3: 警告: [empty] 和文がありません\n"
+       "findings.qvl:4: 警告: [gap] 選択肢 1 が空なのに、その後の選択肢 3 に文字があります\n"
+       "1 ファイル、4 問: エラー 1 件、警告 4 件、注記 0 件\n", "check's findings in Japanese",
+       japanese)
+json_en = run("check", "--json", "findings.qvl", locale="C.UTF-8")
+json_ja = run("check", "--json", "findings.qvl", locale=JA)
+expect(json_en.stdout == json_ja.stdout and
+       '"message": "和文がありません"' in json_en.stdout.decode(),
+       "the findings' messages in --json stay Japanese in every locale", json_en)
+
+# --- An output command: its notices and its summary in each language.
+english = run("page", "findings.qvl", "-o", "en.html", locale="C.UTF-8")
+japanese = run("page", "findings.qvl", "-o", "ja.html", locale=JA)
+expect(english.returncode == japanese.returncode == 1
+       and english.stdout.decode() == "en.html: 3 problems written, 1 left out\n"
+       and japanese.stdout.decode() == "ja.html: 3 問を書き出しました（1 問は書き出していません）\n",
+       "the page's summary line in each language", japanese)
+for line in english.stderr.decode().splitlines():
+    expect(not japanese_outside_quotes(line), f"English notice but for the quoted text: {line}")
+expect("findings.qvl:2: error: [rebuild] " in english.stderr.decode()
+       and english.stderr.decode().rstrip().endswith(" (not written)")
+       and "findings.qvl:2: エラー: [rebuild] 選択肢をどの順に並べても英文になりません。"
+       in japanese.stderr.decode() and "（書き出しません）" in japanese.stderr.decode(),
+       "the page's notices in each language", english)
 
 # --- Which variable decides, as gettext orders them.
 for variables, language in (

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include "problem_fixture.h"
+#include "publish_app/messages/message_language.h"
 #include "publish_app/window/page_options_dialog.h"
 #include "publish_app/window/publish_window.h"
 #include "publish_app/window/worksheet_parts_dialog.h"
@@ -46,6 +47,9 @@ QPushButton* ButtonNamed(const QWidget& window, const QString& name) {
 class OutputActionsTest : public QObject {
   Q_OBJECT
  private slots:
+  // The texts read here are the Japanese the window shows.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   void init() { path_ = dir_.filePath(QStringLiteral("set.qvl")); }
   void cleanup() { SetSaveDialogRunner({}); }
 

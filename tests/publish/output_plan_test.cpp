@@ -4,6 +4,7 @@
 
 #include "publish/output/output_title.h"
 #include "publish/set_builder.h"
+#include "publish_app/messages/message_language.h"
 
 Q_DECLARE_METATYPE(OutputKind)
 
@@ -35,6 +36,9 @@ std::vector<std::int32_t> Numbers(const OutputPlan& plan) {
 class OutputPlanTest : public QObject {
   Q_OBJECT
  private slots:
+  // The texts read here are the Japanese the window shows.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   // Every output takes a one-extra-word problem, Moodle too (as a
   // drag-into-text question); Moodle's knows one right order only.
   void extraWordGoesToEveryOutput() {
@@ -294,5 +298,5 @@ class OutputPlanTest : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(OutputPlanTest)
+QTEST_GUILESS_MAIN(OutputPlanTest)
 #include "output_plan_test.moc"

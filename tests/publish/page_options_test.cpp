@@ -9,6 +9,7 @@
 #include "publish/output/output_plan.h"
 #include "publish/output/practice_page.h"
 #include "publish/set_builder.h"
+#include "publish_app/messages/message_language.h"
 
 Q_DECLARE_METATYPE(PageOptions)
 
@@ -57,6 +58,9 @@ const QString kGiveaway = QStringLiteral("（答えがわかる形で書き出�
 class PageOptionsTest : public QObject {
   Q_OBJECT
  private slots:
+  // The texts read here are the Japanese the window shows.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   void notices_data() {
     QTest::addColumn<PageOptions>("options");
     QTest::addColumn<QStringList>("notices");

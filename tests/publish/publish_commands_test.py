@@ -59,7 +59,7 @@ def main():
     page = os.path.join(work, "small.html")
     result = run(publish, "page", small, "-o", page)
     expect(result.returncode == 1, f"page: exit {result.returncode}: {result.stderr}")
-    left_out = [l for l in result.stderr.splitlines() if l.endswith("（書き出しません）")]
+    left_out = [l for l in result.stderr.splitlines() if l.endswith(" (not written)")]
     expect(len(left_out) == 1 and left_out[0].startswith(f"{small}:4: error: [rebuild] "),
            f"page: left out lines {left_out}")
     golden_path = os.path.join(golden_dir, "small_page.html")

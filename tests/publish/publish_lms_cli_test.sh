@@ -32,10 +32,10 @@ set_file=$data/export_set.qvl
 run qti qti "$set_file" -o "$work/set.zip"
 status_is qti 1
 # The check's own message for the problem, and that it is left out.
-left_out() { grep -q -- "$2.*（書き出しません）\$" "$work/$1.err" || fail "$1: no left-out line like: $2"; }
-left_out qti "export_set.qvl:3: error: \[rebuild\] 選択肢を"
-says qti "export_set.qvl:4: warning: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
-says qti "export_set.qvl:5: warning: [ambiguous] 正解の順が 2 通りあります。どの順も正解として書き出します"
+left_out() { grep -q -- "$2.* (not written)\$" "$work/$1.err" || fail "$1: no left-out line like: $2"; }
+left_out qti "export_set.qvl:3: error: \[rebuild\] No order of the choices"
+says qti "export_set.qvl:4: warning: [ambiguous] 2 orders are right; each is written as right"
+says qti "export_set.qvl:5: warning: [ambiguous] 2 orders are right; each is written as right"
 silent_about qti 1
 grep -qF "5 problems written, 1 left out" "$work/qti.out" || fail "qti summary: $(cat "$work/qti.out")"
 
@@ -61,9 +61,9 @@ title=$(xmllint --xpath 'string(/*/@title)' "$work/package/test.xml")
 # --- Moodle: equal choices and ambiguity leave a problem out as well.
 run moodle moodle "$set_file" -o "$work/set.xml"
 status_is moodle 1
-left_out moodle "export_set.qvl:3: error: \[rebuild\] 選択肢を"
-says moodle "export_set.qvl:4: warning: [duplicate] 同じ選択肢「red and」が2つあります。Moodle は同じ項目を受け付けません（書き出しません）"
-says moodle "export_set.qvl:5: warning: [ambiguous] 正解の順が 2 通りあります。Moodle の並べ替え問題は正解の順を1つしか持てません（書き出しません）"
+left_out moodle "export_set.qvl:3: error: \[rebuild\] No order of the choices"
+says moodle "export_set.qvl:4: warning: [duplicate] Two choices read \"red and\"; Moodle takes no equal items (not written)"
+says moodle "export_set.qvl:5: warning: [ambiguous] 2 orders are right; a Moodle ordering question holds only one right order (not written)"
 silent_about moodle 6
 xmllint --noout "$work/set.xml" || fail "the Moodle XML is not well-formed"
 xmllint --noout --relaxng "$here/moodle_ordering.rng" "$work/set.xml" 2>"$work/rng" ||
@@ -114,7 +114,7 @@ status_is one_moodle 0
 { printf 'top\r\n'; tail -n +2 "$work/one.qvl"; } >"$work/top.qvl"
 run top moodle "$work/top.qvl"
 status_is top 0
-says top "top.qvl:0: note: [category] 題名のままでは Moodle がカテゴリを作らないため、カテゴリ名を「top (問題集)」にします"
+says top "top.qvl:0: note: [category] Moodle makes no category of the title as it stands, so the category is named \"top (問題集)\""
 grep -qF '<![CDATA[$course$/top/top (問題集)]]>' "$work/top.xml" || fail "top.xml: no category top (問題集)"
 
 # --- Nothing written: the output would be the problem file (by name, by a

@@ -20,6 +20,7 @@
 
 #include "problem_fixture.h"
 #include "publish/common/shown_text.h"
+#include "publish_app/messages/message_language.h"
 #include "support/file_dialog_driver.h"
 #include "ui/window_fonts.h"
 
@@ -53,6 +54,9 @@ void SaveAsTheEditorDoes(const QString& path, const QByteArray& bytes) {
 class PublishWindowTest : public QObject {
   Q_OBJECT
  private slots:
+  // The texts read here are the Japanese the window shows.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   void init() {
     path_ = dir_.filePath(QStringLiteral("set.qvl"));
     bytes_ = FileBytes(SetLines({Good(), CutLetters(), Unshuffled()}));

@@ -143,7 +143,7 @@ class RuleCatalogueTest : public QObject {
   // check --help lists the check's rules as it always has: severity, name,
   // help, the help's later lines under its first.
   void helpLines() {
-    const std::string lines = RuleHelpLines(RuleSource::Check);
+    const std::string lines = RuleHelpLines(RuleSource::Check).toStdString();
     QVERIFY(lines.starts_with(
         "  error    lines       the file is not a title and 11 lines per problem,\n"
         "                       or a NUL byte ends its text early\n"

@@ -9,6 +9,7 @@
 
 #include "platform/cp932.h"
 #include "problem_fixture.h"
+#include "publish_app/messages/message_language.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ ProblemLines BlankLines() {
 class SetCheckTest : public QObject {
   Q_OBJECT
  private slots:
+  // The texts read here are the Japanese the window shows.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   // Each marking split by the editor's own split, then checked: the rules
   // found for the problem, in the order the check reports them.
   void splitProblems_data() {

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "problem_fixture.h"
+#include "publish_app/messages/message_language.h"
 #include "publish_app/window/problem_detail.h"
 #include "publish_app/window/problem_table_model.h"
 #include "publish_app/window/window_finding_text.h"
@@ -21,6 +22,9 @@ ProblemLines Blank() {
 class WindowModelTest : public QObject {
   Q_OBJECT
  private slots:
+  // The texts read here are the Japanese the window shows.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   void init() {
     set_ = SetOf(SetLines({SplitProblem("I am a boy.", "I / am / a / boy / .|", {0, 3}),
                            SplitProblem("I am a boy", "I/am/a/boy|", {1}),

@@ -304,7 +304,7 @@ def check_class_test(c, publish, sample_sets, work):
     ask = Run(publish, qvl, work, "test20_ask", ["--layout", "test", "--key", "--ask", "2,4",
                                                  "--labels", "ア"])
     short = [p["number"] for p in expected["problems"] if len(p["answer"]) < 4]
-    named = [int(n) for n in re.findall(r"^.*:(\d+): warning: \[ask\] .*4番目.*（書き出しません）$",
+    named = [int(n) for n in re.findall(r"^.*:(\d+): warning: \[ask\] .*place 4 cannot be asked \(not written\)$",
                                         ask.result.stderr, re.M)]
     c.expect(ask.result.returncode == 1 and named == short,
              f"ask 2,4: exit {ask.result.returncode}, left out {named}, expected {short}")
@@ -313,7 +313,7 @@ def check_class_test(c, publish, sample_sets, work):
     # The notices say which set problem each printed number is, a run in a line.
     said = {}
     for first_set, last_set, first_printed, last_printed in re.findall(
-            r"\[renumbered\] 問題 (\d+)(?:〜(\d+))? は \((\d+)\)(?:〜\((\d+)\))? として印刷します",
+            r"\[renumbered\] Problems? (\d+)(?: to (\d+))? (?:is|are) printed as \((\d+)\)(?: to \((\d+)\))?",
             ask.result.stderr):
         last_set, last_printed = last_set or first_set, last_printed or first_printed
         for offset in range(int(last_printed) - int(first_printed) + 1):
@@ -403,7 +403,7 @@ def main():
     # The drill as it always was, and with the key after it.
     drill = Run(publish, practice, work, "drill", ["--key"])
     c.expect(drill.result.returncode == 1, f"drill: exit {drill.result.returncode}")
-    named = [int(n) for n in re.findall(r"^.*:(\d+): error: .*（書き出しません）$",
+    named = [int(n) for n in re.findall(r"^.*:(\d+): error: .* \(not written\)$",
                                         drill.result.stderr, re.M)]
     c.expect(named == practice_answers["leftOut"], f"drill: left out {named}")
     check_drill(c, drill, practice_answers, "drill")
@@ -478,7 +478,7 @@ def main():
 
     # Wrong use: nothing written, exit 2, the problem named.
     for name, args, pattern in [
-            ("ask beyond every answer", ["--ask", "7"], r":\d+: warning: \[ask\] .*7番目"),
+            ("ask beyond every answer", ["--ask", "7"], r":\d+: warning: \[ask\] .*place 7 cannot be asked"),
             ("points", ["--points", "0"], r"--points takes 1 to 100"),
             ("points not a number", ["--points", "two"], r"--points takes 1 to 100"),
             ("section", ["--section", " "], r"--section takes a heading"),

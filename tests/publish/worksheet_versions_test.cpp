@@ -10,6 +10,7 @@
 #include "publish/output/output_plan.h"
 #include "publish/output/worksheet_pages.h"
 #include "publish/output/worksheet_plan.h"
+#include "publish_app/messages/message_language.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ std::vector<std::string> Looks(const VersionProblem& shown) {
 class WorksheetVersionsTest : public QObject {
   Q_OBJECT
  private slots:
+  // The texts read here are the Japanese the window shows.
+  void initTestCase() { QVERIFY(InstallPublishJapanese()); }
+
   // Each version shows every problem in an order that is no right one and
   // that no other version shows, as far as the problem's choices allow.
   void versionsShowOtherOrders_data() {

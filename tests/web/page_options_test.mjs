@@ -42,7 +42,11 @@ function readsRight(p, texts, leave = p.leaveOut) {
 
 function writePage(name, ...options) {
   const pagePath = join(work, `${name}.html`);
-  const run = spawnSync(publish, ["page", setPath, "-o", pagePath, ...options], { encoding: "utf8" });
+  // The notices read below are the command line's English.
+  const run = spawnSync(publish, ["page", setPath, "-o", pagePath, ...options], {
+    encoding: "utf8",
+    env: { ...process.env, LC_ALL: "C.UTF-8" },
+  });
   return { pagePath, url: pathToFileURL(pagePath).href, run };
 }
 
@@ -57,7 +61,7 @@ const unshuffled = (run) => [...run.stderr.matchAll(/:(\d+): warning: \[unshuffl
   .map((m) => [Number(m[1]), m[2]]);
 same(unshuffled(plain.run).map(([n]) => n), [inOrder.number], "unshuffled warnings without --shuffle");
 same(unshuffled(shuffledPage.run), [[allEqual.number,
-  "どの順に並べても正解になる選択肢です（並べ替えずに、答えがわかる形で書き出します）"]],
+  "Every order of the choices is right (written as they stand, so that it gives the answer away)"]],
 "unshuffled warnings with --shuffle");
 
 // Another set, and the same set with other options, for the stores.

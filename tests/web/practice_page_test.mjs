@@ -21,10 +21,14 @@ check(made.status === 0, `sample_sets.py failed: ${made.stderr}`);
 const expected = JSON.parse(readFileSync(answersPath, "utf8"));
 
 // The command leaves the error problems out and names each of them.
-const run = spawnSync(publish, ["page", setPath, "-o", pagePath], { encoding: "utf8" });
+// The notices read below are the command line's English.
+const run = spawnSync(publish, ["page", setPath, "-o", pagePath], {
+  encoding: "utf8",
+  env: { ...process.env, LC_ALL: "C.UTF-8" },
+});
 // Exit status 1: done, with problems left out (each named with the reason).
 same(run.status, expected.leftOut.length > 0 ? 1 : 0, "exit status of page");
-const named = [...run.stderr.matchAll(/^(.*):(\d+): error: .*（書き出しません）$/gm)].map((m) => [m[1], Number(m[2])]);
+const named = [...run.stderr.matchAll(/^(.*):(\d+): error: .* \(not written\)$/gm)].map((m) => [m[1], Number(m[2])]);
 same(named, expected.leftOut.map((n) => [setPath, n]), "problems named as left out");
 
 const byNumber = new Map(expected.problems.map((p) => [p.number, p]));

@@ -19,8 +19,8 @@ std::string_view SeverityName(Severity severity);
 // `problem` is the problem's number, or for the import the table's row as
 // the spreadsheet numbers it (the header is row 1); 0 is the set or the
 // table as a whole. `rule` is a name of the rule catalogue
-// (rule_catalogue.h); the message is for the teacher, in Japanese as the
-// editor's own texts are.
+// (rule_catalogue.h); the message is for the teacher, in the language
+// installed when it was made (Japanese in the window and in check --json).
 struct Finding {
   Finding() = default;
   Finding(Severity severityOf, std::string_view ruleName, std::int32_t problemNumber, QString text)

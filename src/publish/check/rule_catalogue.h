@@ -52,8 +52,8 @@ struct RuleEntry {
   RuleSource source;
   // The window's name for the rule ("rebuild" is "組み立て不可").
   std::u16string_view caption;
-  // What the rule finds, in English for --help; a "\n" continues it on the
-  // next line.
+  // What the rule finds, for --help: the English source of the "RuleHelp"
+  // text; a "\n" continues it on the next line.
   std::string_view help;
 };
 
@@ -69,6 +69,7 @@ QString RuleCaption(std::string_view name);
 // The ASCII name itself, as a QString.
 QString RuleName(std::string_view name);
 
-// The --help lines of the rules from `source`, one per rule:
+// The --help lines of the rules from `source`, one per rule, in the
+// installed language:
 // "  error    rebuild     no order of the choices ...".
-std::string RuleHelpLines(RuleSource source);
+QString RuleHelpLines(RuleSource source);

@@ -1,5 +1,6 @@
 #include "publish/check/set_check.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -53,10 +54,10 @@ QString ChoiceNumbers(const ChoiceOrder& order) {
 QString ChoicesWithText(const Problem& problem, const ChoiceOrder& order) {
   QStringList parts;
   for (std::int32_t slot : order)
-    parts.append(QStringLiteral("%1「%2」")
+    parts.append(QCoreApplication::translate("SetCheck", "%1 \"%2\"")
                      .arg(slot + 1)
                      .arg(Text(problem.choice(static_cast<std::size_t>(slot)))));
-  return parts.join(QStringLiteral("、"));
+  return parts.join(QCoreApplication::translate("SetCheck", ", "));
 }
 
 // The title in place of a slot number.
@@ -66,29 +67,37 @@ constexpr std::int32_t TitleSlot = -1;
 QString SlotName(std::int32_t slot) {
   switch (slot) {
     case TitleSlot:
-      return QStringLiteral("タイトル");
+      return QCoreApplication::translate("SetCheck", "the title");
     case SlotJapanese:
-      return QStringLiteral("和文");
+      return QCoreApplication::translate("SetCheck", "the Japanese sentence");
     case SlotEnglish:
-      return QStringLiteral("英文");
+      return QCoreApplication::translate("SetCheck", "the English sentence");
     case SlotSentenceEnd:
-      return QStringLiteral("文末");
+      return QCoreApplication::translate("SetCheck", "the sentence end");
     case SlotSentenceStart:
-      return QStringLiteral("文頭");
+      return QCoreApplication::translate("SetCheck", "the sentence start");
     default:
-      return QStringLiteral("選択肢 %1").arg(slot - SlotChoice1 + 1);
+      return QCoreApplication::translate("SetCheck", "choice %1").arg(slot - SlotChoice1 + 1);
   }
 }
 
 QString LinesMessage(const ProblemSet& set) {
   const std::int32_t n = set.lineCount;
-  if (n == 0) return QStringLiteral("ファイルが空です（タイトルの行と 1 問 11 行が要ります）");
-  if (n == 1) return QStringLiteral("タイトルの行しかなく、問題がありません");
+  if (n == 0)
+    return QCoreApplication::translate(
+        "SetCheck", "The file is empty (it needs a title line and 11 lines per problem)");
+  if (n == 1) return QCoreApplication::translate("SetCheck", "Only the title line, no problems");
   if (set.problems.empty())
-    return QStringLiteral("行が %1 行しかなく、1 問分には %2 行足りません").arg(n).arg(12 - n);
-  return QStringLiteral(
-             "行数 %1 は 1 + 11×問題数 になっていません: 問題 %2 の後に %3 行が余っています"
-             "（1 問分には %4 行足りません）")
+    return QCoreApplication::translate("SetCheck", "Only %1 lines; one problem needs %2 more")
+        .arg(n)
+        .arg(12 - n);
+  return (set.strayLines == 1
+              ? QCoreApplication::translate("SetCheck",
+                                            "%1 lines are not 1 + 11 per problem: %3 line is left "
+                                            "after problem %2 (one problem needs %4 more)")
+              : QCoreApplication::translate("SetCheck",
+                                            "%1 lines are not 1 + 11 per problem: %3 lines are "
+                                            "left after problem %2 (one problem needs %4 more)"))
       .arg(n)
       .arg(set.problems.size())
       .arg(set.strayLines)
@@ -98,9 +107,14 @@ QString LinesMessage(const ProblemSet& set) {
 // A NUL ends the text for the editor as for the companion, so the lines
 // after it are gone rather than stray.
 QString NulMessage(const ProblemSet& set) {
-  return QStringLiteral(
-             "ファイルの %1 行目にある NUL バイトでテキストが終わっています（エディタも"
-             "そこから先を読みません）。読めたのは %2 問です")
+  return (set.problems.size() == 1
+              ? QCoreApplication::translate("SetCheck",
+                                            "A NUL byte on line %1 of the file ends its text (the "
+                                            "editor reads no further either); %2 problem was read")
+              : QCoreApplication::translate("SetCheck",
+                                            "A NUL byte on line %1 of the file ends its text (the "
+                                            "editor reads no further either); %2 problems were "
+                                            "read"))
       .arg(set.nulLine)
       .arg(set.problems.size());
 }
@@ -112,20 +126,26 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
 // to be.
 QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
   if (answer.leaveOut > 0 && answer.filled.size() <= static_cast<std::size_t>(answer.leaveOut))
-    return QStringLiteral("和文に「（%1語不要）」とありますが、選択肢が %2 個しかありません")
+    return QCoreApplication::translate(
+               "SetCheck",
+               "The Japanese sentence says \"（%1語不要）\" but there are only %2 choices")
         .arg(answer.leaveOut)
         .arg(answer.filled.size());
-  const QString head = answer.leaveOut > 0
-                           ? QStringLiteral(
-                                 "和文に「（%1語不要）」とありますが、どの %1 個を除いて並べても"
-                                 "英文になりません。")
-                                 .arg(answer.leaveOut)
-                           : QStringLiteral("選択肢をどの順に並べても英文になりません。");
+  const QString head =
+      answer.leaveOut > 0
+          ? QCoreApplication::translate(
+                "SetCheck",
+                "The Japanese sentence says \"（%1語不要）\" but no order of the choices without "
+                "%1 of them rebuilds the English sentence: ")
+                .arg(answer.leaveOut)
+          : QCoreApplication::translate("SetCheck",
+                                        "No order of the choices rebuilds the English sentence: ");
   QString message = RebuildDetail(problem, answer, head);
   if (!answer.fitsWithout.empty())
-    message += QStringLiteral(
-                   "。選択肢 %1を除くと英文になります。和文に「（1語不要）」と書けば、"
-                   "1 語不要の問題になります")
+    message += QCoreApplication::translate(
+                   "SetCheck",
+                   ". Without choice %1 the English sentence is rebuilt; write \"（1語不要）\" in "
+                   "the Japanese sentence to make it a problem with one extra word")
                    .arg(ChoicesWithText(problem, answer.fitsWithout));
   return message;
 }
@@ -133,12 +153,18 @@ QString RebuildMessage(const Problem& problem, const AnswerSearch& answer) {
 // What the longest rebuilt part says about why nothing rebuilds the sentence.
 QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const QString& head) {
   const std::string_view target = answer.target;
-  if (target.empty()) return QStringLiteral("英文がないので、答えになる順がありません");
+  if (target.empty())
+    return QCoreApplication::translate("SetCheck",
+                                       "No English sentence, so no order is the answer");
   if (answer.filled.empty() && CompareForm(problem.sentenceStart()).empty() &&
       CompareForm(problem.sentenceEnd()).empty())
-    return head + QStringLiteral("選択肢も文頭も文末も空です");
+    return head +
+           QCoreApplication::translate(
+               "SetCheck", "the choices, the sentence start and the sentence end are all empty");
   if (!answer.startMatched)
-    return head + QStringLiteral("文頭「%1」が英文「%2」の始まりと合いません")
+    return head + QCoreApplication::translate("SetCheck",
+                                              "the sentence start \"%1\" does not match the "
+                                              "beginning of the English sentence \"%2\"")
                       .arg(Text(problem.sentenceStart()), Text(target));
 
   ChoiceOrder left;
@@ -154,31 +180,42 @@ QString RebuildDetail(const Problem& problem, const AnswerSearch& answer, const 
   if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
 
   if (rest.empty()) {
-    QString extra =
-        left.empty() ? QString()
-                     : QStringLiteral("選択肢 %1 が余ります").arg(ChoicesWithText(problem, left));
+    QString extra = left.empty() ? QString()
+                                 : QCoreApplication::translate("SetCheck", "choice %1 is left over")
+                                       .arg(ChoicesWithText(problem, left));
     if (!CompareForm(problem.sentenceEnd()).empty())
-      extra += (extra.isEmpty() ? QString() : QStringLiteral("。")) +
-               QStringLiteral("文末「%1」が余ります").arg(end);
-    return head + QStringLiteral("「%1」で英文は終わりですが、%2").arg(rebuilt, extra);
+      extra +=
+          (extra.isEmpty() ? QString() : QCoreApplication::translate("SetCheck", ". ")) +
+          QCoreApplication::translate("SetCheck", "the sentence end \"%1\" is left over").arg(end);
+    return head +
+           QCoreApplication::translate("SetCheck", "the English sentence ends with \"%1\", but %2")
+               .arg(rebuilt, extra);
   }
   // Each sentence whole, so that it reads as one text wherever it is put.
   const QString shownRest = Text(rest);
   if (left.empty())
-    return head + (answer.rebuiltBytes == 0
-                       ? QStringLiteral("英文の最初の「%1」に合う文末がありません（文末は「%2」）")
-                             .arg(shownRest, end)
-                       : QStringLiteral("組み立てられるのは「%1」までで、その後の「%2」に合う文末が"
-                                        "ありません（文末は「%3」）")
-                             .arg(rebuilt, shownRest, end));
+    return head +
+           (answer.rebuiltBytes == 0
+                ? QCoreApplication::translate("SetCheck",
+                                              "no sentence end matches \"%1\", the start of the "
+                                              "English sentence (the sentence end is \"%2\")")
+                      .arg(shownRest, end)
+                : QCoreApplication::translate(
+                      "SetCheck",
+                      "it rebuilds up to \"%1\", and no sentence end matches the \"%2\" after it "
+                      "(the sentence end is \"%3\")")
+                      .arg(rebuilt, shownRest, end));
   const QString choices = ChoicesWithText(problem, left);
-  return head + (answer.rebuiltBytes == 0
-                     ? QStringLiteral("英文の最初の「%1」に合う選択肢も文末もありません"
-                                      "（残りの選択肢: %2）")
-                           .arg(shownRest, choices)
-                     : QStringLiteral("組み立てられるのは「%1」までで、その後の「%2」に合う"
-                                      "選択肢も文末もありません（残りの選択肢: %3）")
-                           .arg(rebuilt, shownRest, choices));
+  return head +
+         (answer.rebuiltBytes == 0
+              ? QCoreApplication::translate("SetCheck",
+                                            "no choice or sentence end matches \"%1\", the start "
+                                            "of the English sentence (choices left: %2)")
+                    .arg(shownRest, choices)
+              : QCoreApplication::translate("SetCheck",
+                                            "it rebuilds up to \"%1\", and no choice or sentence "
+                                            "end matches the \"%2\" after it (choices left: %3)")
+                    .arg(rebuilt, shownRest, choices));
 }
 
 // Whether the text holds anything but blanks (ASCII and full-width).
@@ -324,19 +361,24 @@ void CheckBytes(FindingList& findings, std::int32_t problem, std::int32_t slot,
                 std::string_view line, std::int64_t fileLine) {
   const BadBytes bad = FindBadBytes(line);
   if (bad.count == 0) return;
-  const QString field = SlotName(slot);
-  // "選択肢 2 の" keeps the blank that sets the number off.
-  const QString owner = field.back().isDigit() ? field + QLatin1Char(' ') : field;
+  // A choice's message has its own text, as Japanese sets the number off
+  // with a blank ("選択肢 2 の") where a field's name takes none.
+  const bool choice = slot >= SlotChoice1;
   QString message =
-      QStringLiteral(
-          "%1の %2 バイト目の 0x%3 は Shift_JIS（コードページ 932）の文字ではありません"
-          "（ファイルの %4 行目）")
-          .arg(owner)
+      (choice ? QCoreApplication::translate("SetCheck",
+                                            "Byte %2 of choice %1, 0x%3, is no Shift_JIS (code "
+                                            "page 932) character (line %4 of the file)")
+                    .arg(slot - SlotChoice1 + 1)
+              : QCoreApplication::translate("SetCheck",
+                                            "Byte %2 of %1, 0x%3, is no Shift_JIS (code page "
+                                            "932) character (line %4 of the file)")
+                    .arg(SlotName(slot)))
           .arg(bad.first + 1)
           .arg(static_cast<uint>(bad.value), 2, 16, QLatin1Char('0'))
           .arg(fileLine);
   if (bad.count > 1)
-    message += QStringLiteral("。この欄にはほかに %1 個あります").arg(bad.count - 1);
+    message +=
+        QCoreApplication::translate("SetCheck", "; the field holds %1 more").arg(bad.count - 1);
   findings.push_back({Severity::Note, rule::Bytes, problem, message});
 }
 
@@ -413,7 +455,8 @@ class ProblemChecker {
     const AnswerSearch& answer = checked_.answer;
     const std::int32_t number = p.number;
     if (checked_.blank) {
-      Add(Severity::Warning, rule::Blank, QStringLiteral("すべての欄が空の問題です"));
+      Add(Severity::Warning, rule::Blank,
+          QCoreApplication::translate("SetCheck", "Every field of the problem is empty"));
       return;
     }
     const bool noJapanese = !facts.hasJapanese;
@@ -422,27 +465,36 @@ class ProblemChecker {
     CheckBlankChoices();
     if (noJapanese || noEnglish)
       Add(Severity::Warning, rule::Empty,
-          noJapanese && noEnglish ? QStringLiteral("和文も英文もありません")
-          : noJapanese            ? QStringLiteral("和文がありません")
-                                  : QStringLiteral("英文がありません"));
+          noJapanese && noEnglish
+              ? QCoreApplication::translate("SetCheck", "No Japanese and no English sentence")
+          : noJapanese ? QCoreApplication::translate("SetCheck", "No Japanese sentence")
+                       : QCoreApplication::translate("SetCheck", "No English sentence"));
     if (answer.filled.size() < 2)
       Add(Severity::Warning, rule::Few,
-          QStringLiteral("選択肢が %1 個しかありません（並べ替えには 2 個以上要ります）")
+          (answer.filled.size() == 1
+               ? QCoreApplication::translate("SetCheck",
+                                             "Only %1 choice (ordering needs two or more)")
+               : QCoreApplication::translate("SetCheck",
+                                             "Only %1 choices (ordering needs two or more)"))
               .arg(answer.filled.size()));
     CheckGap();
     if (answer.extraSets > 1)
       Add(Severity::Warning, rule::Ambiguous, ExtraChoicesMessage());
     else if (answer.Ambiguous())
       Add(Severity::Warning, rule::Ambiguous,
-          QStringLiteral("答えの順が %1 通りあります: 選択肢 %2 は入れ替えても英文になります")
+          QCoreApplication::translate("SetCheck",
+                                      "%1 orders are answers: choices %2 can change places and "
+                                      "still rebuild the English sentence")
               .arg(answer.orderCount)
               .arg(ChoiceNumbers(SwappableChoices(answer))));
     if (facts.storedInAnswerOrder)
       Add(Severity::Warning, rule::Unshuffled,
-          QStringLiteral("選択肢が答えの順のまま並んでいます（シャッフルされていません）"));
+          QCoreApplication::translate("SetCheck",
+                                      "The choices are stored in the answer order (not shuffled)"));
     if (sameEnglishAs != 0)
       Add(Severity::Warning, rule::Duplicate,
-          QStringLiteral("問題 %1 と英文が同じです（「%2」）")
+          QCoreApplication::translate("SetCheck",
+                                      "The same English sentence as problem %1 (\"%2\")")
               .arg(sameEnglishAs)
               .arg(Text(p.english())));
     if (facts.bytesValid) return;
@@ -466,12 +518,13 @@ class ProblemChecker {
     for (std::size_t i = 0; i < answer.filled.size(); ++i)
       if ((answer.extraChoices >> i & 1U) != 0) extras.push_back(answer.filled[i]);
     if (answer.leaveOut <= 1)
-      return QStringLiteral(
-                 "不要な語が 1 つに決まりません: 選択肢 %1のどれを除いても英文になります")
+      return QCoreApplication::translate("SetCheck",
+                                         "The extra word is not one choice: leaving out any of "
+                                         "choices %1 rebuilds the English sentence")
           .arg(ChoicesWithText(problem_, extras));
-    return QStringLiteral(
-               "不要な %1 語が 1 通りに決まりません: 除いて英文になる組が %2 通りあります"
-               "（選択肢 %3のうちから）")
+    return QCoreApplication::translate("SetCheck",
+                                       "The %1 extra words are not one set: %2 sets can be left "
+                                       "out to rebuild the English sentence (from choices %3)")
         .arg(answer.leaveOut)
         .arg(answer.extraSets)
         .arg(ChoicesWithText(problem_, extras));
@@ -484,7 +537,8 @@ class ProblemChecker {
       if (!HasText(problem_.choice(static_cast<std::size_t>(slot)))) blanks.push_back(slot);
     if (blanks.empty()) return;
     Add(Severity::Error, rule::BlankChoice,
-        QStringLiteral("選択肢 %1 は空白だけです（空のボタンになり、どこに置いても合います）")
+        QCoreApplication::translate(
+            "SetCheck", "Choice %1 holds nothing but blanks (an empty button that fits anywhere)")
             .arg(ChoiceNumbers(blanks)));
   }
 
@@ -497,7 +551,8 @@ class ProblemChecker {
       if (std::find(filled.begin(), filled.end(), slot) == filled.end()) holes.push_back(slot);
     if (holes.empty()) return;
     Add(Severity::Warning, rule::Gap,
-        QStringLiteral("選択肢 %1 が空なのに、その後の選択肢 %2 に文字があります")
+        QCoreApplication::translate("SetCheck",
+                                    "Choice %1 is empty, but choice %2 after it holds text")
             .arg(ChoiceNumbers(holes))
             .arg(last + 1));
   }

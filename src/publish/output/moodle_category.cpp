@@ -1,5 +1,6 @@
 #include "publish/output/moodle_category.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "publish/common/text_escape.h"
@@ -80,15 +81,19 @@ std::vector<Finding> MoodleCategoryNotices(std::string_view utf8Title) {
   std::vector<Finding> notices;
   const QString name = QString::fromStdString(category.title);
   if (category.renamed)
-    notices.push_back({Severity::Note, rule::Category, 0,
-                       QStringLiteral("題名のままでは Moodle がカテゴリを作らないため、"
-                                      "カテゴリ名を「%1」にします")
-                           .arg(name)});
+    notices.push_back(
+        {Severity::Note, rule::Category, 0,
+         QCoreApplication::translate(
+             "OutputPlan",
+             "Moodle makes no category of the title as it stands, so the category is named \"%1\"")
+             .arg(name)});
   if (category.cut)
-    notices.push_back({Severity::Note, rule::Category, 0,
-                       QStringLiteral("題名が Moodle のカテゴリ名の上限 %1 文字を超えるため、"
-                                      "カテゴリ名は「%2」までにします")
-                           .arg(MoodleCategoryNameCharacters)
-                           .arg(name)});
+    notices.push_back(
+        {Severity::Note, rule::Category, 0,
+         QCoreApplication::translate("OutputPlan",
+                                     "The title is longer than Moodle's %1 characters for a "
+                                     "category name, so the category is named \"%2\"")
+             .arg(MoodleCategoryNameCharacters)
+             .arg(name)});
   return notices;
 }

@@ -1,5 +1,6 @@
 #include "publish/output/output_plan.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 
@@ -12,7 +13,8 @@
 
 namespace {
 
-const QString kLeftOut = QStringLiteral("（書き出しません）");
+// Made when said, in the language installed by then.
+QString LeftOut() { return QCoreApplication::translate("OutputPlan", " (not written)"); }
 
 // The first choice whose compare form another choice repeats, if any.
 std::optional<std::string_view> RepeatedChoice(const CheckedProblem& checked) {
@@ -42,30 +44,34 @@ std::optional<Finding> LeftOutOf(OutputKind kind, const CheckedProblem& checked)
   if (kind == OutputKind::Qti && checked.answer.orderCount > QtiOrderLimit)
     return Finding{
         Severity::Warning, rule::Ambiguous, number,
-        QStringLiteral("正解の順が %1 通りあります。QTI には %2 通りまでしか書き出しません")
+        QCoreApplication::translate("OutputPlan", "%1 orders are right; QTI takes at most %2")
             .arg(checked.answer.orderCount)
             .arg(QtiOrderLimit)};
   if (kind != OutputKind::Moodle) return std::nullopt;
   // A one-extra-word problem becomes a drag-into-text question, every other
   // an ordering question; each knows one right answer and no equal pieces.
   const bool gaps = checked.answer.leaveOut > 0;
-  const QString question = gaps ? QStringLiteral("Moodle のテキストへのドラッグ＆ドロップ問題")
-                                : QStringLiteral("Moodle の並べ替え問題");
+  const QString question =
+      gaps ? QCoreApplication::translate("OutputPlan", "a Moodle drag and drop into text question")
+           : QCoreApplication::translate("OutputPlan", "a Moodle ordering question");
   // Moodle keeps an ordering question of fewer than two items broken in
   // the bank and silently drops every question after it.
   if (!gaps && items < 2)
-    return Finding{Severity::Warning, rule::Few, number,
-                   (items == 0 ? QStringLiteral("選択肢がありません")
-                               : QStringLiteral("選択肢が %1 個しかありません").arg(items)) +
-                       QStringLiteral("。Moodle の並べ替え問題には 2 個以上要ります")};
-  if (const std::optional<std::string_view> repeated = RepeatedChoice(checked))
     return Finding{
-        Severity::Warning, rule::Duplicate, number,
-        QStringLiteral("同じ選択肢「%1」が2つあります。Moodle は同じ項目を受け付けません")
-            .arg(cp932::Decode(*repeated))};
+        Severity::Warning, rule::Few, number,
+        (items == 0 ? QCoreApplication::translate("OutputPlan", "No choices")
+                    : QCoreApplication::translate("OutputPlan", "Only %1 choice").arg(items)) +
+            QCoreApplication::translate("OutputPlan",
+                                        "; a Moodle ordering question needs two or more")};
+  if (const std::optional<std::string_view> repeated = RepeatedChoice(checked))
+    return Finding{Severity::Warning, rule::Duplicate, number,
+                   QCoreApplication::translate(
+                       "OutputPlan", "Two choices read \"%1\"; Moodle takes no equal items")
+                       .arg(cp932::Decode(*repeated))};
   if (checked.answer.orderCount > 1)
     return Finding{Severity::Warning, rule::Ambiguous, number,
-                   QStringLiteral("正解の順が %1 通りあります。%2は正解の順を1つしか持てません")
+                   QCoreApplication::translate("OutputPlan",
+                                               "%1 orders are right; %2 holds only one right order")
                        .arg(checked.answer.orderCount)
                        .arg(question)};
   return std::nullopt;
@@ -79,7 +85,8 @@ void WarnGiveaways(const SetCheck& check, std::size_t index, const AddNotice& no
     if (finding.rule == rule::Unshuffled ||
         (finding.rule == rule::Few && check.problems[index].answer.filled.size() == 1))
       notice({Severity::Warning, finding.rule, finding.problem,
-              finding.message + QStringLiteral("（答えがわかる形で書き出します）")});
+              finding.message + QCoreApplication::translate(
+                                    "OutputPlan", " (written so that it gives the answer away)")});
 }
 
 // The table holds each problem chosen as it is; the set's own errors name
@@ -115,7 +122,7 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
   // lines out, and they are as good as a problem left out.
   for (const Finding& finding : check.findings)
     if (finding.problem == 0 && finding.severity == Severity::Error) {
-      plan.notices.push_back({Severity::Error, finding.rule, 0, finding.message + kLeftOut});
+      plan.notices.push_back({Severity::Error, finding.rule, 0, finding.message + LeftOut()});
       if (!check.problems.empty()) ++plan.leftOut;
     }
 
@@ -136,26 +143,29 @@ OutputPlan PlanOutput(const SetCheck& check, OutputKind kind, const ProblemSet* 
       bool named = false;
       for (const Finding& f : check.FindingsOf(index)) {
         if (f.severity != worst || (worst == Severity::Warning && f.rule != rule::Blank)) continue;
-        notice({f.severity, f.rule, number, f.message + kLeftOut});
+        notice({f.severity, f.rule, number, f.message + LeftOut()});
         named = true;
       }
       if (!named)
         notice({worst, checked.HasError() ? rule::Rebuild : rule::Blank, number,
-                (checked.HasError() ? QStringLiteral("答えの順がない問題です")
-                                    : QStringLiteral("すべての欄が空の問題です")) +
-                    kLeftOut});
+                (checked.HasError()
+                     ? QCoreApplication::translate("OutputPlan", "No order is the answer")
+                     : QCoreApplication::translate("OutputPlan",
+                                                   "Every field of the problem is empty")) +
+                    LeftOut()});
       ++plan.leftOut;
       continue;
     }
     if (std::optional<Finding> reason = LeftOutOf(kind, checked)) {
-      reason->message += kLeftOut;
+      reason->message += LeftOut();
       notice(std::move(*reason));
       ++plan.leftOut;
       continue;
     }
     if (checked.answer.orderCount > 1)
       notice({Severity::Warning, rule::Ambiguous, number,
-              QStringLiteral("正解の順が %1 通りあります。どの順も正解として書き出します")
+              QCoreApplication::translate("OutputPlan",
+                                          "%1 orders are right; each is written as right")
                   .arg(checked.answer.orderCount)});
     WarnGiveaways(check, index, notice);
     plan.problems.push_back(&checked);
@@ -170,8 +180,11 @@ FindingList PrintedNumberNotices(const std::vector<const CheckedProblem*>& probl
     notices.push_back(
         {Severity::Note, rule::Renumbered, firstSet,
          firstSet == lastSet
-             ? QStringLiteral("問題 %1 は (%2) として印刷します").arg(firstSet).arg(firstPrinted)
-             : QStringLiteral("問題 %1〜%2 は (%3)〜(%4) として印刷します")
+             ? QCoreApplication::translate("OutputPlan", "Problem %1 is printed as (%2)")
+                   .arg(firstSet)
+                   .arg(firstPrinted)
+             : QCoreApplication::translate("OutputPlan",
+                                           "Problems %1 to %2 are printed as (%3) to (%4)")
                    .arg(firstSet)
                    .arg(lastSet)
                    .arg(firstPrinted)

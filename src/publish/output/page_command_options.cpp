@@ -1,5 +1,7 @@
 #include "publish/output/page_command_options.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Each name once: the declaration and the parse both read it here.
@@ -10,11 +12,14 @@ const char kShuffle[] = "shuffle";
 }  // namespace
 
 std::vector<CommandOption> PageCommandOptions() {
-  return {{{QLatin1String(kNoAnswer)}, nullptr, "no button that shows the answer"},
-          {{QLatin1String(kNoHints)}, nullptr, "no hint button"},
+  return {{{QLatin1String(kNoAnswer)},
+           nullptr,
+           QT_TRANSLATE_NOOP("CommandHelp", "no button that shows the answer")},
+          {{QLatin1String(kNoHints)}, nullptr, QT_TRANSLATE_NOOP("CommandHelp", "no hint button")},
           {{QLatin1String(kShuffle)},
            nullptr,
-           "deal the choices in a new wrong order each time the page opens"}};
+           QT_TRANSLATE_NOOP("CommandHelp",
+                             "deal the choices in a new wrong order each time the page opens")}};
 }
 
 ParsedOutputOptions ParsePageOptions(const QCommandLineParser& parser) {

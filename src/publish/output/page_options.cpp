@@ -1,5 +1,6 @@
 #include "publish/output/page_options.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <vector>
 
@@ -16,9 +17,11 @@ void UsePageOptions(OutputPlan& plan, const PageOptions& options) {
   auto finishBelow = [&](std::int32_t number) {
     for (; next < problems.size() && problems[next]->problem->number < number; ++next)
       if (problems[next]->answer.filled.size() >= 2 && EveryOrderRight(problems[next]->answer))
-        notices.push_back({Severity::Warning, rule::Unshuffled, problems[next]->problem->number,
-                           QStringLiteral("どの順に並べても正解になる選択肢です"
-                                          "（並べ替えずに、答えがわかる形で書き出します）")});
+        notices.push_back(
+            {Severity::Warning, rule::Unshuffled, problems[next]->problem->number,
+             QCoreApplication::translate("OutputPlan",
+                                         "Every order of the choices is right (written as they "
+                                         "stand, so that it gives the answer away)")});
   };
   for (Finding& notice : plan.notices) {
     finishBelow(notice.problem);

@@ -1,5 +1,6 @@
 #include "publish/output/worksheet_options.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace {
@@ -81,10 +82,12 @@ std::vector<Finding> AskBeyondAnswers(const std::vector<const CheckedProblem*>& 
     const std::size_t pieces =
         answer.orders.empty() ? answer.filled.size() : answer.orders.front().size();
     if (static_cast<std::size_t>(ask.back()) <= pieces) continue;
-    findings.push_back({Severity::Error, kAskRule, checked->problem->number,
-                        QStringLiteral("答えの語句が %1 個しかないので %2番目は聞けません")
-                            .arg(pieces)
-                            .arg(ask.back())});
+    findings.push_back(
+        {Severity::Error, kAskRule, checked->problem->number,
+         QCoreApplication::translate("OutputPlan",
+                                     "The answer has only %1 phrases, so place %2 cannot be asked")
+             .arg(pieces)
+             .arg(ask.back())});
   }
   return findings;
 }

@@ -1,5 +1,6 @@
 #include "publish/output/worksheet_plan.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 void UseWorksheetOptions(OutputPlan& plan, const WorksheetOptions& options) {
@@ -16,15 +17,17 @@ void UseWorksheetOptions(OutputPlan& plan, const WorksheetOptions& options) {
   for (Finding& finding : beyond) {
     // Only this test cannot ask it: the problem itself is sound.
     finding.severity = Severity::Warning;
-    finding.message += QStringLiteral("（書き出しません）");
+    finding.message += QCoreApplication::translate("OutputPlan", " (not written)");
     plan.notices.push_back(std::move(finding));
     ++plan.leftOut;
   }
   if (plan.problems.empty()) return;
   if (options.shuffleProblems) {
-    plan.notices.push_back({Severity::Note, rule::Renumbered, 0,
-                            QStringLiteral("版ごとに問題の順を入れ替えて (1) から印刷します。"
-                                           "解答に問題集の番号を添えます")});
+    plan.notices.push_back(
+        {Severity::Note, rule::Renumbered, 0,
+         QCoreApplication::translate("OutputPlan",
+                                     "Each version prints the problems in another order from (1); "
+                                     "the key gives each its number in the set")});
     return;
   }
   for (Finding& note : PrintedNumberNotices(plan.problems)) plan.notices.push_back(std::move(note));

@@ -1,5 +1,6 @@
 #include "publish/run/output_command_line.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -13,7 +14,9 @@ QString ExtensionChoice(const std::vector<const char*>& extensions) {
   QStringList names;
   for (const char* extension : extensions) names << QLatin1String(extension);
   const QString last = names.takeLast();
-  return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+  return names.isEmpty() ? last
+                         : names.join(QStringLiteral(", ")) +
+                               QCoreApplication::translate("OutputCommandLine", " or ") + last;
 }
 
 }  // namespace
@@ -24,15 +27,19 @@ std::vector<CommandOption> OutputCommandOptions(const OutputType& type) {
   const QString outputHelp =
       type.outputHelp != nullptr ? QString::fromUtf8(type.outputHelp)
       : type.extensions.size() == 1
-          ? QStringLiteral("write to FILE (default: the input's name, extension changed)")
-          : QStringLiteral("write to FILE (default: the input's name with %1)")
+          ? QCoreApplication::translate(
+                "CommandHelp", "write to FILE (default: the input's name, extension changed)")
+          : QCoreApplication::translate("CommandHelp",
+                                        "write to FILE (default: the input's name with %1)")
                 .arg(QLatin1String(type.extensions.front()));
   std::vector<CommandOption> options{
       {{QStringLiteral("o"), QLatin1String(kOutput)}, type.outputValue, outputHelp}};
   options.insert(options.end(), type.options.begin(), type.options.end());
   if (type.takesProblems)
     options.push_back(
-        {{QLatin1String(kProblems)}, "LIST", "only these problems of the set, as 1-10,15"});
+        {{QLatin1String(kProblems)},
+         "LIST",
+         QT_TRANSLATE_NOOP("CommandHelp", "only these problems of the set, as 1-10,15")});
   return options;
 }
 
@@ -49,7 +56,7 @@ OutputCommandLine ReadOutputCommandLine(const OutputType& type, const QCommandLi
     for (const char* choice : type.extensions)
       known = known || extension == QLatin1String(choice + 1);
     if (!known) {
-      line.error = QStringLiteral("%1 must end in %2")
+      line.error = QCoreApplication::translate("OutputCommandLine", "%1 must end in %2")
                        .arg(QLatin1String(type.fileNoun), ExtensionChoice(type.extensions));
       return line;
     }

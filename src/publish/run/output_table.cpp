@@ -1,21 +1,23 @@
 #include "publish/run/output_table.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 #include "publish/output/output_writers.h"
 #include "publish/output/page_command_options.h"
-#include "publish/run/results_output.h"
 #include "publish/output/scorm_package.h"
 #include "publish/output/table_output.h"
 #include "publish/output/worksheet_command_options.h"
-#include "publish/worksheet/worksheet_output.h"
 #include "publish/output/worksheet_plan.h"
+#include "publish/run/results_output.h"
+#include "publish/worksheet/worksheet_output.h"
 
 namespace {
 
-const char kOutputDetails[] =
+const char kOutputDetails[] = QT_TRANSLATE_NOOP(
+    "CommandHelp",
     "Reads and checks FILE (never writes it), then writes the output. Every problem\n"
     "left out is named on standard error with the reason, as check names its findings:\n"
     "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
@@ -23,9 +25,10 @@ const char kOutputDetails[] =
     "until the new one is whole. An output is never written over FILE, through a\n"
     "symbolic link, or onto anything but a regular file. With --problems only the\n"
     "problems listed are taken; a printed sheet numbers them from (1) and notes the\n"
-    "set's number of each where it differs.\n";
+    "set's number of each where it differs.\n");
 
-const char kTableDetails[] =
+const char kTableDetails[] = QT_TRANSLATE_NOOP(
+    "CommandHelp",
     "Writes the set as a table: a first row 題名 | TITLE, then one row per problem:\n"
     "number, Japanese, English, the English marked with \" / \" in the answer order,\n"
     "sentence start and end, 不要語 (the choices the answer leaves out), 文頭小文字\n"
@@ -42,7 +45,7 @@ const char kTableDetails[] =
     "IBM rows (ED/EE, e.g. 髙 EE E0) or as NEC's copy of a JIS symbol (∵ 87 9A) comes\n"
     "back in the code Windows writes for it (FB FC, 81 E6), the same character. With\n"
     "--problems the table holds only the problems listed, each with its number in\n"
-    "the set.\n";
+    "the set.\n");
 
 void ShapePage(OutputPlan& plan, const OutputOptions& options) {
   UsePageOptions(plan, options.page);
@@ -65,7 +68,7 @@ const std::vector<OutputType>& OutputTypes() {
        "page",
        {".html"},
        "the page",
-       "write the set's practice page for a browser",
+       QT_TRANSLATE_NOOP("CommandHelp", "write the set's practice page for a browser"),
        kOutputDetails,
        "FILE",
        PageCommandOptions(),
@@ -88,7 +91,8 @@ const std::vector<OutputType>& OutputTypes() {
        "worksheet",
        {".pdf"},
        "the worksheet",
-       "write the printed worksheet, with its answer key on --key",
+       QT_TRANSLATE_NOOP("CommandHelp",
+                         "write the printed worksheet, with its answer key on --key"),
        kOutputDetails,
        "FILE",
        WorksheetCommandOptions(),
@@ -111,7 +115,7 @@ const std::vector<OutputType>& OutputTypes() {
        "qti",
        {".zip"},
        "the package",
-       "export the set as a QTI 3.0 package",
+       QT_TRANSLATE_NOOP("CommandHelp", "export the set as a QTI 3.0 package"),
        kOutputDetails,
        "FILE",
        {},
@@ -134,7 +138,7 @@ const std::vector<OutputType>& OutputTypes() {
        "moodle",
        {".xml"},
        "the questions",
-       "export the set as Moodle XML questions",
+       QT_TRANSLATE_NOOP("CommandHelp", "export the set as Moodle XML questions"),
        kOutputDetails,
        "FILE",
        {},
@@ -157,7 +161,8 @@ const std::vector<OutputType>& OutputTypes() {
        "scorm",
        {".zip"},
        "the package",
-       "write the practice page as a SCORM 1.2 package for an LMS",
+       QT_TRANSLATE_NOOP("CommandHelp",
+                         "write the practice page as a SCORM 1.2 package for an LMS"),
        kOutputDetails,
        "FILE",
        PageCommandOptions(),
@@ -182,7 +187,8 @@ const std::vector<OutputType>& OutputTypes() {
        "table",
        {".csv", ".xlsx"},
        "the table",
-       "write the set as a table for a spreadsheet (.csv or .xlsx)",
+       QT_TRANSLATE_NOOP("CommandHelp",
+                         "write the set as a table for a spreadsheet (.csv or .xlsx)"),
        kTableDetails,
        "FILE",
        {},

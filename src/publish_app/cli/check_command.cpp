@@ -4,28 +4,30 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
 #include <string>
 
 #include "publish/check/checked_file.h"
 #include "publish/check/rule_catalogue.h"
 #include "publish_app/cli/exit_status.h"
 #include "publish_app/cli/terminal_text.h"
+#include "publish_app/messages/message_language.h"
 
-const char* CheckDetails() {
+QString CheckDetails() {
   // The rules' lines come from the catalogue, so a new rule is listed here
   // as soon as it exists.
-  static const std::string details =
-      "Checks every problem of each problem file: that some order of its choices\n"
-      "rebuilds the English sentence, and that exactly one does. Never writes the files.\n"
-      "\n"
-      "Prints one line per finding, then a summary:\n"
-      "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
-      "PROBLEM counts from 1 as the editor's counter does; it is 0 for a finding\n"
-      "about the file as a whole (its line count, its title).\n"
-      "\n"
-      "Rules:\n" +
-      RuleHelpLines(RuleSource::Check) + "\n";
-  return details.c_str();
+  return QCoreApplication::translate(
+             "CheckCommand",
+             "Checks every problem of each problem file: that some order of its choices\n"
+             "rebuilds the English sentence, and that exactly one does. Never writes the files.\n"
+             "\n"
+             "Prints one line per finding, then a summary:\n"
+             "  FILE:PROBLEM: SEVERITY: [RULE] message\n"
+             "PROBLEM counts from 1 as the editor's counter does; it is 0 for a finding\n"
+             "about the file as a whole (its line count, its title).\n"
+             "\n"
+             "Rules:\n") +
+         RuleHelpLines(RuleSource::Check) + QLatin1Char('\n');
 }
 
 namespace {
@@ -118,6 +120,9 @@ int RunCheck(const Invocation& invocation) {
   QTextStream& err = invocation.err;
   const bool json = invocation.parser.isSet(QStringLiteral("json"));
   const QStringList files = invocation.parser.positionalArguments();
+  // The findings' messages in --json are Japanese in every locale.
+  std::optional<ScopedJapaneseContext> japaneseFindings;
+  if (json) japaneseFindings.emplace("SetCheck");
   Totals totals;
   QJsonArray fileObjects;
   for (const QString& file : files) {

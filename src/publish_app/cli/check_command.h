@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "publish_app/cli/command_table.h"
 
 // quorvel-publish check [--json] FILE...: every finding of each set, then
@@ -7,4 +9,4 @@
 int RunCheck(const Invocation& invocation);
 
 // The help after the usage, its list of rules from the rule catalogue.
-const char* CheckDetails();
+QString CheckDetails();

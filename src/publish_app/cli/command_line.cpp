@@ -79,7 +79,10 @@ QString CommandHelp(const Command& command) {
   const qsizetype indent = TerminalColumns(usage);
   QString help = usage + WrappedSynopsis(command, indent).mid(indent) + QStringLiteral("\n\n") +
                  QCoreApplication::translate("CommandHelp", "%1.").arg(summary) + QLatin1Char('\n');
-  if (command.details != nullptr) help += QLatin1Char('\n') + HelpText(command.details);
+  if (command.composedDetails != nullptr)
+    help += QLatin1Char('\n') + command.composedDetails();
+  else if (command.details != nullptr)
+    help += QLatin1Char('\n') + HelpText(command.details);
   help += QLatin1Char('\n') + QCoreApplication::translate("CommandHelp", "Options:") +
           QLatin1Char('\n');
   auto line = [&help](const QString& names, const QString& description) {

@@ -34,9 +34,11 @@ const std::vector<Command>& Commands() {
            nullptr,
            QT_TRANSLATE_NOOP("CommandHelp", "print the findings as one JSON document instead")}},
          "FILE...",
-         CheckDetails(),
+         nullptr,
          false,
-         RunCheck},
+         RunCheck,
+         nullptr,
+         CheckDetails},
     };
     for (const OutputType& type : OutputTypes())
       if (!ListedAfterImport(type)) commands.push_back(OutputCommand(type));
@@ -79,9 +81,11 @@ const std::vector<Command>& Commands() {
                "CommandHelp",
                "the title of a new set (default: the table's 題名 row, else its name)")}},
          "TABLE",
-         ImportDetails(),
+         nullptr,
          false,
-         RunImport});
+         RunImport,
+         nullptr,
+         ImportDetails});
     for (const OutputType& type : OutputTypes())
       if (ListedAfterImport(type)) commands.push_back(OutputCommand(type));
     return commands;

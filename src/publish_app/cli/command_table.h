@@ -31,6 +31,9 @@ struct Command {
   bool needsGui;        // needs a QGuiApplication (fonts, PDF); it runs offscreen
   int (*run)(const Invocation& invocation);
   const OutputType* output = nullptr;  // the output row the command is made from, if any
+  // Help text after the usage composed when shown, in the installed
+  // language, in place of `details`; or nullptr.
+  QString (*composedDetails)() = nullptr;
 };
 
 // Every command, in the order the help lists them.

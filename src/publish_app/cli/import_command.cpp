@@ -19,32 +19,35 @@
 #include "publish_app/cli/exit_status.h"
 #include "publish_app/cli/terminal_text.h"
 
-const char* ImportDetails() {
+QString ImportDetails() {
   // The rules' lines come from the catalogue, as check's do.
-  static const std::string details =
-      "Makes a problem file from a table of sentences, one problem per row: an .xlsx\n"
-      "or .ods workbook (its first sheet, or --sheet), or CSV or tab-separated text as\n"
-      "a spreadsheet saves it (UTF-8, UTF-16 with a byte-order mark as Excel's\n"
-      "Unicode text, or Shift_JIS). Cells read as the spreadsheet shows them. A first\n"
-      "row 題名 | TITLE gives the set's title. A header row may name the columns 和文,\n"
-      "英文 and the optional 区切り, 文頭, 文末, 不要語 (the extra word) and 文頭小文字\n"
-      "(a mark there: no sentence start for that row, as --no-start); without one,\n"
-      "the first two columns are the Japanese and the English sentence. Mark the\n"
-      "English with \" / \" between phrases (\"|\" after the sentence end), or leave it\n"
-      "unmarked to cut it into words. A \"/\" marks a phrase only with a blank on each\n"
-      "side: \"and/or\", \"9/10\" and \"km/h\" stay whole words. TABLE \"-\" reads standard\n"
-      "input. A cell holding a NUL byte, or a character Shift_JIS lacks, is an error of\n"
-      "its row. A cell that begins with an apostrophe and then = + - @, a tab, a CR or\n"
-      "a second apostrophe, as 'table' writes such cells, loses that first apostrophe.\n"
-      "The set is written as every output is: never through a symbolic link, never onto\n"
-      "a FIFO or a device; --force replaces only a regular file, and --append refuses a\n"
-      "set it cannot read whole (a NUL byte, stray lines). After writing, the set is\n"
-      "checked and its findings are printed as 'check' prints them.\n"
-      "\n"
-      "Rules of the rows' findings, beside the check's (and unshuffled: choices that\n"
-      "every order answers, taken as they stand):\n" +
-      RuleHelpLines(RuleSource::Import);
-  return details.c_str();
+  return QCoreApplication::translate(
+             "CommandHelp",
+             "Makes a problem file from a table of sentences, one problem per row: an .xlsx\n"
+             "or .ods workbook (its first sheet, or --sheet), or CSV or tab-separated text as\n"
+             "a spreadsheet saves it (UTF-8, UTF-16 with a byte-order mark as Excel's\n"
+             "Unicode text, or Shift_JIS). Cells read as the spreadsheet shows them. A first\n"
+             "row 題名 | TITLE gives the set's title. A header row may name the columns 和文,\n"
+             "英文 and the optional 区切り, 文頭, 文末, 不要語 (the extra word) and 文頭小文字\n"
+             "(a mark there: no sentence start for that row, as --no-start); without one,\n"
+             "the first two columns are the Japanese and the English sentence. Mark the\n"
+             "English with \" / \" between phrases (\"|\" after the sentence end), or leave it\n"
+             "unmarked to cut it into words. A \"/\" marks a phrase only with a blank on each\n"
+             "side: \"and/or\", \"9/10\" and \"km/h\" stay whole words. TABLE \"-\" reads "
+             "standard\n"
+             "input. A cell holding a NUL byte, or a character Shift_JIS lacks, is an error of\n"
+             "its row. A cell that begins with an apostrophe and then = + - @, a tab, a CR or\n"
+             "a second apostrophe, as 'table' writes such cells, loses that first apostrophe.\n"
+             "The set is written as every output is: never through a symbolic link, never onto\n"
+             "a FIFO or a device; --force replaces only a regular file, and --append refuses a\n"
+             "set it cannot read whole (a NUL byte, stray lines). After writing, the set is\n"
+             "checked and its findings are printed as 'check' prints them.\n") +
+         QLatin1Char('\n') +
+         QCoreApplication::translate(
+             "ImportCommand",
+             "Rules of the rows' findings, beside the check's (and unshuffled: choices that\n"
+             "every order answers, taken as they stand):\n") +
+         RuleHelpLines(RuleSource::Import);
 }
 
 namespace {

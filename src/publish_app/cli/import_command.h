@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "publish_app/cli/command_table.h"
 
 // quorvel-publish import TABLE -o SET.qvl: a problem file made from a table
@@ -7,4 +9,4 @@
 int RunImport(const Invocation& invocation);
 
 // The help after the usage, its list of rules from the rule catalogue.
-const char* ImportDetails();
+QString ImportDetails();

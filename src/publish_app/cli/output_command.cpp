@@ -1,5 +1,7 @@
 #include "publish_app/cli/output_command.h"
 
+#include <QCoreApplication>
+
 #include "publish/run/output_command_line.h"
 #include "publish/run/output_run.h"
 #include "publish_app/cli/command_line.h"
@@ -12,18 +14,21 @@ namespace {
 QString StopLine(const OutputRunResult& result, const QString& input, const QString& output) {
   switch (result.stop) {
     case OutputStop::Refused:
-      return result.failure + QStringLiteral("; not written");
+      return QCoreApplication::translate("OutputCommand", "%1; not written").arg(result.failure);
     case OutputStop::Unreadable:
-      return input + QStringLiteral(": cannot read: ") + result.failure;
+      return QCoreApplication::translate("CommandLine", "%1: cannot read: %2")
+          .arg(input, result.failure);
     case OutputStop::NothingToPublish:
-      return input + QStringLiteral(": no problem to publish; ") + output +
-             QStringLiteral(" not written");
+      return QCoreApplication::translate("OutputCommand",
+                                         "%1: no problem to publish; %2 not written")
+          .arg(input, output);
     case OutputStop::TooLarge:
-      return output + QStringLiteral(": ") + result.failure +
-             QStringLiteral("; nothing was written");
+      return QCoreApplication::translate("OutputCommand", "%1: %2; nothing was written")
+          .arg(output, result.failure);
     case OutputStop::NothingRead:
-      return QStringLiteral("no results of ") + input +
-             QStringLiteral(" read; nothing was written");
+      return QCoreApplication::translate("OutputCommand",
+                                         "no results of %1 read; nothing was written")
+          .arg(input);
     case OutputStop::BadProblemList:
     case OutputStop::WriteFailed:
     case OutputStop::Written:
@@ -53,15 +58,16 @@ int RunOutput(const Invocation& invocation) {
   const QString written = CountOf(result.written, type.unit);
   PrintLine(invocation.out,
             type.countsLeftOut
-                ? line.output +
-                      QStringLiteral(": %1 written, %2 left out").arg(written).arg(result.leftOut)
+                ? QCoreApplication::translate("OutputCommand", "%1: %2 written, %3 left out")
+                      .arg(line.output, written, QString::number(result.leftOut))
             : type.countsProblems
-                ? line.output +
-                      QStringLiteral(": %1, %2").arg(written, CountOf(result.problems, "problem"))
+                ? QCoreApplication::translate("OutputCommand", "%1: %2, %3")
+                      .arg(line.output, written, CountOf(result.problems, "problem"))
                 : line.output + QStringLiteral(": ") + written);
   if (result.dealtSeed)
     PrintLine(invocation.out,
-              QStringLiteral("versions dealt with seed %1: --seed %1 deals the same again")
+              QCoreApplication::translate(
+                  "OutputCommand", "versions dealt with seed %1: --seed %1 deals the same again")
                   .arg(*result.dealtSeed));
   return result.LeftSomethingOut() ? ExitReported : ExitClean;
 }

@@ -57,3 +57,31 @@ MessageLanguage InstallUserLanguage() {
   if (LanguageOfEnvironment() != MessageLanguage::Japanese) return MessageLanguage::English;
   return InstallPublishJapanese() ? MessageLanguage::Japanese : MessageLanguage::English;
 }
+
+// Answers the texts of one context from the Japanese catalogue and leaves
+// every other to the translators installed before it.
+class ScopedJapaneseContext::Translator : public QTranslator {
+ public:
+  explicit Translator(const char* context) : context_(context) {}
+
+  QString translate(const char* context, const char* source, const char* disambiguation,
+                    int n) const override {
+    if (qstrcmp(context, context_) != 0) return {};
+    return QTranslator::translate(context, source, disambiguation, n);
+  }
+
+ private:
+  const char* context_;
+};
+
+ScopedJapaneseContext::ScopedJapaneseContext(const char* context)
+    : translator_(std::make_unique<Translator>(context)) {
+  if (QCoreApplication::instance() == nullptr ||
+      !translator_->load(QStringLiteral(":/i18n/quorvel-publish_ja.qm")) ||
+      !QCoreApplication::installTranslator(translator_.get()))
+    translator_.reset();
+}
+
+ScopedJapaneseContext::~ScopedJapaneseContext() {
+  if (translator_ != nullptr) QCoreApplication::removeTranslator(translator_.get());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // The companion's own texts have English sources and a Japanese catalogue,
 // translations/quorvel-publish_ja.ts, compiled into the program. The
 // command line speaks the user's language; the window always speaks
@@ -23,3 +25,18 @@ bool InstallPublishJapanese();
 // The command line's language: the Japanese catalogue when the environment
 // asks for Japanese, else the English sources. Answers the language.
 MessageLanguage InstallUserLanguage();
+
+// While it lives, the texts of `context` come from the Japanese catalogue
+// whatever the language installed: the set check's findings are Japanese
+// in check --json, in every locale, as scripts have always read them.
+class ScopedJapaneseContext {
+ public:
+  explicit ScopedJapaneseContext(const char* context);
+  ~ScopedJapaneseContext();
+  ScopedJapaneseContext(const ScopedJapaneseContext&) = delete;
+  ScopedJapaneseContext& operator=(const ScopedJapaneseContext&) = delete;
+
+ private:
+  class Translator;
+  std::unique_ptr<Translator> translator_;
+};
