@@ -6,8 +6,8 @@
 
 #include <QFileInfo>
 
-#include "publish/results/class_tally.h"
 #include "publish/common/output_file.h"
+#include "publish/results/class_tally.h"
 
 namespace {
 

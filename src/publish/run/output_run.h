@@ -10,8 +10,8 @@
 #include "publish/check/checked_file.h"
 #include "publish/output/output_options.h"
 #include "publish/output/output_plan.h"
-#include "publish/run/output_table.h"
 #include "publish/results/results_notice.h"
+#include "publish/run/output_table.h"
 
 // One output of a set, the same for the command line and the window:
 // refuse a file that may not be written, read and check the set, plan the
