@@ -206,7 +206,15 @@ const std::vector<OutputType>& OutputTypes() {
        nullptr,
        nullptr,
        nullptr,
-       nullptr},
+       nullptr,
+       true,
+       "FILE",
+       nullptr,
+       true,
+       nullptr,
+       nullptr,
+       false,
+       true},
       // A class's tally of the page's results; the window has its own
       // 結果を集計, which shows the tally before it is saved.
       {OutputKind::Results,
@@ -238,6 +246,7 @@ const std::vector<OutputType>& OutputTypes() {
        false,
        "results FILE",
        ReadClassResults,
+       true,
        true},
   };
   return table;

@@ -95,6 +95,9 @@ struct OutputType {
   // The written line counts the problems the output holds as well:
   // "30 learners, 20 problems".
   bool countsProblems = false;
+  // The help lists it after import, beside the commands that read or
+  // write tables rather than hand a set out.
+  bool listedAfterImport = false;
 };
 
 const std::vector<OutputType>& OutputTypes();

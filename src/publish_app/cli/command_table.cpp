@@ -16,12 +16,6 @@ Command OutputCommand(const OutputType& type) {
           RunOutput,       &type};
 }
 
-// The table is listed beside import, which reads it back, and the tally
-// of the page's results last.
-bool ListedAfterImport(const OutputType& type) {
-  return type.kind == OutputKind::Table || type.kind == OutputKind::Results;
-}
-
 }  // namespace
 
 const std::vector<Command>& Commands() {
@@ -41,7 +35,7 @@ const std::vector<Command>& Commands() {
          CheckDetails},
     };
     for (const OutputType& type : OutputTypes())
-      if (!ListedAfterImport(type)) commands.push_back(OutputCommand(type));
+      if (!type.listedAfterImport) commands.push_back(OutputCommand(type));
     commands.push_back(
         {"import",
          QT_TRANSLATE_NOOP("CommandHelp", "make a problem file from a table of sentences"),
@@ -87,7 +81,7 @@ const std::vector<Command>& Commands() {
          nullptr,
          ImportDetails});
     for (const OutputType& type : OutputTypes())
-      if (ListedAfterImport(type)) commands.push_back(OutputCommand(type));
+      if (type.listedAfterImport) commands.push_back(OutputCommand(type));
     return commands;
   }();
   return table;
