@@ -602,8 +602,10 @@
     for (const p of problems.values()) {
       const item = progress.rec.items[p.entry.n];
       if (!item || !item.tries) continue;
+      // Whole seconds of the duration as the file writes it (a tenth), so
+      // that a code and its file never tell two times.
       lines.push([p.entry.n, item.first, item.firstOk ? 1 : 0, item.tries, item.hints,
-        Math.round(itemSeconds(item))].join("\t"));
+        Math.round(Math.round(itemSeconds(item) * 10) / 10)].join("\t"));
     }
     const bytes = new TextEncoder().encode(lines.join("\n"));
     return "QV1-" + base64url(bytes) + "-" + crc32(bytes);
